@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliContext.h"
+
+#include <span>
+
+// One command of brenvale-cli. args[0] is the command's own name.
+struct CliCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(CliContext& context, const QStringList& args);
+};
+
+std::span<const CliCommand> CliCommands();
+
+int RunParseCommand(CliContext& context, const QStringList& args);
+int RunAcceptCommand(CliContext& context, const QStringList& args);
+int RunQueryCommand(CliContext& context, const QStringList& args);

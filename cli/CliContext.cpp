@@ -1,0 +1,42 @@
+#include "cli/CliContext.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+int UsageError(const QString& message)
+{
+    std::fprintf(stderr, "brenvale-cli: %s\n", message.toUtf8().constData());
+    return CliExit::Usage;
+}
+
+int Failure(const QString& message)
+{
+    std::fprintf(stderr, "brenvale-cli: %s\n", message.toUtf8().constData());
+    return CliExit::Failure;
+}
+
+void PrintOut(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStringList& args)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    parser.addOption(help);
+    // QCommandLineParser wants the program name first.
+    QStringList full = args;
+    full.prepend(QStringLiteral("brenvale-cli"));
+    if (!parser.parse(full))
+        return UsageError(parser.errorText());
+    if (parser.isSet(help)) {
+        PrintOut(parser.helpText().replace(QStringLiteral("brenvale-cli [options]"),
+                                           QStringLiteral("brenvale-cli [--data-dir DIR] ") + args.value(0) +
+                                               QStringLiteral(" [options]")));
+        return CliExit::Ok;
+    }
+    return std::nullopt;
+}

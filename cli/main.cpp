@@ -1,0 +1,87 @@
+// brenvale-cli: the crawler's core without a window, for terminals and scripts.
+
+#include "cli/CliCommands.h"
+#include "shell/ProgramDirectory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+void PrintHelp()
+{
+    QString text = QStringLiteral("Usage: brenvale-cli [--data-dir DIR] COMMAND [options]\n\n"
+                                  "Brenvale's crawler core without a window.\n\n"
+                                  "Global options:\n"
+                                  "  --data-dir DIR  the folder of the storage and list files\n"
+                                  "                  (default: the program directory)\n"
+                                  "  -h, --help      show this help and exit\n\n"
+                                  "Commands:\n");
+    for (const CliCommand& command : CliCommands())
+        text += QStringLiteral("  %1%2\n")
+                    .arg(QString::fromLatin1(command.name).leftJustified(10))
+                    .arg(QString::fromLatin1(command.summary));
+    text += QStringLiteral("\n'brenvale-cli COMMAND --help' describes a command.\n"
+                           "Exit status: 0 success, 1 failure, 2 bad usage.\n");
+    PrintOut(text);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brenvale-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
+
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+
+    QString dataDir;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
+            PrintHelp();
+            return CliExit::Ok;
+        }
+        if (option == QLatin1String("--version")) {
+            PrintOut(QStringLiteral("brenvale-cli %1\n").arg(QStringLiteral(BRENVALE_VERSION)));
+            return CliExit::Ok;
+        }
+        if (option == QLatin1String("--data-dir")) {
+            if (args.isEmpty())
+                return UsageError(QStringLiteral("--data-dir needs a folder"));
+            dataDir = args.takeFirst();
+        } else if (option.startsWith(QLatin1String("--data-dir="))) {
+            dataDir = option.mid(int(std::strlen("--data-dir=")));
+        } else {
+            return UsageError(QStringLiteral("unknown option '%1'").arg(option));
+        }
+    }
+    if (args.isEmpty())
+        return UsageError(QStringLiteral("no command given; try 'brenvale-cli --help'"));
+
+    if (dataDir.isEmpty()) {
+        dataDir = QString::fromStdString(ProgramDirectory(QCoreApplication::applicationDirPath().toStdString()));
+    } else {
+        const QFileInfo info(dataDir);
+        if (!info.isDir())
+            return UsageError(QStringLiteral("--data-dir: '%1' is not a folder").arg(dataDir));
+        dataDir = info.absoluteFilePath();
+    }
+    if (!dataDir.endsWith(QLatin1Char('/')))
+        dataDir += QLatin1Char('/');
+
+    SettingsStore settings;
+    CliPrompter prompter(PromptAnswer::Cancel);
+    CliContext context{dataDir.toStdString(), ListFilePaths::In(dataDir.toStdString()), settings, prompter};
+
+    const QString name = args.first();
+    for (const CliCommand& command : CliCommands()) {
+        if (name == QLatin1String(command.name))
+            return command.run(context, args);
+    }
+    return UsageError(QStringLiteral("unknown command '%1'; try 'brenvale-cli --help'").arg(name));
+}

@@ -1,0 +1,21 @@
+# brenvale_core: every non-ui source of the subsystem folders. It links Qt6::Core and libcurl only;
+# cmake/CheckCoreIncludes.cmake fails the build when a core file names a Gui or Widgets header.
+set(BRENVALE_CORE_DIRS engine search store export shell platform)
+set(BRENVALE_CORE_SOURCES)
+foreach(dir IN LISTS BRENVALE_CORE_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS
+        "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND BRENVALE_CORE_SOURCES ${dir_sources})
+endforeach()
+
+add_custom_target(brenvale_core_include_guard
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} "-DDIRS=${BRENVALE_CORE_DIRS}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake
+    COMMENT "Checking that the core includes no Gui or Widgets header"
+    VERBATIM)
+
+add_library(brenvale_core STATIC ${BRENVALE_CORE_SOURCES})
+add_dependencies(brenvale_core brenvale_core_include_guard)
+target_include_directories(brenvale_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(brenvale_core PUBLIC Qt6::Core CURL::libcurl PRIVATE brenvale_flags)
+target_link_libraries(brenvale_core PUBLIC Threads::Threads)

@@ -1,0 +1,17 @@
+# Fails when a core source includes a header of Qt's Gui or Widgets modules, whatever the spelling
+# (<QWidget> would already fail to compile, <QtWidgets/QWidget> would not).
+string(REPLACE " " ";" DIRS "${DIRS}")
+set(offenders)
+foreach(dir IN LISTS DIRS)
+    file(GLOB files "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.h")
+    foreach(f IN LISTS files)
+        file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtGui|QtWidgets|QtSvg|QtSvgWidgets)[/>\"]")
+        file(STRINGS "${f}" hits2 REGEX "^[ \t]*#[ \t]*include[ \t]*<Q(Widget|Application|Dialog|MainWindow|Painter|Pixmap|Icon|Image|Color|Font|GuiApplication|Action|MessageBox|Clipboard|DesktopServices)>")
+        if(hits OR hits2)
+            list(APPEND offenders "${f}")
+        endif()
+    endforeach()
+endforeach()
+if(offenders)
+    message(FATAL_ERROR "The core library must not include Gui or Widgets headers:\n${offenders}")
+endif()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class SettingsStore;
+
+// How downloads connect: the system's own settings (environment proxies here), a named proxy, or
+// directly when the named proxy has no host.
+struct ConnectionChoice {
+    bool usePreconfig = true;
+    std::string proxyHost;
+    int proxyPort = 0;
+
+    bool Direct() const { return !usePreconfig && proxyHost.empty(); }
+
+    static ConnectionChoice Read(const SettingsStore& settings);
+    // "host:port" split at the first ':'; the port reads as atoi would.
+    static void SplitProxy(const std::string& proxyServer, std::string& host, int& port);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class Prompter;
+
+// The small file and path functions the rest of the program shares. Paths use '/'.
+
+// True when a file search for the path (wildcards allowed) finds at least one entry.
+bool FileExists(const std::string& path);
+// The text up to and including the last '/'; the whole path when it holds none.
+std::string DirectoryOf(const std::string& path);
+// The text after the last '/'; the whole path when it holds none.
+std::string FileNameOf(const std::string& path);
+// The text after the last '.'; the whole path when it holds none.
+std::string ExtensionOf(const std::string& path);
+
+// Reads the whole file. The result ends at the first zero byte. When the file cannot be opened or
+// read, the error is shown with Retry and Cancel; Retry tries again, Cancel returns "".
+std::string ReadWholeFile(const std::string& path, Prompter& prompter);
+
+// Replaces the file's contents with the text. The new contents go to a temporary file that is
+// renamed over the old one, so a failure never leaves a half-written file. On failure the error is
+// shown with Retry and Cancel; Cancel returns false and the old file stays as it was.
+bool WriteWholeFile(const std::string& text, const std::string& path, Prompter& prompter);
+
+// Linux has no system-wide browser user agent: it reads as "", so each fetch draws from the table.
+std::string ReadSystemUserAgent();

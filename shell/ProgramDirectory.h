@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The folder that holds the storage and list files, with a trailing '/':
+// $BRENVALE_HOME when set; else the executable's folder when it is writable; else
+// $XDG_DATA_HOME/Brenvale (created when missing).
+std::string ProgramDirectory(const std::string& executableDirectory);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSettings>
+#include <memory>
+#include <string>
+
+// One named value of the per-user settings with its section and default. Every reader of a value
+// goes through the same definition, so section, name and default cannot drift apart.
+struct IntSetting {
+    const char* section;
+    const char* name;
+    int defaultValue;
+};
+
+struct StringSetting {
+    const char* section;
+    const char* name;
+    const char* defaultValue;
+};
+
+// The per-user settings store: QSettings in INI form, where a section such as "Settings\\General"
+// is the group "Settings/General". Values are never cached, so a change is seen by the next
+// reader. A missing value, or one of the wrong type, reads as the default given.
+class SettingsStore
+{
+public:
+    // The user's own store: $XDG_CONFIG_HOME/<maker>/Brenvale.conf.
+    SettingsStore();
+    // A store in the given INI file (tests, --settings).
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+
+    int GetProfileInt(const std::string& section, const std::string& value, int defaultValue) const;
+    void WriteProfileInt(const std::string& section, const std::string& value, int number);
+    std::string GetProfileString(const std::string& section, const std::string& value,
+                                 const std::string& defaultValue) const;
+    void WriteProfileString(const std::string& section, const std::string& value, const std::string& text);
+
+    int Get(const IntSetting& setting) const;
+    std::string Get(const StringSetting& setting) const;
+    void Set(const IntSetting& setting, int number);
+    void Set(const StringSetting& setting, const std::string& text);
+
+    void Sync();
+    QString FileName() const;
+
+    static const char* const Maker;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

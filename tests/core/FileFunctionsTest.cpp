@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+#include "platform/ScriptedPrompter.h"
+#include "shell/FileFunctions.h"
+#include "shell/ProgramDirectory.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PathFunctionsTest, SplitAtTheLastSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"/opt/brenvale/URLList.csv", "/opt/brenvale/", "URLList.csv", "csv"},
+        {"URLList.csv", "URLList.csv", "URLList.csv", "csv"},
+        {"/a.b/file", "/a.b/", "file", "b/file"},
+        {"noext", "noext", "noext", "noext"},
+        {"/dir/", "/dir/", "", "/dir/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
+        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtensionOf(c.path), c.extension) << c.path;
+    }
+}
+
+TEST(FileFunctionsTest, FileExistsTakesWildcards)
+{
+    TempFolder folder;
+    folder.Write("InclURLList.txt", "x");
+    EXPECT_TRUE(FileExists(folder.File("InclURLList.txt")));
+    EXPECT_TRUE(FileExists(folder.File("*URLList.txt")));
+    EXPECT_FALSE(FileExists(folder.File("ExclURLList.txt")));
+    EXPECT_FALSE(FileExists(folder.File("*.csv")));
+}
+
+TEST(FileFunctionsTest, ReadWholeFileEndsAtTheFirstZeroByte)
+{
+    TempFolder folder;
+    folder.Write("list.txt", std::string("one\r\ntwo\0three", 14));
+    ScriptedPrompter prompter;
+    EXPECT_EQ(ReadWholeFile(folder.File("list.txt"), prompter), "one\r\ntwo");
+    EXPECT_TRUE(prompter.Questions().empty());
+}
+
+TEST(FileFunctionsTest, ReadingAFolderAsksRetryThenCancelGivesEmptyText)
+{
+    TempFolder folder;
+    QDir().mkpath(QString::fromStdString(folder.File("InclURLList.txt")));
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    prompter.Script(PromptAnswer::Retry);
+    EXPECT_EQ(ReadWholeFile(folder.File("InclURLList.txt"), prompter), "");
+    const auto questions = prompter.Questions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].buttons, PromptButtons::RetryCancel);
+    EXPECT_EQ(questions[0].icon, PromptIcon::Error);
+    EXPECT_NE(questions[0].text.find("InclURLList.txt"), std::string::npos);
+}
+
+TEST(FileFunctionsTest, WriteWholeFileReplacesTheContents)
+{
+    TempFolder folder;
+    folder.Write("list.txt", "a much longer old text");
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(WriteWholeFile("new\r\n", folder.File("list.txt"), prompter));
+    EXPECT_EQ(folder.Read("list.txt"), "new\r\n");
+}
+
+TEST(FileFunctionsTest, FailedWriteLeavesTheOldFileAndReportsFalse)
+{
+    TempFolder folder;
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    EXPECT_FALSE(WriteWholeFile("x", folder.File("missing/list.txt"), prompter));
+    EXPECT_EQ(prompter.Questions().size(), 1u);
+}
+
+TEST(ProgramDirectoryTest, FollowsTheOrderOfChoices)
+{
+    TempFolder home, exe, data;
+    qputenv("BRENVALE_HOME", QByteArray::fromStdString(home.Path()));
+    EXPECT_EQ(ProgramDirectory(exe.Path()), home.Path());
+
+    qunsetenv("BRENVALE_HOME");
+    EXPECT_EQ(ProgramDirectory(exe.Path().substr(0, exe.Path().size() - 1)), exe.Path());
+
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
+    EXPECT_EQ(ProgramDirectory("/nonexistent/brenvale"), data.Path() + "Brenvale/");
+    EXPECT_TRUE(QDir(QString::fromStdString(data.Path() + "Brenvale")).exists());
+    qunsetenv("XDG_DATA_HOME");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "TestSupport.h"
+#include "platform/ScriptedPrompter.h"
+#include "shell/ConnectionChoice.h"
+#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SettingsFixture : ::testing::Test {
+    TempFolder folder;
+    SettingsStore store{QString::fromStdString(folder.File("Brenvale.conf"))};
+};
+
+TEST_F(SettingsFixture, MissingValuesReadAsTheirDefaults)
+{
+    EXPECT_EQ(store.Get(Settings::WindowLeft), 20);
+    EXPECT_EQ(store.Get(Settings::WindowBottom), 620);
+    EXPECT_EQ(store.Get(Settings::LeftPaneHeight), 250);
+    EXPECT_EQ(store.Get(Settings::NumThreads), 8);
+    // The crawl and the settings page read the same value with different defaults.
+    EXPECT_EQ(store.Get(Settings::NumPages), 10);
+    EXPECT_EQ(store.Get(Settings::NumPagesOnPage), 15);
+    EXPECT_EQ(store.Get(Settings::HideDeletedURL), 1);
+    EXPECT_EQ(store.Get(Settings::LastActiveSearch), "");
+}
+
+TEST_F(SettingsFixture, ValuesRoundTripThroughTheFile)
+{
+    store.Set(Settings::NumThreads, 50);
+    store.Set(Settings::LastActiveSearch, "News; \"quoted\", with comma");
+    store.Set(Settings::ProxyServer, std::string("caf\xe9:8080")); // not UTF-8: kept byte for byte
+    store.Sync();
+
+    SettingsStore again(store.FileName());
+    EXPECT_EQ(again.Get(Settings::NumThreads), 50);
+    EXPECT_EQ(again.Get(Settings::LastActiveSearch), "News; \"quoted\", with comma");
+    EXPECT_EQ(again.Get(Settings::ProxyServer), std::string("caf\xe9:8080"));
+    EXPECT_EQ(again.GetProfileInt("Settings\\Internet", "NumThreads", 0), 50);
+}
+
+TEST_F(SettingsFixture, SectionsAreNestedGroups)
+{
+    store.WriteProfileInt("Settings\\General", "AutoSaveMin", 9);
+    store.Sync();
+    const std::string text = folder.Read("Brenvale.conf");
+    EXPECT_NE(text.find("[Settings]"), std::string::npos) << text;
+    EXPECT_NE(text.find("General\\AutoSaveMin=9"), std::string::npos) << text;
+}
+
+TEST_F(SettingsFixture, ValuesOfTheWrongTypeReadAsTheirDefaults)
+{
+    folder.Write("Brenvale.conf", "[Settings]\nGeneral\\NumPages=many\nGeneral\\AutoSaveMin=1, 2\n"
+                                  "Internet\\NumThreads=12\nInternet\\ProxyServer=a, b\n");
+    SettingsStore hand(QString::fromStdString(folder.File("Brenvale.conf")));
+    EXPECT_EQ(hand.Get(Settings::NumPages), 10);
+    EXPECT_EQ(hand.Get(Settings::AutoSaveMin), 5);
+    EXPECT_EQ(hand.Get(Settings::NumThreads), 12);
+    EXPECT_EQ(hand.Get(Settings::ProxyServer), "");
+}
+
+TEST(ConnectionChoiceTest, ProxyServerSplitsAtTheFirstColon)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"proxy.example:3128", "proxy.example", 3128},
+        {":8080", "", 8080},
+        {"proxy.example", "", 0},
+        {"", "", 0},
+        {"host:", "host", 0},
+        {"host:80x1", "host", 80},
+        {"host:a:1", "host", 0},
+    };
+    for (const Case& c : cases) {
+        std::string host = "old";
+        int port = -1;
+        ConnectionChoice::SplitProxy(c.text, host, port);
+        EXPECT_EQ(host, c.host) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+}
+
+TEST_F(SettingsFixture, ConnectionChoiceFollowsTheSettings)
+{
+    EXPECT_TRUE(ConnectionChoice::Read(store).usePreconfig);
+    store.Set(Settings::UsePreconfigProxy, 0);
+    store.Set(Settings::ProxyServer, "proxy:3128");
+    ConnectionChoice choice = ConnectionChoice::Read(store);
+    EXPECT_FALSE(choice.Direct());
+    EXPECT_EQ(choice.proxyHost, "proxy");
+    EXPECT_EQ(choice.proxyPort, 3128);
+    store.Set(Settings::ProxyServer, ":3128");
+    EXPECT_TRUE(ConnectionChoice::Read(store).Direct());
+}
+
+} // namespace
