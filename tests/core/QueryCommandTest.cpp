@@ -137,7 +137,7 @@ TEST_F(QueryCommandTest, HostsComeFromTheUserSettings)
 {
     QDir().mkpath(QString::fromStdString(config.File("Brenvale")));
     {
-        SettingsStore settings(QString::fromStdString(config.File("Brenvale/Brenvale.ini")));
+        SettingsStore settings(QString::fromStdString(config.File("Brenvale/Brenvale.conf")));
         settings.Set(Settings::GoogleHost, "127.0.0.1:8080");
         settings.Sync();
     }
