@@ -9,6 +9,7 @@ std::span<const CliCommand> CliCommands()
                    RunParseCommand},
         CliCommand{"accept", "Tell whether the download filter accepts each address, and why.", RunAcceptCommand},
         CliCommand{"query", "Print the start URL built for a search service.", RunQueryCommand},
+        CliCommand{"crawl", "Run a stored search until its crawl ends, then save the results.", RunCrawlCommand},
     };
     return commands;
 }

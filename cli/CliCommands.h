@@ -16,3 +16,4 @@ std::span<const CliCommand> CliCommands();
 int RunParseCommand(CliContext& context, const QStringList& args);
 int RunAcceptCommand(CliContext& context, const QStringList& args);
 int RunQueryCommand(CliContext& context, const QStringList& args);
+int RunCrawlCommand(CliContext& context, const QStringList& args);
