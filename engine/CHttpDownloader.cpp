@@ -295,13 +295,12 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
 
 void CHttpDownloader::FollowPause()
 {
-    const bool paused = Paused();
-    if (paused == m_recvPaused)
+    // The body handler pauses the transfer when data arrives while the pool is paused; this only
+    // lets it go on.
+    if (!m_recvPaused || Paused())
         return;
-    // Set first: unpausing hands over held data at once, and the body handler may pause again.
-    m_recvPaused = paused;
-    if (curl_easy_pause(m_easy, paused ? CURLPAUSE_RECV : CURLPAUSE_CONT) != CURLE_OK)
-        m_recvPaused = !paused; // not connected yet: the body handler holds the first read instead
+    m_recvPaused = false;
+    curl_easy_pause(m_easy, CURLPAUSE_CONT);
 }
 
 void CHttpDownloader::FinishResult()
