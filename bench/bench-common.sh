@@ -1,0 +1,134 @@
+# Shared by the crawl benchmark and the soak run: a generated local site served by nginx on
+# 127.0.0.1, and a program folder with one search for brenvale-cli. Source it; it sets nothing
+# up by itself. Everything lives under $WORK, which the caller creates and removes.
+
+BRANCHING=16 # child pages per page: the site is a tree of this width, plus cross links
+
+# gen_site DIR PAGES HOST OTHERHOST: writes PAGES pages of about 10 KB with 25 links each to DIR
+# and their URLs, one a line, to DIR.urls. Page 0 is /index.html, page i is /s<i%20>/p<i>.html.
+# Links take every form real pages use: relative, "../", root-relative, absolute, fragments,
+# exact duplicates, upper-case tags and the same server under a second host name. Cross links
+# only point to pages of a lower tree level, so that any crawl order reaches every page within
+# the tree's depth. Prints that depth.
+gen_site() {
+    local dir=$1 pages=$2 host=$3 other=$4
+    mkdir -p "$dir"
+    awk -v dir="$dir" -v N="$pages" -v B="$BRANCHING" -v host="$host" -v other="$other" '
+    function folder(i) { return i == 0 ? "" : "s" (i % 20) }
+    function path(i) { return i == 0 ? "/" : "/" folder(i) "/p" i ".html" }
+    # The address of page j as written on page i, in form f.
+    function link(i, j, f,    rel) {
+        if (j == 0) rel = (i == 0) ? "/" : "../"
+        else if (i == 0) rel = folder(j) "/p" j ".html"
+        else if (folder(i) == folder(j)) rel = "p" j ".html"
+        else rel = "../" folder(j) "/p" j ".html"
+        if (f == 0) return rel
+        if (f == 1) return path(j)
+        if (f == 2) return "http://" host path(j)
+        if (f == 3) return rel "#sec" (j % 7)
+        return rel
+    }
+    function anchor(i, j, f, text) {
+        if (f == 4) return "<A HREF=\"" link(i, j, 0) "\">" text "</A>\n"
+        return "<a href=\"" link(i, j, f) "\">" text "</a>\n"
+    }
+    BEGIN {
+        filler = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris.</p>\n"
+        level[0] = 0; depth = 0
+        for (i = 1; i < N; i++) { level[i] = level[int((i - 1) / B)] + 1; if (level[i] > depth) depth = level[i] }
+        urls = dir ".urls"
+        printf "" > urls
+        for (i = 0; i < N; i++) {
+            print "http://" host path(i) >> urls
+            file = dir "/" (i == 0 ? "index.html" : folder(i) "/p" i ".html")
+            if (i > 0 && !(folder(i) in made)) { system("mkdir -p \"" dir "/" folder(i) "\""); made[folder(i)] = 1 }
+            body = "<html><head><title>Page " i "</title>\n<meta name=\"keywords\" content=\"page, " i "\">\n" \
+                   "<meta name=\"description\" content=\"Page " i " of a generated site\"></head><body>\n"
+            n = 0
+            first = B * i + 1
+            for (k = 0; k < B && first + k < N; k++) { body = body anchor(i, first + k, k % 5, "Child " (first + k)); n++ }
+            if (n > 0) {
+                body = body anchor(i, first, 3, "Child again")                       # fragment
+                body = body anchor(i, first + (n > 1), 0, "Same child")              # exact duplicate
+                body = body "<a href=\"http://" other path(first) "\">Elsewhere</a>\n" # second host name
+                n += 3
+            }
+            if (i > 0) { body = body anchor(i, int((i - 1) / B), 0, "Up"); body = body anchor(i, 0, 1, "Home"); n += 2 }
+            # Navigation to level-1 pages (and home) up to 25 links, only from deeper pages.
+            for (k = 1; n < 25 && k <= B && k < N; k++) {
+                if (level[i] > 1 || (level[i] == 1 && k != i)) { body = body anchor(i, k, k % 3, "Section " k); n++ }
+            }
+            for (k = 1; n < 25 && level[i] > 1 && k <= B; k++) { body = body anchor(i, k, 3, "Section " k " again"); n++ }
+            while (length(body) < 10000) body = body filler
+            printf "%s</body></html>\n", body > file
+            close(file)
+        }
+        print depth
+    }'
+}
+
+# free_port: a TCP port on 127.0.0.1 that nothing listens on.
+free_port() {
+    local port
+    while :; do
+        port=$((20000 + RANDOM % 20000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+    done
+}
+
+# start_nginx SITE PORT THROTTLED(0|1): serves SITE on 127.0.0.1:PORT from $WORK/nginx.
+start_nginx() {
+    local site=$1 port=$2 throttled=$3 conf="$WORK/nginx"
+    mkdir -p "$conf/tmp"
+    local extra="sendfile on; tcp_nopush on;"
+    if [ "$throttled" = 1 ]; then
+        # The limit must bite on 10 KB pages: no sendfile and 1 KB buffers make nginx pace each write.
+        extra="limit_rate 200k; sendfile off; output_buffers 1 1k; postpone_output 0;"
+    fi
+    cat >"$conf/nginx.conf" <<EOF
+worker_processes 1;
+pid $conf/nginx.pid;
+error_log $conf/error.log;
+events { worker_connections 1024; }
+http {
+    access_log $conf/access.log;
+    default_type text/html;
+    client_body_temp_path $conf/tmp;
+    keepalive_requests 1000000;
+    server {
+        listen 127.0.0.1:$port;
+        root $site;
+        index index.html;
+        $extra
+    }
+}
+EOF
+    # nginx's workers may run as nobody: they must be able to read the site.
+    chmod -R a+rX "$WORK"
+    nginx -p "$conf" -c "$conf/nginx.conf" -e "$conf/error.log"
+    for _ in $(seq 50); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "nginx did not start:" >&2
+    cat "$conf/error.log" >&2
+    return 1
+}
+
+stop_nginx() {
+    local pidfile="$WORK/nginx/nginx.pid"
+    [ -f "$pidfile" ] || return 0
+    kill "$(cat "$pidfile")" 2>/dev/null || true
+    for _ in $(seq 50); do [ -f "$pidfile" ] || break; sleep 0.1; done
+}
+
+# served: the number of requests nginx has answered so far.
+served() { wc -l <"$WORK/nginx/access.log"; }
+
+# new_search DATADIR NAME URL DEPTH: a program folder holding one search.
+new_search() {
+    local data=$1
+    rm -rf "$data"
+    mkdir -p "$data"
+    printf 'ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n0;%s;%s;%s;0;0\r\n' "$2" "$3" "$4" >"$data/SearchList.csv"
+}
