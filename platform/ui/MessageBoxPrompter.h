@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+class QWidget;
+
+// Asks with a modal QMessageBox over the given window. Texts are shown as plain text.
+class MessageBoxPrompter : public Prompter
+{
+public:
+    explicit MessageBoxPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                     PromptIcon icon) override;
+
+private:
+    QWidget* m_parent;
+};
