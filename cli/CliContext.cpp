@@ -33,9 +33,12 @@ std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStri
     if (!parser.parse(full))
         return UsageError(parser.errorText());
     if (parser.isSet(help)) {
-        PrintOut(parser.helpText().replace(QStringLiteral("brenvale-cli [options]"),
-                                           QStringLiteral("brenvale-cli [--data-dir DIR] ") + args.value(0) +
-                                               QStringLiteral(" [options]")));
+        // Qt's usage line names the program by its full path; ours names the command.
+        QString text = parser.helpText();
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+        text.replace(0, lineEnd, QStringLiteral("Usage: brenvale-cli [--data-dir DIR] ") + args.value(0) +
+                                     QStringLiteral(" [options]"));
+        PrintOut(text);
         return CliExit::Ok;
     }
     return std::nullopt;

@@ -3,7 +3,8 @@
 #include "shell/SettingsStore.h"
 
 // Every value of the per-user settings store with its section, name and default.
-namespace Settings {
+namespace Settings
+{
 
 inline constexpr IntSetting LeftPaneHeight{"CMainFrame", "LeftPaneHeight", 250};
 inline constexpr IntSetting LeftPaneWeight{"CMainFrame", "LeftPaneWeight", 200};
@@ -25,6 +26,9 @@ inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnable
 inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
 inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
+// The search endpoints the start URLs of the search services point at.
+inline constexpr StringSetting GoogleHost{"Settings\\Internet", "GoogleHost", "www.google.com"};
+inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "search.yahoo.com"};
 
 inline constexpr IntSetting HideDeletedURL{"Settings\\Filter", "HideDeletedURL", 1};
 inline constexpr IntSetting OnlySameDomain{"Settings\\Filter", "OnlySameDomain", 0};

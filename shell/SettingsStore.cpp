@@ -2,6 +2,8 @@
 
 #include "platform/DisplayText.h"
 
+#include <QStandardPaths>
+
 namespace {
 
 QString KeyOf(const std::string& section, const std::string& value)
@@ -15,10 +17,15 @@ QString KeyOf(const std::string& section, const std::string& value)
 
 const char* const SettingsStore::Maker = "Brenvale";
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(Maker),
-                                             QStringLiteral("Brenvale")))
+SettingsStore::SettingsStore() : SettingsStore(DefaultFileName())
 {
+}
+
+QString SettingsStore::DefaultFileName()
+{
+    // QSettings would name the file Brenvale.ini; the store is Brenvale.conf in the maker's folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           QString::fromLatin1(Maker) + QStringLiteral("/Brenvale.conf");
 }
 
 SettingsStore::SettingsStore(const QString& iniPath)

@@ -42,6 +42,7 @@ public:
     void Set(const StringSetting& setting, const std::string& text);
 
     void Sync();
+    static QString DefaultFileName();
     QString FileName() const;
 
     static const char* const Maker;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Stateless text operations on URLs and page fragments, shared by the parser, the download filter,
+// the crawl and the stores. Strings are bytes; letter case means ASCII letters only.
+
+// Replaces a fixed set of entities and percent escapes ("&amp;", "&lt;", "&gt;", "%3A", "%3F",
+// "%2F", "%22", "%27", "&nbsp;", "%40", "%2E"), one replace-all pass each, in that order.
+void DecodeEscapes(std::string& text);
+
+// The link unchanged when it counts as absolute, otherwise the base and the link joined.
+std::string ResolveURL(const std::string& link, const std::string& base);
+
+// Drops everything from a '<' through the next '>'; a '<' without a later '>' drops the rest.
+void StripTags(std::string& text);
+
+bool IsEmailChar(char c);
+bool IsEmailAddress(const std::string& text);
+
+// The URL without its last '#...' part, unless it has a query ('?').
+std::string StripFragment(const std::string& url);
+
+// The scheme and host (with port) of the URL: the text before the first '/' after "//".
+std::string GetHostPrefix(const std::string& url);
+
+// Equal in full, ignoring letter case.
+bool SameURL(const std::string& a, const std::string& b);
+
+// Splits text at delimiter into fields, honouring double quotes; each field is trimmed of white
+// space and then of surrounding double quotes. A text that ends inside quotes loses its last field.
+// Returns the number of fields; fields is emptied first.
+int SplitDelimited(std::vector<std::string>& fields, const std::string& text, char delimiter);
+
+// ASCII lower case, bytes of 128 and above unchanged.
+std::string LowerCase(std::string text);
+
+// Replaces every non-overlapping occurrence, left to right, without rescanning inserted text.
+// Returns the number of replacements.
+int ReplaceAll(std::string& text, const std::string& what, const std::string& by);
+
+// The white space the parser and filters trim: space, tab, line feed, vertical tab, form feed,
+// carriage return.
+bool IsTrimSpace(char c);
+std::string TrimLeft(std::string text);
+std::string TrimRight(std::string text);
+std::string Trim(std::string text);
