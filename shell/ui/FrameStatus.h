@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <ctime>
+
+class CMainFrame;
+
+// What the status bar shows: the state message in place of "Ready", the animation while a crawl
+// runs, and the four counters of the active search.
+class FrameStatus
+{
+public:
+    explicit FrameStatus(CMainFrame& frame);
+
+    // The idle refresh of the status panes.
+    void Refresh();
+
+    // Frame 0 at the start of a crawl, then the next frame on each tick; Stop removes the icon.
+    void StartAnimation();
+    void NextAnimationFrame();
+    void StopAnimation();
+    int AnimationFrame() const { return m_frameIndex; }
+
+    // Pane 4 during a crawl: the time since the crawl began.
+    void ShowElapsedSince(std::time_t start);
+
+private:
+    CMainFrame& m_frame;
+    QIcon m_frames[4];
+    int m_frameIndex = 0;
+};
