@@ -117,9 +117,7 @@ void CQueryListFormView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hint
     switch (hint) {
     case Hint::ResultsCleared:
     case Hint::ActiveSearchChanged:
-        m_rebuilding = true;
-        m_model->Clear();
-        m_rebuilding = false;
+        Release();
         for (auto& search : searches)
             Insert(search.get(), rowToSelect);
         break;
@@ -145,6 +143,13 @@ void CQueryListFormView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hint
         doc.SetActiveSearch(nullptr);
         doc.UpdateAllViews(this, Hint::ActiveSearchChanged);
     }
+}
+
+void CQueryListFormView::Release()
+{
+    m_rebuilding = true;
+    m_model->Clear();
+    m_rebuilding = false;
 }
 
 void CQueryListFormView::SelectRow(int row)

@@ -49,6 +49,11 @@ CURLItem* CURLListFormView::SelectedRecord() const
     return m_model->RecordAt(current);
 }
 
+void CURLListFormView::Release()
+{
+    m_model->Rebuild(nullptr);
+}
+
 void CURLListFormView::Rebuild()
 {
     CQueryItem* search = m_context.document.GetActiveSearch();

@@ -25,6 +25,9 @@ public:
 
     void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
 
+    // Drops every pointer into the document, which is about to be emptied.
+    void Release();
+
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;
     bool OnUpdateCommand(CommandState& state) override;

@@ -96,6 +96,11 @@ void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject
         QGuiApplication::restoreOverrideCursor();
 }
 
+void CURLListView::Release()
+{
+    m_model->Reset({});
+}
+
 std::vector<int> CURLListView::SelectedRows() const
 {
     std::vector<int> rows;

@@ -94,5 +94,5 @@ bool SearchTreeModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags SearchTreeModel::flags(const QModelIndex& index) const
 {
-    return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
+    return index.isValid() ? QAbstractListModel::flags(index) | Qt::ItemIsEditable : QAbstractListModel::flags(index);
 }

@@ -36,13 +36,20 @@ bool CBrenvaleApp::InitInstance()
     m_frame->repaint();
 
     // Whatever the stored searches hold, the program goes on with it.
-    m_document->OnOpenDocument(m_programDirectory + "SearchList.csv");
-    m_document->UpdateAllViews(nullptr, Hint::ResultsCleared);
+    OpenDocument(m_programDirectory + "SearchList.csv");
     m_frame->RunIdleUpdate();
 
     splash.reset();
     QGuiApplication::restoreOverrideCursor();
     return true;
+}
+
+bool CBrenvaleApp::OpenDocument(const std::string& path)
+{
+    m_frame->ReleaseRecords();
+    const bool opened = m_document->OnOpenDocument(path);
+    m_document->UpdateAllViews(nullptr, Hint::ResultsCleared);
+    return opened;
 }
 
 int CBrenvaleApp::ExitInstance(int result)

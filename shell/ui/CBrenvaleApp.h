@@ -28,6 +28,10 @@ public:
     bool InitInstance();
     int ExitInstance(int result);
 
+    // Loads the stored searches as the document and shows them. The views let go of the old
+    // records first: a question during the load runs the event loop, which may repaint them.
+    bool OpenDocument(const std::string& path);
+
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;
     bool OnUpdateCommand(CommandState& state) override;

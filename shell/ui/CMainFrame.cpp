@@ -174,6 +174,13 @@ void CMainFrame::CyclePane(int step)
     m_activeView->setFocus(Qt::TabFocusReason);
 }
 
+void CMainFrame::ReleaseRecords()
+{
+    m_searchTree->Release();
+    m_urlList->Release();
+    m_urlTree->Release();
+}
+
 void CMainFrame::RunIdleUpdate()
 {
     m_actions->UpdateAll();

@@ -57,6 +57,9 @@ public:
     CrawlStatus Crawl() const;
     void SetCrawlStatusSource(std::function<CrawlStatus()> source) { m_crawlStatus = std::move(source); }
 
+    // Empties the three views before the document's records go.
+    void ReleaseRecords();
+
     // The idle refresh of toolbar, status panes and caption, run at once.
     void RunIdleUpdate();
 

@@ -44,6 +44,7 @@ void CProgressBar::SetRangeAndStep(int lower, int upper, int step)
     if (!m_created)
         return;
     setRange(lower, upper);
+    m_position = lower;
     m_step = step;
 }
 
@@ -59,11 +60,19 @@ int CProgressBar::ShowAndSetStep(int step)
 
 int CProgressBar::ShowAndStep()
 {
-    show();
+    if (!isVisible())
+        show();
     if (!m_created)
         return 0;
-    const int previous = value() < minimum() ? minimum() : value();
-    setValue(qMin(previous + m_step, maximum()));
+    const int previous = m_position;
+    m_position = qMin(m_position + m_step, maximum());
+    // The widget repaints on every change it can show; a step that moves no pixel is not passed on,
+    // so a hundred thousand steps cost what a few hundred do.
+    const int span = qMax(1, maximum() - minimum());
+    const int pixels = qMax(1, width());
+    if (qint64(m_position - minimum()) * pixels / span != qint64(value() - minimum()) * pixels / span ||
+        m_position == maximum())
+        setValue(m_position);
     return previous;
 }
 

@@ -38,6 +38,7 @@ private:
     bool m_created = false;
     int m_widthPercentage = 100;
     int m_step = 1;
+    int m_position = 0;
     QString m_message;
     QRect m_lastRect;
 };
