@@ -155,4 +155,21 @@ TEST(CliParseAcceptTest, AcceptGivesTheDecidingRule)
     EXPECT_EQ(plain.out, QStringLiteral("http://host.com/a.gif\trejected: exclude entry \".gif\"\n"));
 }
 
+TEST(CliParseAcceptTest, HelpNamesTheCommandAndItsArguments)
+{
+    TempFolder folder;
+    const struct {
+        const char* command;
+        const char* usage;
+    } cases[] = {
+        {"parse", "Usage: brenvale-cli [--data-dir DIR] parse [options] FILE\n"},
+        {"accept", "Usage: brenvale-cli [--data-dir DIR] accept [options] URL...\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(folder, {QLatin1String(c.command), QStringLiteral("--help")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(QLatin1String(c.usage))) << run.out.toStdString();
+    }
+}
+
 } // namespace
