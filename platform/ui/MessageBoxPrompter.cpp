@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace
 {
@@ -64,6 +65,15 @@ PromptAnswer AnswerOf(int button, PromptButtons buttons)
 PromptAnswer MessageBoxPrompter::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                      PromptIcon icon)
 {
+    // A crawl thread may ask (the go-online question); widgets live on the user-interface thread,
+    // so the question goes there and the asking thread waits for the answer.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        PromptAnswer answer = PromptAnswer::Cancel;
+        QMetaObject::invokeMethod(
+            application, [&] { answer = Ask(text, caption, buttons, icon); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
     QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
     QMessageBox box(IconOf(icon), caption.empty() ? QStringLiteral("Brenvale") : DisplayText(caption),
                     DisplayText(text), ButtonsOf(buttons), parent);
