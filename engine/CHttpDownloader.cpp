@@ -252,7 +252,6 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_contentLength = -1;
     m_hasLocation = false;
     m_redirecting = false;
-    m_finalHeaders = false;
     m_keep = false;
     m_skipped = false;
     m_recvPaused = false;
@@ -348,7 +347,6 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
             m_redirecting = true;
             return line.size();
         }
-        m_finalHeaders = true;
         m_keep = DownloadRequest::IsTextPage(status, m_contentType);
         if (!m_keep) {
             // Like closing the request unread: nothing of this answer is kept.

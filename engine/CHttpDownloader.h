@@ -85,10 +85,9 @@ private:
     std::string m_contentType;
     int64_t m_contentLength = -1;
     bool m_hasLocation = false;
-    bool m_redirecting = false;  // the last complete header block is a redirect being followed
-    bool m_finalHeaders = false; // the header block of the answer that counts is complete
-    bool m_keep = false;         // that answer is a text page with status 200
-    bool m_skipped = false;      // the transfer was ended because its answer is not kept
+    bool m_redirecting = false; // the last complete header block is a redirect being followed
+    bool m_keep = false;        // the answer that counts is a text page with status 200
+    bool m_skipped = false;     // the transfer was ended because its answer is not kept
     bool m_recvPaused = false;
     int64_t m_received = 0;
 
