@@ -1,13 +1,16 @@
 #include "shell/ui/CMainFrame.h"
 
+#include "engine/CCrawlController.h"
 #include "platform/CommandIds.h"
 #include "platform/DisplayText.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"
+#include "platform/ui/QtNotifyTarget.h"
 #include "shell/Settings.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CommandTable.h"
+#include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/FrameStatus.h"
@@ -66,12 +69,15 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
     m_document.SetFilter(CFilterSettings::Read(m_settings, m_paths, m_prompter));
 
     m_frameStatus = std::make_unique<FrameStatus>(*this);
+    StartCrawlMachinery();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_idle = new IdleUpdater([this] { RunIdleUpdate(); }, IdleGapMs, this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views.
+    m_controller.reset();
     // The views unregister from the document in their destructors, before the frame's members go.
     delete m_outer;
     m_outer = nullptr;
@@ -142,9 +148,26 @@ void CMainFrame::CreateMenus()
         menu->menu()->setObjectName(QStringLiteral("menu") + menu->text().remove(QLatin1Char('&')));
 }
 
+void CMainFrame::StartCrawlMachinery()
+{
+    m_crawlHost = std::make_unique<DesktopCrawlHost>(*this, *m_frameStatus);
+    m_controller = std::make_unique<CCrawlController>(m_document, *m_crawlHost, m_prompter, m_settings, m_paths);
+    m_crawlHost->Attach(m_controller.get());
+    m_notifyTarget = new QtNotifyTarget(
+        [this](int message, CHttpDownloader* downloader) {
+            if (m_controller)
+                m_controller->OnMessage(message, downloader);
+        },
+        this);
+    m_controller->SetUp(*m_notifyTarget);
+    m_frameCommands->SetCrawlCommands(m_controller.get());
+}
+
 CrawlStatus CMainFrame::Crawl() const
 {
-    return m_crawlStatus ? m_crawlStatus() : CrawlStatus{};
+    if (m_crawlStatus)
+        return m_crawlStatus();
+    return m_controller ? m_controller->Status() : CrawlStatus{};
 }
 
 void CMainFrame::SetActiveView(QWidget* view)

@@ -9,6 +9,9 @@
 #include <memory>
 
 class CBrenvaleDoc;
+class CCrawlController;
+class DesktopCrawlHost;
+class QtNotifyTarget;
 class CommandActions;
 class CommandTarget;
 class CQueryListFormView;
@@ -55,7 +58,10 @@ public:
     void CyclePane(int step);
 
     CrawlStatus Crawl() const;
+    // Tests stand in for the crawl's state; by default it is the controller's.
     void SetCrawlStatusSource(std::function<CrawlStatus()> source) { m_crawlStatus = std::move(source); }
+    CCrawlController* Controller() const { return m_controller.get(); }
+    DesktopCrawlHost* CrawlHost() const { return m_crawlHost.get(); }
 
     // Empties the three views before the document's records go.
     void ReleaseRecords();
@@ -72,6 +78,7 @@ private:
     void CreateClient();
     void CreateMenus();
     void CreateToolBar();
+    void StartCrawlMachinery();
     void RestorePlacement();
     void StorePlacement();
     void OnFocusChanged(QWidget* now);
@@ -95,4 +102,8 @@ private:
     std::unique_ptr<FrameStatus> m_frameStatus;
     IdleUpdater* m_idle = nullptr;
     std::function<CrawlStatus()> m_crawlStatus;
+    std::unique_ptr<DesktopCrawlHost> m_crawlHost;
+    QtNotifyTarget* m_notifyTarget = nullptr;
+    // Declared last, destroyed first: its shutdown still reports to the frame's parts.
+    std::unique_ptr<CCrawlController> m_controller;
 };

@@ -74,9 +74,7 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
         return CommandStates::FrameState(state, m_frame.Crawl(), m_frame.Document().GetActiveSearch());
     default:
         // A rule for a command nobody carries out yet would offer a command that does nothing.
-        if (m_crawl && m_crawl->HasCommand(state.id))
-            return CommandStates::FrameState(state, m_frame.Crawl(), m_frame.Document().GetActiveSearch());
-        return false;
+        return m_crawl && m_crawl->HasCommand(state.id) && m_crawl->OnUpdateCommand(state);
     }
 }
 

@@ -63,10 +63,3 @@ void FrameStatus::StopAnimation()
     if (StatusBarPanes* status = m_frame.StatusPanes())
         status->SetMessageIcon(QIcon());
 }
-
-void FrameStatus::ShowElapsedSince(std::time_t start)
-{
-    if (StatusBarPanes* status = m_frame.StatusPanes())
-        status->SetPaneText(StatusBarPanes::Elapsed,
-                            Text(CommandStates::ElapsedText(int64_t(std::time(nullptr)) - int64_t(start))));
-}

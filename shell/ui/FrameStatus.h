@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <ctime>
 
 class CMainFrame;
 
@@ -20,9 +19,6 @@ public:
     void NextAnimationFrame();
     void StopAnimation();
     int AnimationFrame() const { return m_frameIndex; }
-
-    // Pane 4 during a crawl: the time since the crawl began.
-    void ShowElapsedSince(std::time_t start);
 
 private:
     CMainFrame& m_frame;
