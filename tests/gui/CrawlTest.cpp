@@ -118,6 +118,45 @@ private Q_SLOTS:
         program.Screenshot(QStringLiteral("brenvale-after-crawl"));
     }
 
+    void aPageBeingLoadedShowsAndStopWaitsForIt()
+    {
+        // A start page that takes seconds to arrive.
+        LocalHttpServer* slow = nullptr;
+        LocalHttpServer server([&slow](httplib::Server& routes) {
+            routes.Get("/", [&slow](const httplib::Request&, httplib::Response& response) {
+                response.set_chunked_content_provider(
+                    "text/html", LocalHttpServer::Drip(*slow, 1, std::chrono::milliseconds(50), 200));
+            });
+        });
+        slow = &server;
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        CQueryItem& search = program.AddSearch("Slow site", server.Url("/"));
+        QVERIFY(frame.Actions().Execute(Command::Start));
+        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        const QModelIndex item = frame.URLTree()->Model()->index(0, 0);
+        QCOMPARE(item.data().toString(),
+                 QStringLiteral("Loading ") + QString::fromStdString(server.Url("/")) + QStringLiteral("..."));
+        QVERIFY(item.data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(frame.URLTree()->SelectedRecord(), search.URLItems.front().get());
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
+        // The elapsed time counts up once a second.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frame.StatusPanes()->PaneText(StatusBarPanes::Elapsed) != QStringLiteral("Elapsed time: 00:00:00"), 3000);
+        program.Screenshot(QStringLiteral("brenvale-during-crawl"));
+
+        QVERIFY(frame.Actions().Execute(Command::Stop));
+        QVERIFY(frame.Crawl().stopping);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 2000);
+        QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+    }
+
     void stopEndsTheCrawlAndKeepsWhatWasFound()
     {
         TestSite site;
