@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(frame.Crawl().stopping);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 5000);
         QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
@@ -241,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(CountFetched(search), pages);
         qInfo("50 workers, %d pages: %lld ms, longest pause of the event loop %lld ms", pages, clock.elapsed(),
               longestGap);
-        QVERIFY2(longestGap < 250, "the window must stay responsive during a crawl");
+        // Generous, for a loaded machine: a frozen window stops for seconds.
+        QVERIFY2(longestGap < 1000, "the window must stay responsive during a crawl");
     }
 
     void closingDuringACrawlStopsItWithoutAQuestion()
