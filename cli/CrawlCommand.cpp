@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliDocument.h"
 #include "cli/InterruptWatcher.h"
 #include "engine/CCrawlController.h"
 #include "engine/CMultiHttpThread.h"
@@ -8,7 +9,6 @@
 #include "platform/HeadlessMessageLoop.h"
 #include "shell/CommandStates.h"
 #include "store/CBrenvaleDoc.h"
-#include "store/StorageFormat.h"
 
 #include <QCommandLineParser>
 #include <atomic>
@@ -38,7 +38,8 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
         QStringLiteral("Runs a stored search as Start does (a new search fetches its start URL, a stopped one its "
                        "waiting and failed records), waits until the crawl ends and saves. Ctrl-C stops the "
                        "crawl, waits for the running fetches, saves and exits with 130."));
-    parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The name of the search to run."));
+    parser.addPositionalArgument(QStringLiteral("SEARCH"),
+                                 QStringLiteral("The search to run: its name, or #N for its position from 0."));
     const QCommandLineOption threads(QStringLiteral("threads"),
                                      QStringLiteral("Download workers for this run (default: the setting, 8)."),
                                      QStringLiteral("N"));
@@ -80,15 +81,6 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     return std::nullopt;
 }
 
-CQueryItem* FindSearch(CBrenvaleDoc& document, const std::string& name)
-{
-    for (const auto& search : document.GetSearchList()) {
-        if (search->Name == name)
-            return search.get();
-    }
-    return nullptr;
-}
-
 // The status bar's figures on one line, with the URLs queued or loading while a crawl runs.
 std::string ProgressText(CCrawlController& controller, const CQueryItem& search, int64_t seconds, bool running)
 {
@@ -115,14 +107,11 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         loop.Quit();
     });
 
-    CBrenvaleDoc document(context.prompter, context.settings, context.dataDir);
-    document.OnNewDocument();
-    if (!document.OnOpenDocument(context.dataDir + StorageFormat::SearchListName))
-        return Failure(
-            QStringLiteral("cannot read the stored searches in %1").arg(QString::fromStdString(context.dataDir)));
-    CQueryItem* search = FindSearch(document, options.search.toStdString());
+    CliDocument files(context);
+    CBrenvaleDoc& document = files.Document();
+    CQueryItem* search = files.Find(options.search);
     if (!search)
-        return Failure(QStringLiteral("no search named '%1'").arg(options.search));
+        return CliExit::Failure;
     document.SetActiveSearch(search);
     context.prompter.SetFallback(options.onLimit);
 
@@ -174,7 +163,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         summary += " (stopped)";
     std::fprintf(stderr, "brenvale-cli: %s\n", summary.c_str());
 
-    if (!document.DoFileSave())
+    if (!files.SaveAndClose())
         return Failure(QStringLiteral("the results could not be saved"));
     return interrupted ? InterruptedExit : CliExit::Ok;
 }

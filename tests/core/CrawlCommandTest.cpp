@@ -150,7 +150,8 @@ TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
         {{QStringLiteral("S"), QStringLiteral("--threads"), QStringLiteral("x")}, 2, "--threads"},
         {{QStringLiteral("S"), QStringLiteral("--pages-per-host"), QStringLiteral("0")}, 2, "--pages-per-host"},
         {{QStringLiteral("S"), QStringLiteral("--on-limit"), QStringLiteral("maybe")}, 2, "stop or continue"},
-        {{QStringLiteral("s")}, 1, "no search named 's'"},
+        {{QStringLiteral("s")}, 1, "no search 's'"},
+        {{QStringLiteral("#1")}, 1, "no search '#1'"},
     };
     for (const Case& c : cases) {
         const Run run = Crawl(c.args);
