@@ -14,11 +14,11 @@ void HeadlessMessageLoop::Send(int message, CHttpDownloader* downloader)
             m_messageHandler(message, downloader);
         return;
     }
-    Pending pending{message, downloader};
+    Pending pending{message, downloader, false, {}};
     std::unique_lock lock(m_mutex);
     m_queue.push_back(&pending);
     m_arrived.notify_all();
-    m_handled.wait(lock, [&pending] { return pending.handled; });
+    pending.handledSignal.wait(lock, [&pending] { return pending.handled; });
 }
 
 void HeadlessMessageLoop::WaitHandlingMessages(Event& done)
@@ -130,7 +130,8 @@ bool HeadlessMessageLoop::PumpUntil(std::optional<Clock::time_point> deadline)
             m_messageHandler(pending->message, pending->downloader);
         lock.lock();
         pending->handled = true;
-        m_handled.notify_all();
+        // Under the lock: once it is released the sender may return and its Pending is gone.
+        pending->handledSignal.notify_one();
         handled = true;
     }
 

@@ -52,6 +52,7 @@ private:
         int message;
         CHttpDownloader* downloader;
         bool handled = false;
+        std::condition_variable handledSignal; // wakes this sender only
     };
     struct Timer {
         std::chrono::milliseconds interval;
@@ -70,7 +71,6 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_arrived; // a message, a wake-up or a timer change
-    std::condition_variable m_handled; // a queued message was handled
     std::deque<Pending*> m_queue;
     std::map<int, Timer> m_timers;
     bool m_woken = false;
