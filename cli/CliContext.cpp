@@ -34,10 +34,13 @@ std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStri
         return UsageError(parser.errorText());
     if (parser.isSet(help)) {
         // Qt's usage line names the program by its full path; ours names the command.
+        // The positional arguments after "[options]" stay.
         QString text = parser.helpText();
         const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, lineEnd, QStringLiteral("Usage: brenvale-cli [--data-dir DIR] ") + args.value(0) +
-                                     QStringLiteral(" [options]"));
+        const qsizetype options = text.indexOf(QLatin1String("[options]"));
+        const qsizetype keepFrom = options >= 0 && options < lineEnd ? options : lineEnd;
+        text.replace(0, keepFrom, QStringLiteral("Usage: brenvale-cli [--data-dir DIR] ") + args.value(0) +
+                                      QLatin1Char(' '));
         PrintOut(text);
         return CliExit::Ok;
     }

@@ -12,18 +12,22 @@ enum URLState : int32_t {
 };
 
 // Error numbers carried in CURLItem::Code. They keep WinInet's values because records store them.
-namespace URLCode {
+namespace URLCode
+{
 inline constexpr int32_t Ok = 0;
 inline constexpr int32_t OfflineCancelled = 12000; // the user would not go online; the crawl stops
 inline constexpr int32_t Timeout = 12002;
+inline constexpr int32_t InternalError = 12004;     // a failure with no nearer number
 inline constexpr int32_t UnsupportedScheme = 12005; // not http, or no host and path
 inline constexpr int32_t NameNotResolved = 12007;
+inline constexpr int32_t InvalidCA = 12045; // a redirect to https met a certificate that does not verify
 inline constexpr int32_t Cancelled = 12017; // stopped by the user, or stored while loading
 inline constexpr int32_t CannotConnect = 12029;
 inline constexpr int32_t ConnectionAborted = 12030;
 inline constexpr int32_t ConnectionReset = 12031;
 inline constexpr int32_t InvalidServerResponse = 12152;
 inline constexpr int32_t RedirectFailed = 12156;
+inline constexpr int32_t SecurityChannelError = 12157;
 } // namespace URLCode
 
 // The longest text a record's Title, Keywords, Description and URL hold.

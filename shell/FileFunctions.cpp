@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 #include <glob.h>
@@ -20,6 +21,9 @@ std::string FileErrorText(const std::string& action, const std::string& path, co
 
 bool FileExists(const std::string& path)
 {
+    // The literal name first: a folder called "[draft]" holds files that a pattern would miss.
+    if (QFileInfo::exists(QString::fromStdString(path)))
+        return true;
     glob_t found{};
     const int result = glob(path.c_str(), GLOB_NOSORT, nullptr, &found);
     const bool exists = result == 0 && found.gl_pathc > 0;

@@ -37,6 +37,10 @@ TEST(FileFunctionsTest, FileExistsTakesWildcards)
     EXPECT_TRUE(FileExists(folder.File("*URLList.txt")));
     EXPECT_FALSE(FileExists(folder.File("ExclURLList.txt")));
     EXPECT_FALSE(FileExists(folder.File("*.csv")));
+
+    QDir().mkpath(QString::fromStdString(folder.File("[draft]")));
+    folder.Write("[draft]/list.txt", "x");
+    EXPECT_TRUE(FileExists(folder.File("[draft]/list.txt")));
 }
 
 TEST(FileFunctionsTest, ReadWholeFileEndsAtTheFirstZeroByte)

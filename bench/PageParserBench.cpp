@@ -1,0 +1,65 @@
+// Parser throughput on an ordinary 1 MiB page and on pathological 1 MiB pages. The parser is
+// linear, so no pathological page should cost much more per byte than the ordinary one.
+
+#include "engine/CPageParser.h"
+#include "engine/DownloadFilterLists.h"
+#include "tests/core/SamplePages.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+void ParsePage(benchmark::State& state, const std::string& page)
+{
+    std::string include;
+    std::string exclude;
+    AddFilterDefaults(include, exclude);
+    CPageParser parser;
+    parser.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
+    std::size_t links = 0;
+    for (auto _ : state) {
+        CPageResult result;
+        parser.Parse(page, result, "http://host.com/d/x.html");
+        links = result.Links.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
+    state.counters["links"] = double(links);
+}
+
+void Ordinary(benchmark::State& state)
+{
+    ParsePage(state, samples::OrdinaryPage());
+}
+void AnchorOpeners(benchmark::State& state)
+{
+    ParsePage(state, samples::AnchorOpenersPage());
+}
+void Spaces(benchmark::State& state)
+{
+    ParsePage(state, samples::SpacesPage());
+}
+void UnclosedTags(benchmark::State& state)
+{
+    ParsePage(state, samples::UnclosedTagsPage());
+}
+void LessThanSigns(benchmark::State& state)
+{
+    ParsePage(state, samples::LessThanPage());
+}
+void MetaOpeners(benchmark::State& state)
+{
+    ParsePage(state, samples::MetaOpenersPage());
+}
+
+} // namespace
+
+BENCHMARK(Ordinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnchorOpeners)->Unit(benchmark::kMillisecond);
+BENCHMARK(Spaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnclosedTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(LessThanSigns)->Unit(benchmark::kMillisecond);
+BENCHMARK(MetaOpeners)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ConnectedState;
+class Event;
+class NotifyTarget;
+class Prompter;
+
+// The configuration every downloader of a pool receives. The pointers are not owned; the events
+// belong to the dispatcher and the downloaders only read them.
+struct CDownloadSettings {
+    NotifyTarget* notifyTarget = nullptr; // receives 1044 and 1045; none means no messages
+    Event* stopEvent = nullptr;           // set while the pool is stopping
+    Event* pauseEvent = nullptr;          // set while the pool is paused
+    int32_t timeout = 30000;              // milliseconds without data before a request fails
+    int32_t proxyPort = 0;
+    bool useSystemProxy = true;               // the environment's proxies (http_proxy, no_proxy) decide
+    std::string proxyHost;                    // the named proxy; empty for a direct connection
+    std::string userAgent;                    // empty: one is drawn from the table for each fetch
+    Prompter* prompter = nullptr;             // asks the go-online question
+    ConnectedState* connectedState = nullptr; // none: connected
+};

@@ -1,0 +1,373 @@
+#include "engine/CHttpDownloader.h"
+
+#include "engine/CURLItem.h"
+#include "engine/DownloadErrors.h"
+#include "engine/DownloadRequest.h"
+#include "platform/ConnectedState.h"
+#include "platform/NotifyTarget.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+namespace
+{
+
+// The longest one wait for the network lasts before the loop looks again; libcurl shortens it
+// to its own timers, and the pool's events cut it short.
+constexpr int PollLimitMs = 60000;
+// A body buffer larger than this is given back before the next fetch.
+constexpr size_t KeptCapacity = 1024 * 1024;
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// A header's value when the line is that header, else nullopt.
+std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name)
+{
+    if (line.size() <= name.size() || line[name.size()] != ':' || !StartsWithNoCase(line, name))
+        return std::nullopt;
+    return Trim(line.substr(name.size() + 1));
+}
+
+int64_t ParseContentLength(std::string_view value)
+{
+    int64_t length = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (error == std::errc::result_out_of_range)
+        return INT64_MAX;
+    if (error != std::errc() || end != value.data() + value.size() || length < 0)
+        return -1;
+    return length;
+}
+
+bool IsFollowedRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlStringDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
+} // namespace
+
+CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings(settings)
+{
+    InitCurlOnce();
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    m_requestHeaders = curl_slist_append(nullptr, DownloadRequest::AcceptHeader().c_str());
+
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
+    // The first request is plain http (Download checks); a redirect may lead to https.
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);
+    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, DownloadRequest::ConnectTimeoutMs);
+    // The receive time-out: a request fails when no byte arrives for that long. libcurl counts
+    // it in whole seconds.
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, std::max<long>(1, (long(m_settings.timeout) + 999) / 1000));
+    if (!m_settings.useSystemProxy) {
+        // A named proxy, or none at all: the environment's proxies and bypass list do not apply.
+        const std::string proxy = m_settings.proxyHost.empty()
+                                      ? std::string()
+                                      : m_settings.proxyHost + ":" + std::to_string(m_settings.proxyPort);
+        curl_easy_setopt(m_easy, CURLOPT_PROXY, proxy.c_str());
+        curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "");
+    }
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CHttpDownloader::OnHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CHttpDownloader::OnBody);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+
+    if (m_settings.stopEvent)
+        m_stopWatch = m_settings.stopEvent->Subscribe([this] { Wake(); });
+    if (m_settings.pauseEvent)
+        m_pauseWatch = m_settings.pauseEvent->Subscribe([this] { Wake(); });
+}
+
+CHttpDownloader::~CHttpDownloader()
+{
+    m_stopWatch = {};
+    m_pauseWatch = {};
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    Wake();
+    if (m_worker.joinable())
+        m_worker.join();
+    curl_easy_cleanup(m_easy);
+    curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_requestHeaders);
+}
+
+void CHttpDownloader::Start(const std::string& url)
+{
+    m_idle.Wait();
+    m_idle.Reset();
+    {
+        std::lock_guard lock(m_mutex);
+        m_url = url;
+        m_urlWaiting = true;
+        if (!m_worker.joinable())
+            m_worker = std::thread(&CHttpDownloader::WorkerMain, this);
+    }
+    m_wake.notify_all();
+}
+
+void CHttpDownloader::Wake()
+{
+    {
+        // Taken so that a worker between its test and its wait cannot miss the notification.
+        std::lock_guard lock(m_mutex);
+    }
+    m_wake.notify_all();
+    curl_multi_wakeup(m_multi);
+}
+
+bool CHttpDownloader::Paused() const
+{
+    return m_settings.pauseEvent && m_settings.pauseEvent->IsSet();
+}
+
+bool CHttpDownloader::Stopping() const
+{
+    return m_quit || (m_settings.stopEvent && m_settings.stopEvent->IsSet());
+}
+
+void CHttpDownloader::WorkerMain()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_urlWaiting || m_quit; });
+            if (m_quit)
+                return;
+            m_urlWaiting = false;
+        }
+        Fetch();
+    }
+}
+
+void CHttpDownloader::Fetch()
+{
+    {
+        // A fetch never begins while the pool is paused.
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return !Paused() || Stopping(); });
+    }
+    if (m_quit) {
+        m_idle.Set();
+        return;
+    }
+    Report(WM_DOWNLOAD_BEGIN);
+
+    m_body.clear();
+    if (m_body.capacity() > KeptCapacity)
+        m_body.shrink_to_fit();
+    m_length = 0;
+    m_errorCode = 0;
+    m_bytesRead = 0;
+    m_errorCode = Download();
+
+    // A downloader destroyed in the middle of a fetch has no one left to report to.
+    if (!m_quit)
+        Report(WM_DOWNLOAD_DONE);
+    m_idle.Set();
+}
+
+void CHttpDownloader::Report(int message)
+{
+    if (m_settings.notifyTarget)
+        m_settings.notifyTarget->Send(message, this);
+}
+
+int32_t CHttpDownloader::Download()
+{
+    // Spaces and bytes outside ASCII, common in links on real pages, are sent escaped.
+    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
+    if (curl_url_set(parsed.get(), CURLUPART_URL, m_url.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) != CURLUE_OK)
+        return URLCode::UnsupportedScheme;
+    char* text = nullptr;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &text, 0);
+    const CurlString scheme(text);
+    if (!scheme || std::string_view(scheme.get()) != "http")
+        return URLCode::UnsupportedScheme;
+    text = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
+        return URLCode::UnsupportedScheme;
+    const CurlString requestUrl(text);
+
+    const std::string userAgent = DownloadRequest::ChooseUserAgent(m_settings.userAgent, std::time(nullptr));
+
+    if (Stopping())
+        return URLCode::Cancelled;
+    switch (ConnectedState::ConfirmOnline(m_settings.connectedState, m_settings.prompter)) {
+    case PromptAnswer::Yes:
+        break;
+    case PromptAnswer::No:
+        return URLCode::NameNotResolved;
+    default:
+        return URLCode::OfflineCancelled;
+    }
+    return Transfer(requestUrl.get(), userAgent);
+}
+
+int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent)
+{
+    m_contentType.clear();
+    m_contentLength = -1;
+    m_hasLocation = false;
+    m_redirecting = false;
+    m_keep = false;
+    m_skipped = false;
+    m_recvPaused = false;
+    m_received = 0;
+
+    curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(m_easy, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_multi_add_handle(m_multi, m_easy);
+
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    bool stopped = false;
+    for (;;) {
+        FollowPause();
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished)
+            break;
+        if (Stopping()) {
+            stopped = true;
+            break;
+        }
+        curl_multi_poll(m_multi, nullptr, 0, PollLimitMs, nullptr);
+    }
+    curl_multi_remove_handle(m_multi, m_easy);
+
+    FinishResult();
+    if (stopped)
+        return URLCode::Cancelled;
+    if (m_skipped)
+        return URLCode::Ok;
+    return DownloadErrorNumber(result, m_redirecting);
+}
+
+void CHttpDownloader::FollowPause()
+{
+    const bool paused = Paused();
+    if (paused == m_recvPaused)
+        return;
+    // Set first: unpausing hands over held data at once, and the body handler may pause again.
+    m_recvPaused = paused;
+    if (curl_easy_pause(m_easy, paused ? CURLPAUSE_RECV : CURLPAUSE_CONT) != CURLE_OK)
+        m_recvPaused = !paused; // not connected yet: the body handler holds the first read instead
+}
+
+void CHttpDownloader::FinishResult()
+{
+    if (!m_keep) {
+        m_body.clear();
+        m_length = 0;
+        return;
+    }
+    m_length = DownloadRequest::ClampLength(m_contentLength >= 0 ? m_contentLength : m_received);
+}
+
+size_t CHttpDownloader::OnHeader(char* data, size_t size, size_t count, void* self)
+{
+    return static_cast<CHttpDownloader*>(self)->HandleHeaderLine(std::string_view(data, size * count));
+}
+
+size_t CHttpDownloader::OnBody(char* data, size_t size, size_t count, void* self)
+{
+    return static_cast<CHttpDownloader*>(self)->HandleBody(data, size * count);
+}
+
+size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
+{
+    if (StartsWithNoCase(line, "HTTP/")) {
+        // Each answer of a redirect chain brings its own headers.
+        m_contentType.clear();
+        m_contentLength = -1;
+        m_hasLocation = false;
+        m_redirecting = false;
+    } else if (const auto type = HeaderValue(line, "Content-Type")) {
+        m_contentType = *type;
+    } else if (const auto length = HeaderValue(line, "Content-Length")) {
+        m_contentLength = ParseContentLength(*length);
+    } else if (HeaderValue(line, "Location")) {
+        m_hasLocation = true;
+    } else if (Trim(line).empty()) {
+        long status = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 100 && status < 200)
+            return line.size();
+        if (IsFollowedRedirect(status) && m_hasLocation) {
+            m_redirecting = true;
+            return line.size();
+        }
+        m_keep = DownloadRequest::IsTextPage(status, m_contentType);
+        if (!m_keep) {
+            // Like closing the request unread: nothing of this answer is kept.
+            m_skipped = true;
+            return 0;
+        }
+    }
+    return line.size();
+}
+
+size_t CHttpDownloader::HandleBody(const char* data, size_t length)
+{
+    if (!m_keep)
+        return length;
+    if (Paused()) {
+        m_recvPaused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    m_received += int64_t(length);
+    const size_t room = DownloadRequest::BodyCap - std::min(DownloadRequest::BodyCap, m_body.size());
+    m_body.append(data, std::min(length, room));
+    m_bytesRead = m_received;
+    return length;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/CDownloadSettings.h"
+#include "platform/Event.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Fetches one URL at a time with one GET on a worker thread of its own, keeping the body only
+// when the answer is a text page with status 200. It reports to its notify target before it
+// connects (1044) and when it has the result (1045), each time waiting until the report has been
+// handled, and becomes idle only afterwards. The worker thread and the libcurl handles live as
+// long as the downloader, so a server's connection is reused by the next fetch.
+//
+// The pool's pause event holds a fetch before it begins and before its next read; the stop event
+// ends it with 12017 at once, also while the server sends nothing.
+class CHttpDownloader
+{
+public:
+    explicit CHttpDownloader(const CDownloadSettings& settings);
+    // The owner destroys a downloader only while it is idle.
+    virtual ~CHttpDownloader();
+    CHttpDownloader(const CHttpDownloader&) = delete;
+    CHttpDownloader& operator=(const CHttpDownloader&) = delete;
+
+    // Waits until idle, then begins url on the worker thread and returns at once.
+    void Start(const std::string& url);
+
+    // The current or last fetch. Read them while handling this downloader's 1044 or 1045, or once
+    // IdleEvent is set; the worker writes them in between.
+    const std::string& URL() const { return m_url; }
+    const std::string& Body() const { return m_body; }
+    int32_t Length() const { return m_length; }
+    int32_t ErrorCode() const { return m_errorCode; }
+
+    // Set while no fetch is running.
+    Event& IdleEvent() { return m_idle; }
+
+    // Body bytes received so far by the running or last fetch, kept or not; readable from any thread.
+    int64_t BytesRead() const { return m_bytesRead.load(); }
+
+private:
+    void WorkerMain();
+    void Fetch();
+    int32_t Download();
+    int32_t Transfer(const std::string& url, const std::string& userAgent);
+    void FollowPause();
+    void FinishResult();
+    void Report(int message);
+    void Wake();
+    bool Paused() const;
+    bool Stopping() const;
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    size_t HandleHeaderLine(std::string_view line);
+    size_t HandleBody(const char* data, size_t length);
+
+    const CDownloadSettings m_settings;
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    curl_slist* m_requestHeaders = nullptr;
+
+    std::string m_url;
+    std::string m_body;
+    int32_t m_length = 0;
+    int32_t m_errorCode = 0;
+    Event m_idle{true};
+    std::atomic<int64_t> m_bytesRead{0};
+
+    // The worker's wake-ups: a new URL, the pool's events changing, the end of the downloader.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_urlWaiting = false;
+    std::atomic<bool> m_quit{false};
+    std::thread m_worker;
+
+    // The answer being read; the worker's own.
+    std::string m_contentType;
+    int64_t m_contentLength = -1;
+    bool m_hasLocation = false;
+    bool m_redirecting = false; // the last complete header block is a redirect being followed
+    bool m_keep = false;        // the answer that counts is a text page with status 200
+    bool m_skipped = false;     // the transfer was ended because its answer is not kept
+    bool m_recvPaused = false;
+    int64_t m_received = 0;
+
+    // Last, so that they end first: they call Wake.
+    Event::Subscription m_stopWatch;
+    Event::Subscription m_pauseWatch;
+};

@@ -1,0 +1,202 @@
+#include "engine/CMultiHttpThread.h"
+
+#include "engine/CHttpDownloader.h"
+#include "platform/ConnectedState.h"
+#include "platform/NotifyTarget.h"
+#include "shell/FileFunctions.h"
+
+#include <algorithm>
+
+CMultiHttpThread::CMultiHttpThread()
+{
+    CDownloadSettings defaults;
+    defaults.timeout = 30000;
+    defaults.useSystemProxy = true;
+    defaults.userAgent = ReadSystemUserAgent();
+    Configure(nullptr, 1, defaults);
+
+    m_queueWatch = m_queue.NotEmptyEvent().Subscribe([this] { Wake(); });
+    m_quitWatch = m_quit.Subscribe([this] { Wake(); });
+    m_thread = std::thread(&CMultiHttpThread::Run, this);
+}
+
+CMultiHttpThread::~CMultiHttpThread()
+{
+    Shutdown();
+}
+
+bool CMultiHttpThread::Configure(NotifyTarget* notifyTarget, int poolSize, const CDownloadSettings& settings)
+{
+    std::lock_guard lock(m_lock);
+    if (PendingCountLocked() > 0)
+        return false;
+    m_notifyTarget = notifyTarget;
+    // With no downloader a queued URL would wait for ever.
+    m_poolSize = std::max(1, poolSize);
+    m_settings = settings;
+    m_settings.stopEvent = &m_stop;
+    m_settings.pauseEvent = &m_pause;
+
+    m_idle.clear();
+    while (int(m_busy.size() + m_idle.size()) < m_poolSize) {
+        PoolEntry& entry = m_idle.emplace_back();
+        entry.downloader = std::make_unique<CHttpDownloader>(m_settings);
+        entry.idleWatch = entry.downloader->IdleEvent().Subscribe([this] { Wake(); });
+    }
+    return true;
+}
+
+bool CMultiHttpThread::AddURL(const std::string& url)
+{
+    std::lock_guard lock(m_lock);
+    if (m_quit.IsSet())
+        return false;
+    const int pending = PendingCountLocked();
+    if (m_stop.IsSet()) {
+        if (pending > 0)
+            return false; // still stopping
+        m_stop.Reset();
+        m_firstURL = true;
+    } else if (pending == 0) {
+        m_firstURL = true;
+    }
+    m_queue.Add(url);
+    return true;
+}
+
+void CMultiHttpThread::Stop()
+{
+    std::lock_guard lock(m_lock);
+    m_stop.Set();
+    m_queue.Clear();
+    if (m_pause.IsSet())
+        m_pause.Reset();
+}
+
+void CMultiHttpThread::SetPaused(bool paused)
+{
+    std::lock_guard lock(m_lock);
+    if (paused)
+        m_pause.Set();
+    else
+        m_pause.Reset();
+}
+
+bool CMultiHttpThread::IsPaused() const
+{
+    return m_pause.IsSet();
+}
+
+int CMultiHttpThread::PendingCount() const
+{
+    std::lock_guard lock(m_lock);
+    return PendingCountLocked();
+}
+
+int CMultiHttpThread::PendingCountLocked() const
+{
+    return int(m_busy.size() + m_queue.Count());
+}
+
+bool CMultiHttpThread::IsStopping() const
+{
+    std::lock_guard lock(m_lock);
+    return m_stop.IsSet() && !m_busy.empty();
+}
+
+NotifyTarget* CMultiHttpThread::ShutdownTarget() const
+{
+    std::lock_guard lock(m_lock);
+    return m_notifyTarget ? m_notifyTarget : m_settings.notifyTarget;
+}
+
+void CMultiHttpThread::Shutdown()
+{
+    if (!m_thread.joinable())
+        return;
+    Stop();
+    m_quit.Set();
+    if (NotifyTarget* target = ShutdownTarget())
+        target->WaitHandlingMessages(m_finished);
+    else
+        m_finished.Wait();
+    m_thread.join();
+}
+
+void CMultiHttpThread::Wake()
+{
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_woken = true;
+    }
+    m_wakeCondition.notify_one();
+}
+
+void CMultiHttpThread::Run()
+{
+    for (;;) {
+        ReapIdleDownloaders();
+        DispatchQueuedURLs();
+        {
+            std::lock_guard lock(m_lock);
+            if (m_quit.IsSet() && m_busy.empty())
+                break;
+        }
+        std::unique_lock wait(m_wakeMutex);
+        m_wakeCondition.wait(wait, [this] { return m_woken; });
+        m_woken = false;
+    }
+    m_finished.Set();
+}
+
+void CMultiHttpThread::ReapIdleDownloaders()
+{
+    for (;;) {
+        NotifyTarget* finishedTarget = nullptr;
+        {
+            std::lock_guard lock(m_lock);
+            const auto done = std::find_if(m_busy.begin(), m_busy.end(),
+                                           [](PoolEntry& entry) { return entry.downloader->IdleEvent().IsSet(); });
+            if (done == m_busy.end())
+                return;
+            m_idle.splice(m_idle.end(), m_busy, done);
+            if (PendingCountLocked() == 0)
+                finishedTarget = m_notifyTarget;
+        }
+        if (finishedTarget)
+            finishedTarget->Send(WM_CRAWL_FINISHED, nullptr);
+    }
+}
+
+void CMultiHttpThread::DispatchQueuedURLs()
+{
+    for (;;) {
+        std::string url;
+        CHttpDownloader* downloader = nullptr;
+        bool firstOfRun = false;
+        NotifyTarget* target = nullptr;
+        ConnectedState* connectedState = nullptr;
+        Prompter* prompter = nullptr;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_queue.Count() == 0 || m_idle.empty())
+                return;
+            url = m_queue.TakeHead();
+            downloader = m_idle.front().downloader.get();
+            m_busy.splice(m_busy.end(), m_idle, m_idle.begin());
+            firstOfRun = m_firstURL;
+            m_firstURL = false;
+            target = m_notifyTarget;
+            connectedState = m_settings.connectedState;
+            prompter = m_settings.prompter;
+        }
+        if (firstOfRun) {
+            if (target)
+                target->Send(WM_CRAWL_STARTED, nullptr);
+            if (ConnectedState::ConfirmOnline(connectedState, prompter) != PromptAnswer::Yes)
+                Stop();
+        }
+        // Also right after a Stop: the downloader then ends at once with 12017.
+        downloader->Start(url);
+    }
+}

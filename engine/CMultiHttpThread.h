@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/CDownloadSettings.h"
+#include "engine/CURLQueue.h"
+#include "platform/Event.h"
+
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CHttpDownloader;
+
+// The crawl's scheduler: a thread of its own that hands the head of its URL queue to an idle
+// downloader of its pool as soon as both exist, and tells its notify target when a run begins
+// (1034, with the run's first dispatch) and when it ends (1035, when the last busy downloader
+// turns idle with nothing queued). It knows nothing of records. Pause and stop are events that
+// the downloaders read directly.
+//
+// The queue and the two downloader lists are shared by the user-interface thread and the
+// dispatcher thread: every operation takes the one lock for its own duration, and no message is
+// sent while it is held. The destructor shuts the thread down and joins it.
+class CMultiHttpThread
+{
+public:
+    // Starts the thread with a default pool of one downloader and no notify target.
+    CMultiHttpThread();
+    ~CMultiHttpThread();
+    CMultiHttpThread(const CMultiHttpThread&) = delete;
+    CMultiHttpThread& operator=(const CMultiHttpThread&) = delete;
+
+    // Rebuilds the pool with poolSize downloaders (at least one) and settings whose events are
+    // this dispatcher's own. Refuses, changing nothing, while anything is pending.
+    bool Configure(NotifyTarget* notifyTarget, int poolSize, const CDownloadSettings& settings);
+    // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
+    // still stopping and after Shutdown.
+    bool AddURL(const std::string& url);
+    // Ends the run: the queue empties, a pause ends, busy fetches end with 12017.
+    void Stop();
+    void SetPaused(bool paused);
+    bool IsPaused() const;
+    // Busy downloaders plus queued URLs.
+    int PendingCount() const;
+    // Stopped with a fetch still running.
+    bool IsStopping() const;
+    // Stops, then waits for the thread's end while handling the messages sent meanwhile, so that
+    // the running fetches can report. Called on the user-interface thread.
+    void Shutdown();
+
+private:
+    struct PoolEntry {
+        std::unique_ptr<CHttpDownloader> downloader;
+        Event::Subscription idleWatch; // declared last: ends before its downloader
+    };
+    using Pool = std::list<PoolEntry>;
+
+    void Run();
+    void ReapIdleDownloaders();
+    void DispatchQueuedURLs();
+    int PendingCountLocked() const;
+    void Wake();
+    NotifyTarget* ShutdownTarget() const;
+
+    Event m_quit;
+    Event m_stop;
+    Event m_pause;
+    Event m_finished; // the dispatcher thread has left its loop
+
+    // The dispatcher thread sleeps here until a URL, an idle downloader or the quit arrives.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeCondition;
+    bool m_woken = false;
+
+    mutable std::mutex m_lock;
+    bool m_firstURL = false;
+    NotifyTarget* m_notifyTarget = nullptr;
+    int m_poolSize = 0;
+    CDownloadSettings m_settings;
+    CURLQueue m_queue;
+    Pool m_busy; // in dispatch order
+    Pool m_idle;
+
+    Event::Subscription m_queueWatch;
+    Event::Subscription m_quitWatch;
+    std::thread m_thread;
+};

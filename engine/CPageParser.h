@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/CDownloadFilter.h"
+#include "engine/CPageResult.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Turns one downloaded page into its links, title, meta keywords and meta description. It works on
+// the raw text with substring searches after lower-casing the tags and normalising white space,
+// and it holds the download filter that every resolved link must pass. Every step is linear in the
+// page size: positions found once are reused instead of searched for again.
+class CPageParser
+{
+public:
+    // Bits of the extraction mask.
+    static constexpr int32_t MaskAll = 1;
+    static constexpr int32_t MaskLinks = 2;
+    static constexpr int32_t MaskTitle = 16;
+    static constexpr int32_t MaskMeta = 32;
+    // The mask of the first configuration, and the one every crawl sets.
+    static constexpr int32_t InitialMask = MaskAll;
+    static constexpr int32_t CrawlMask = MaskLinks | MaskTitle | MaskMeta;
+
+    struct Configuration {
+        std::string IncludeText; // lower-cased
+        std::string SkipText;    // lower-cased
+        std::string ExcludeText; // lower-cased
+        int32_t ExtractionMask = 0;
+    };
+
+    void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
+                   int32_t extractionMask);
+    const Configuration& GetConfiguration() const { return m_configuration; }
+
+    // Parses the page (up to its first zero byte) found at baseURL into result. Fields whose mask
+    // bit is not set are left as they were. Returns 0.
+    int Parse(std::string_view page, CPageResult& result, const std::string& baseURL);
+
+    bool AcceptLink(const std::string& link) const { return m_filter.AcceptLink(link); }
+    LinkVerdict ExplainLink(const std::string& link) const { return m_filter.Explain(link); }
+
+    // The value of attribute name in tag, read as the parser reads it; nullopt when missing.
+    static std::optional<std::string> GetAttribute(std::string_view tag, std::string_view name);
+
+private:
+    void Normalise(std::string_view page);
+    void ExtractLinks(const std::string& baseURL);
+    std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL) const;
+    void ExtractTitle();
+    void ExtractMeta();
+
+    std::string m_strPage; // working copy of the last page
+    CDownloadFilter m_filter;
+    CPageResult* m_pResult = nullptr;
+    Configuration m_configuration;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One accepted link of a page: the anchor's visible text and the resolved, filtered address.
+struct CPageLink {
+    std::string Text;
+    std::string URL;
+
+    bool operator==(const CPageLink&) const = default;
+};
+
+// What one parse yields. Links keep page order and duplicates.
+struct CPageResult {
+    std::vector<CPageLink> Links;
+    std::string Title;
+    std::string Keywords;
+    std::string Description;
+};

@@ -1,0 +1,22 @@
+#include "engine/CURLQueue.h"
+
+void CURLQueue::Add(const std::string& url)
+{
+    m_urls.push_back(url);
+    m_notEmpty.Set();
+}
+
+std::string CURLQueue::TakeHead()
+{
+    std::string url = std::move(m_urls.front());
+    m_urls.pop_front();
+    if (m_urls.empty())
+        m_notEmpty.Reset();
+    return url;
+}
+
+void CURLQueue::Clear()
+{
+    m_notEmpty.Reset();
+    m_urls.clear();
+}

@@ -1,0 +1,48 @@
+#include "export/ExportField.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+
+constexpr std::array<std::pair<ExportField, const char*>, 8> Names{{
+    {ExportField::ID, "ID"},
+    {ExportField::URL, "URL"},
+    {ExportField::Name, "Name"},
+    {ExportField::Title, "Title"},
+    {ExportField::Keywords, "Keywords"},
+    {ExportField::Description, "Description"},
+    {ExportField::ReffererURL, "ReffererURL"},
+    {ExportField::SearchName, "SearchName"},
+}};
+
+} // namespace
+
+const char* ExportFieldName(ExportField field)
+{
+    for (const auto& [value, name] : Names) {
+        if (value == field)
+            return name;
+    }
+    return "";
+}
+
+std::optional<ExportField> ExportFieldNamed(const std::string& name)
+{
+    for (const auto& [value, fieldName] : Names) {
+        if (name == fieldName)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::vector<ExportField> DefaultSelectedFields()
+{
+    return {ExportField::URL, ExportField::Name, ExportField::Title, ExportField::Keywords, ExportField::Description};
+}
+
+std::vector<ExportField> DefaultAvailableFields()
+{
+    return {ExportField::ID, ExportField::ReffererURL, ExportField::SearchName};
+}

@@ -1,0 +1,164 @@
+#include "export/ExportWriter.h"
+
+#include "platform/Prompter.h"
+#include "store/CBrenvaleDoc.h"
+#include "store/RecordText.h"
+#include "store/StorageFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* Caption = "Brenvale";
+constexpr size_t ChunkSize = 1 << 20;
+
+// The path with links and "." / ".." resolved; for a file that does not exist yet, its folder's.
+QString CanonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+void AppendQuoted(std::string& out, const std::string& value)
+{
+    out += '"';
+    for (char c : LineBreaksToSpaces(value)) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+template <typename Write>
+bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, std::string& buffer, Write write)
+{
+    auto writeSearch = [&](const CQueryItem& search) {
+        for (const auto& item : search.URLItems) {
+            if (item->Deleted == 1)
+                continue;
+            ExportWriter::AppendLine(buffer, *item, search, choices);
+            if (buffer.size() >= ChunkSize && !write())
+                return false;
+        }
+        return true;
+    };
+    if (!choices.allSearches)
+        return !document.GetActiveSearch() || writeSearch(*document.GetActiveSearch());
+    for (const auto& search : document.GetSearchList()) {
+        if (!writeSearch(*search))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ExportWriter::DefaultFileName(const CBrenvaleDoc& document, bool allSearches)
+{
+    if (allSearches || !document.GetActiveSearch())
+        return "BRV_URLs.txt";
+    std::string name = document.GetActiveSearch()->Name;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "BRV_" + name + "_URLs.txt";
+}
+
+std::string ExportWriter::DefaultHeaderText(const std::vector<ExportField>& fields, const std::string& delimiter)
+{
+    std::string text;
+    for (ExportField field : fields)
+        text += std::string("[") + ExportFieldName(field) + "]" + delimiter;
+    while (!text.empty() && delimiter.find(text.back()) != std::string::npos)
+        text.pop_back();
+    return text;
+}
+
+bool ExportWriter::IsStorageFile(const std::string& fileName, const std::string& programDirectory)
+{
+    const QString target = CanonicalPath(QString::fromStdString(fileName));
+    for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName, StorageFormat::SchemaName}) {
+        if (target == CanonicalPath(QString::fromStdString(programDirectory + name)))
+            return true;
+    }
+    return false;
+}
+
+void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQueryItem& search,
+                              const ExportChoices& choices)
+{
+    bool first = true;
+    for (ExportField field : choices.fields) {
+        if (!first)
+            out += choices.delimiter;
+        first = false;
+        switch (field) {
+        case ExportField::ID:
+            out += std::to_string(int64_t(item.ID) + 1);
+            break;
+        case ExportField::URL:
+            AppendQuoted(out, item.URL);
+            break;
+        case ExportField::Name:
+            AppendQuoted(out, item.Name);
+            break;
+        case ExportField::Title:
+            AppendQuoted(out, item.Title);
+            break;
+        case ExportField::Keywords:
+            AppendQuoted(out, item.Keywords);
+            break;
+        case ExportField::Description:
+            AppendQuoted(out, item.Description);
+            break;
+        case ExportField::ReffererURL:
+            AppendQuoted(out, item.Parent ? item.Parent->URL : std::string());
+            break;
+        case ExportField::SearchName:
+            AppendQuoted(out, search.Name);
+            break;
+        }
+    }
+    out += "\r\n";
+}
+
+ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter)
+{
+    const std::string& name = choices.fileName;
+    if (IsStorageFile(name, document.ProgramDirectory())) {
+        prompter.Ask("File \"" + name + "\" is used Brenvale", Caption, PromptButtons::Ok, PromptIcon::None);
+        return ExportResult::Refused;
+    }
+    if (QFileInfo::exists(QString::fromStdString(name)) &&
+        prompter.Ask("File \"" + name + "\" already exists. Overwrite it?", Caption, PromptButtons::YesNoCancel,
+                     PromptIcon::Question) != PromptAnswer::Yes)
+        return ExportResult::Declined;
+
+    for (;;) {
+        // The old file stays until the new one is complete; a file in a folder that allows no new
+        // files is written in place.
+        QSaveFile file(QString::fromStdString(name));
+        file.setDirectWriteFallback(true);
+        std::string buffer;
+        auto write = [&] {
+            const bool written = file.write(buffer.data(), qint64(buffer.size())) == qint64(buffer.size());
+            buffer.clear();
+            return written;
+        };
+        if (choices.headerWanted)
+            buffer = choices.headerText + "\r\n";
+        if (file.open(QIODevice::WriteOnly) && WriteRecords(document, choices, buffer, write) && write() &&
+            file.commit())
+            return ExportResult::Written;
+        const std::string message = "Cannot write the file \"" + name + "\": " + file.errorString().toStdString() + ".";
+        file.cancelWriting();
+        if (prompter.Ask(message, Caption, PromptButtons::RetryCancel, PromptIcon::Error) != PromptAnswer::Retry)
+            return ExportResult::Failed;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "export/ExportField.h"
+
+#include <string>
+#include <vector>
+
+class CBrenvaleDoc;
+class Prompter;
+struct CQueryItem;
+struct CURLItem;
+
+// What the export wizard hands the writer.
+struct ExportChoices {
+    bool allSearches = false; // else the active search
+    std::string fileName;     // a bare name (in the working folder) or a path
+    std::string delimiter = ",";
+    std::vector<ExportField> fields = DefaultSelectedFields();
+    bool headerWanted = false;
+    std::string headerText;
+};
+
+enum class ExportResult { Written, Refused, Declined, Failed };
+
+// Writes the records of the active search, or of every search, as delimited text: an optional
+// header line, then one line per record not marked deleted, in search-list and record-list order.
+// "ID" writes the number the URL list shows (ID + 1) bare; every other value is enclosed in double
+// quotes, with its own double quotes doubled and its line breaks turned into spaces.
+class ExportWriter
+{
+public:
+    // "BRV_<active search>_URLs.txt" (path separators in the name replaced) or "BRV_URLs.txt".
+    static std::string DefaultFileName(const CBrenvaleDoc& document, bool allSearches);
+    // "[field]" for each field, each followed by the delimiter, with every trailing character that
+    // occurs in the delimiter removed.
+    static std::string DefaultHeaderText(const std::vector<ExportField>& fields, const std::string& delimiter);
+
+    // Refuses the program's storage files, asks before replacing an existing file, then writes.
+    // Every outcome but Written has been told to the user.
+    static ExportResult Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter);
+
+    // One record's line with its CR LF.
+    static void AppendLine(std::string& out, const CURLItem& item, const CQueryItem& search,
+                           const ExportChoices& choices);
+    // Whether the file is one of the storage files in the folder, by canonical path.
+    static bool IsStorageFile(const std::string& fileName, const std::string& programDirectory);
+
+    // What the desktop program says after a finished export, offering to open the file.
+    static constexpr const char* CompletedMessage = "Export is completed successfully.\nDo you want to open the file?";
+};

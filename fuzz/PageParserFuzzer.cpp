@@ -1,0 +1,98 @@
+// libFuzzer target for the page parser and the URL text operations. The input is
+// "link or base URL" 0x01 "page"; the parser's results on small pages must equal the literal
+// reading of the rules, and the URL operations must keep their simple invariants.
+
+#include "engine/CPageParser.h"
+#include "engine/DownloadFilterLists.h"
+#include "engine/URLText.h"
+#include "tests/core/LiteralPageParser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void CheckURLText(const std::string& head, const std::string& page)
+{
+    std::string decoded = head;
+    DecodeEscapes(decoded);
+    Check(decoded.size() <= head.size(), "DecodeEscapes never lengthens");
+
+    std::string stripped = page;
+    StripTags(stripped);
+    Check(stripped.find('<') == std::string::npos, "StripTags leaves no '<'");
+
+    Check(StartsWith(head, StripFragment(head)), "StripFragment gives a prefix");
+    Check(StartsWith(head, GetHostPrefix(head)), "GetHostPrefix gives a prefix");
+    Check(SameURL(head, LowerCase(head)), "SameURL ignores letter case");
+    IsEmailAddress(head);
+    ResolveURL(head, page.substr(0, 200));
+    ResolveURL(page.substr(0, 200), head);
+
+    std::vector<std::string> fields;
+    for (const char delimiter : {';', '\n', ':'}) {
+        const int count = SplitDelimited(fields, page, delimiter);
+        Check(count == int(fields.size()), "SplitDelimited counts its fields");
+        for (const std::string& field : fields)
+            Check(field.size() <= page.size(), "fields come from the text");
+    }
+}
+
+struct Parsers {
+    CPageParser fast;
+    CDownloadFilter filter;
+
+    Parsers()
+    {
+        std::string include;
+        std::string exclude;
+        AddFilterDefaults(include, exclude);
+        fast.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
+        filter.Configure(include, SkipRulesText(), exclude);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Parsers parsers;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\x01');
+    const std::string head = split == std::string::npos ? std::string() : input.substr(0, split);
+    const std::string page = split == std::string::npos ? input : input.substr(split + 1);
+    const std::string base = head.empty() ? "http://host.com/d/x.html" : head;
+
+    CheckURLText(head, page);
+
+    CPageResult fast;
+    parsers.fast.Parse(page, fast, base);
+    // The literal reading is quadratic; keep it to pages it finishes quickly.
+    if (page.size() <= 4096) {
+        CPageResult expected;
+        literal::Parse(page, expected, base, parsers.filter, CPageParser::CrawlMask);
+        Check(fast.Links == expected.Links, "links equal the literal rules");
+        Check(fast.Title == expected.Title, "title equals the literal rules");
+        Check(fast.Keywords == expected.Keywords, "keywords equal the literal rules");
+        Check(fast.Description == expected.Description, "description equals the literal rules");
+    }
+    for (const CPageLink& link : fast.Links)
+        Check(parsers.fast.ExplainLink(link.URL).accepted, "every reported link passes the filter");
+    return 0;
+}

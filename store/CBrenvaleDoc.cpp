@@ -1,0 +1,233 @@
+#include "store/CBrenvaleDoc.h"
+
+#include "platform/Prompter.h"
+#include "shell/FileFunctions.h"
+#include "shell/Settings.h"
+#include "store/StorageFormat.h"
+#include "store/StorageWriter.h"
+#include "store/TextDriverReader.h"
+#include "store/TextReader.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* Caption = "Brenvale";
+
+} // namespace
+
+CBrenvaleDoc::CBrenvaleDoc(Prompter& prompter, SettingsStore& settings, std::string programDirectory)
+    : m_prompter(prompter), m_settings(settings), m_programDirectory(std::move(programDirectory))
+{
+    m_bFilterUsed = m_settings.Get(Settings::IsUsed) != 0;
+}
+
+CBrenvaleDoc::~CBrenvaleDoc()
+{
+    // An unchanged value is not written again, so a run that changed nothing leaves the store as it was.
+    const int used = m_bFilterUsed ? 1 : 0;
+    if (m_settings.Get(Settings::IsUsed) != used)
+        m_settings.Set(Settings::IsUsed, used);
+}
+
+SearchPosition CBrenvaleDoc::FindSearch(const CQueryItem* search)
+{
+    return std::find_if(m_searchList.begin(), m_searchList.end(),
+                        [search](const auto& candidate) { return candidate.get() == search; });
+}
+
+void CBrenvaleDoc::SetActiveSearch(CQueryItem* search)
+{
+    m_pActiveSearch = search;
+    m_title = search ? search->Name : std::string();
+    m_filter.Invalidate();
+}
+
+void CBrenvaleDoc::SetModifiedFlag(bool modified)
+{
+    m_modified = modified;
+    // Records may have changed without a hint (marking one deleted sends none).
+    m_filter.Invalidate();
+}
+
+void CBrenvaleDoc::AddObserver(DocumentObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CBrenvaleDoc::RemoveObserver(DocumentObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void CBrenvaleDoc::UpdateAllViews(DocumentObserver* sender, int hint, CUpdateHint* hintObject)
+{
+    m_filter.Invalidate();
+    // An observer may unregister another one (or itself) while it is being told.
+    const std::vector<DocumentObserver*> observers = m_observers;
+    for (DocumentObserver* observer : observers) {
+        if (observer != sender && std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->OnUpdate(sender, hint, hintObject);
+    }
+}
+
+SearchPosition CBrenvaleDoc::AddSearch(const std::string& name, const std::string& url, int32_t maxDepthLevel,
+                                       int32_t maxPages, int32_t maxKBytes)
+{
+    auto search = std::make_unique<CQueryItem>();
+    search->ID = int32_t(m_searchList.size());
+    search->Name = name;
+    search->URL = url;
+    search->MaxDepthLevel = maxDepthLevel;
+    search->MaxPages = maxPages;
+    search->MaxKBytes = maxKBytes;
+    const SearchPosition position = m_searchList.insert(m_searchList.end(), std::move(search));
+    SetActiveSearch(position->get());
+    CUpdateHint hint{position};
+    UpdateAllViews(nullptr, Hint::SearchAdded, &hint);
+    SetModifiedFlag();
+    return position;
+}
+
+void CBrenvaleDoc::DeleteSearch(SearchPosition position, DocumentObserver* sender)
+{
+    SetActiveSearch(nullptr);
+    m_searchList.erase(position);
+    SetModifiedFlag();
+    if (m_searchList.empty())
+        UpdateAllViews(sender, Hint::ActiveSearchChanged);
+}
+
+void CBrenvaleDoc::ClearSearchResults(CQueryItem& search)
+{
+    search.URLItems.clear();
+    UpdateAllViews(nullptr, Hint::ResultsCleared);
+    SetModifiedFlag();
+}
+
+bool CBrenvaleDoc::Confirm(const char* question)
+{
+    return m_prompter.Ask(question, Caption, PromptButtons::YesNoCancel, PromptIcon::Question) == PromptAnswer::Yes;
+}
+
+bool CBrenvaleDoc::ConfirmDeleteSearch()
+{
+    return Confirm("Are you sure you want to delete selected search?");
+}
+
+bool CBrenvaleDoc::ConfirmClearResults()
+{
+    return Confirm("Are you sure you want to delete all search results?");
+}
+
+void CBrenvaleDoc::SetFilter(const CFilterSettings& settings)
+{
+    m_filter.SetSettings(settings);
+}
+
+void CBrenvaleDoc::EnableFilter()
+{
+    m_bFilterUsed = true;
+}
+
+void CBrenvaleDoc::DisableFilter()
+{
+    m_bFilterUsed = false;
+}
+
+bool CBrenvaleDoc::IsHiddenByRules(const CURLItem& item) const
+{
+    return m_bFilterUsed && m_filter.IsHiddenByRules(item);
+}
+
+bool CBrenvaleDoc::IsHidden(const CURLItem& item) const
+{
+    return m_bFilterUsed && m_filter.IsHidden(item, m_pActiveSearch);
+}
+
+bool CBrenvaleDoc::OnNewDocument()
+{
+    StorageWriter::CreateMissingFiles(m_programDirectory, m_prompter);
+    DeleteContents();
+    m_pathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CBrenvaleDoc::OnOpenDocument(const std::string& path)
+{
+    DeleteContents();
+    m_pathName = path;
+    bool loaded = LoadWithDriver(path);
+    if (!loaded)
+        loaded = LoadAsText(path);
+    RestoreActiveSearch();
+    SetModifiedFlag(false);
+    return loaded;
+}
+
+bool CBrenvaleDoc::OnSaveDocument(const std::string& path)
+{
+    if (!StorageWriter::Save(m_searchList, path, m_prompter))
+        return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CBrenvaleDoc::DoFileSave()
+{
+    if (m_pathName.empty())
+        m_pathName = m_programDirectory + StorageFormat::SearchListName;
+    return OnSaveDocument(m_pathName);
+}
+
+void CBrenvaleDoc::OnCloseDocument()
+{
+    m_settings.Set(Settings::LastActiveSearch, m_pActiveSearch ? m_pActiveSearch->Name : std::string());
+    DeleteContents();
+}
+
+void CBrenvaleDoc::DeleteContents()
+{
+    m_searchList.clear();
+    SetActiveSearch(nullptr);
+}
+
+bool CBrenvaleDoc::CanCloseFrame()
+{
+    if (!m_modified)
+        return true;
+    const std::string name = m_pathName.empty() ? m_title : FileNameOf(m_pathName);
+    switch (m_prompter.Ask("Save changes to " + name + "?", Caption, PromptButtons::YesNoCancel, PromptIcon::Warning)) {
+    case PromptAnswer::Yes:
+        return DoFileSave();
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBrenvaleDoc::LoadWithDriver(const std::string& path)
+{
+    return TextDriverReader::Load(path, m_searchList, m_prompter);
+}
+
+bool CBrenvaleDoc::LoadAsText(const std::string& path)
+{
+    return TextReader::Load(path, m_searchList, m_prompter);
+}
+
+void CBrenvaleDoc::RestoreActiveSearch()
+{
+    const std::string name = m_settings.Get(Settings::LastActiveSearch);
+    for (const auto& search : m_searchList) {
+        if (search->Name == name) {
+            SetActiveSearch(search.get());
+            return;
+        }
+    }
+    SetActiveSearch(m_searchList.empty() ? nullptr : m_searchList.back().get());
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "store/CFilterSettings.h"
+#include "store/CUpdateHint.h"
+#include "store/DocumentObserver.h"
+#include "store/SearchList.h"
+#include "store/URLDisplayFilter.h"
+
+#include <string>
+#include <vector>
+
+class Prompter;
+class SettingsStore;
+
+// The program's one document: every search in display and file order with its records, the active
+// search, the modified flag and the URL display filter. Parts that change searches or records work
+// on the lists directly, then set the modified flag and announce the change with UpdateAllViews.
+// Persistence lives in the storage writer and the two readers; the document runs them.
+class CBrenvaleDoc
+{
+public:
+    // programDirectory ends with '/' and holds the storage files. Reads the filter's in-use flag.
+    CBrenvaleDoc(Prompter& prompter, SettingsStore& settings, std::string programDirectory);
+    // Writes the filter's in-use flag back.
+    ~CBrenvaleDoc();
+    CBrenvaleDoc(const CBrenvaleDoc&) = delete;
+    CBrenvaleDoc& operator=(const CBrenvaleDoc&) = delete;
+
+    SearchList& GetSearchList() { return m_searchList; }
+    const SearchList& GetSearchList() const { return m_searchList; }
+    // The position of a search in the list, compared by identity; end() when it is not there.
+    SearchPosition FindSearch(const CQueryItem* search);
+
+    CQueryItem* GetActiveSearch() const { return m_pActiveSearch; }
+    // Stores the search (null for none) and sets the title to its name.
+    void SetActiveSearch(CQueryItem* search);
+    const std::string& GetTitle() const { return m_title; }
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+
+    void AddObserver(DocumentObserver* observer);
+    void RemoveObserver(DocumentObserver* observer);
+    // Calls OnUpdate of every observer but the sender, in registration order.
+    void UpdateAllViews(DocumentObserver* sender, int hint, CUpdateHint* hintObject = nullptr);
+
+    // Appends a new search with an empty record list, makes it active, sends hint 6, sets the
+    // modified flag.
+    SearchPosition AddSearch(const std::string& name, const std::string& url, int32_t maxDepthLevel, int32_t maxPages,
+                             int32_t maxKBytes);
+    // Deletes the search and its records; no search is active afterwards. When none is left, hint 1
+    // goes to every observer but the sender.
+    void DeleteSearch(SearchPosition position, DocumentObserver* sender);
+    // Deletes every record of the search (the search stays), sends hint 0, sets the modified flag.
+    void ClearSearchResults(CQueryItem& search);
+    // The confirmations of the two commands above: true only for Yes.
+    bool ConfirmDeleteSearch();
+    bool ConfirmClearResults();
+
+    // The URL display filter.
+    void GetFilter(CFilterSettings& settings) const { settings = m_filter.Settings(); }
+    CFilterSettings GetFilter() const { return m_filter.Settings(); }
+    void SetFilter(const CFilterSettings& settings);
+    bool IsFilterUsed() const { return m_bFilterUsed; }
+    void EnableFilter();
+    void DisableFilter();
+    const std::vector<std::string>& ShowWords() const { return m_filter.ShowWords(); }
+    const std::vector<std::string>& HideWords() const { return m_filter.HideWords(); }
+    // Both false while the filter is not in use. The record is one of the active search's.
+    bool IsHiddenByRules(const CURLItem& item) const;
+    bool IsHidden(const CURLItem& item) const;
+
+    // Creates missing storage files, then empties the document.
+    bool OnNewDocument();
+    // Empties the document, loads the storage files (the driver, else the text reader) and
+    // restores the last active search.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the storage files; a failure is reported and leaves the modified flag set.
+    bool OnSaveDocument(const std::string& path);
+    // Save All: saves to the document's path.
+    bool DoFileSave();
+    // Stores the active search's name as "Last Active Search", then empties the document.
+    void OnCloseDocument();
+    void DeleteContents();
+    // When modified, asks whether to save: Yes saves (false when that fails), No discards, Cancel
+    // keeps the program open (false).
+    bool CanCloseFrame();
+
+    bool LoadWithDriver(const std::string& path);
+    bool LoadAsText(const std::string& path);
+
+    // The search list file this document is read from and saved to.
+    const std::string& GetPathName() const { return m_pathName; }
+    const std::string& ProgramDirectory() const { return m_programDirectory; }
+
+private:
+    void RestoreActiveSearch();
+    bool Confirm(const char* question);
+
+    Prompter& m_prompter;
+    SettingsStore& m_settings;
+    std::string m_programDirectory;
+    std::string m_pathName;
+    std::string m_title;
+    SearchList m_searchList;
+    CQueryItem* m_pActiveSearch = nullptr;
+    bool m_modified = false;
+    bool m_bFilterUsed = false;
+    URLDisplayFilter m_filter;
+    std::vector<DocumentObserver*> m_observers;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+class Prompter;
+class SettingsStore;
+struct ListFilePaths;
+
+// The five settings of the URL display filter, copied as a whole between the stored settings, the
+// filter dialog and the document.
+struct CFilterSettings {
+    std::string m_strShowList; // one word or phrase per line
+    std::string m_strHideList;
+    bool m_bOnlySameDomain = false;
+    bool m_bOnlyOneFromDomain = false;
+    bool m_bHideDeletedURL = false;
+
+    // Whether any rule is set: a list text or a switch.
+    bool HasAnyRule() const;
+
+    // The stored rules: the show and hide list files where they exist, and the three switches.
+    static CFilterSettings Read(const SettingsStore& settings, const ListFilePaths& lists, Prompter& prompter);
+};

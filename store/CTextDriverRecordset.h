@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/CTextDriverDatabase.h"
+
+#include <QByteArray>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A snapshot of one delimited text file, read the way a text driver reads it: the file's section
+// of "schema.ini" gives the delimiter and whether the first line names the columns; the statement
+// "SELECT [col],... FROM [file]" picks the columns by name. Columns are typed from their values,
+// empty values are null and text values are cut to 255 characters.
+class CTextDriverRecordset
+{
+public:
+    enum class ColumnType { Integer, Number, Text };
+
+    // Refused when the file cannot be read; an error for a bad statement, an unknown column or a
+    // schema the driver does not support.
+    DriverStatus Open(const CTextDriverDatabase& database, const std::string& sql);
+    void Close();
+
+    size_t RowCount() const { return m_rowCount; }
+    size_t ColumnCount() const { return m_columns.size(); }
+    ColumnType TypeOf(size_t column) const { return m_columns[column].type; }
+
+    // The text of a selected column in a row; nullopt for null.
+    std::optional<std::string> GetText(size_t row, size_t column) const;
+    // The value as a 32-bit number: nullopt for null, an error for text that is not a number or a
+    // number out of range.
+    DriverStatus GetLong(size_t row, size_t column, std::optional<int32_t>& value) const;
+
+private:
+    struct Cell {
+        size_t offset = 0;
+        uint32_t length = 0;
+        bool present = false; // non-empty
+        bool quoted = false;
+        bool escaped = false; // holds doubled quotes
+    };
+    struct Column {
+        std::string name;
+        size_t fileIndex = 0;
+        ColumnType type = ColumnType::Integer;
+    };
+
+    std::string_view Raw(const Cell& cell) const;
+    const Cell& CellAt(size_t row, size_t column) const { return m_cells[row * m_columns.size() + column]; }
+    DriverStatus ReadRows(char delimiter, bool header, const std::vector<std::string>& wanted);
+
+    QByteArray m_data;
+    std::string m_table;
+    std::vector<Column> m_columns;
+    std::vector<Cell> m_cells;
+    size_t m_rowCount = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+struct CUpdateHint;
+
+// A view of the document. UpdateAllViews calls every registered observer but the sender, in turn.
+class DocumentObserver
+{
+public:
+    virtual ~DocumentObserver() = default;
+
+    virtual void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) = 0;
+};

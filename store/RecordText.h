@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Length limits and line-break handling for the texts of searches and records. A character is a
+// code point when the text is valid UTF-8 and a byte otherwise, so a cut never splits a character.
+
+size_t CharacterCount(const std::string& text);
+
+// The text's first maxChars characters.
+std::string FirstCharacters(const std::string& text, size_t maxChars);
+
+// Every CR LF pair, lone CR and lone LF becomes one space.
+std::string LineBreaksToSpaces(const std::string& text);

@@ -1,0 +1,20 @@
+#pragma once
+
+// Names and fixed texts of the three storage files in the program directory.
+namespace StorageFormat
+{
+
+inline constexpr const char* SearchListName = "SearchList.csv";
+inline constexpr const char* URLListName = "URLList.csv";
+inline constexpr const char* SchemaName = "schema.ini";
+
+inline constexpr const char* SearchListHeader = "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n";
+inline constexpr const char* URLListHeader =
+    "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted\r\n";
+inline constexpr const char* SchemaText = "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
+                                          "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n";
+
+// The longest text a stored text column holds, in characters.
+inline constexpr size_t MaxColumnText = 255;
+
+} // namespace StorageFormat

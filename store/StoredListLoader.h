@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/SearchList.h"
+
+#include <optional>
+#include <unordered_map>
+
+// Attaches stored rows, in file order, the way both readers do: a record row goes to the first
+// search with its Query_ID, and its parent is the first record of that search, among those already
+// read, with its Parent_ID. The previous row's search and parent are tried first, and first-match
+// indexes stand in for walking the lists, so grouped or not, loading stays linear.
+class StoredListLoader
+{
+public:
+    explicit StoredListLoader(SearchList& searches) : m_searches(searches) {}
+
+    void AddSearch(std::unique_ptr<CQueryItem> search);
+
+    // The first search with that ID; null when there is none.
+    CQueryItem* FindSearch(int32_t queryID);
+    // Null for -1, for no value and for an ID that no earlier record of the search has.
+    CURLItem* FindParent(const CQueryItem& search, std::optional<int32_t> parentID);
+    void AddItem(CQueryItem& search, std::unique_ptr<CURLItem> item);
+
+private:
+    using ItemIndex = std::unordered_map<int32_t, CURLItem*>;
+
+    SearchList& m_searches;
+    std::unordered_map<int32_t, CQueryItem*> m_searchByID;
+    std::unordered_map<const CQueryItem*, ItemIndex> m_itemsByID;
+    CQueryItem* m_previousSearch = nullptr;
+    CURLItem* m_previousParent = nullptr;
+};

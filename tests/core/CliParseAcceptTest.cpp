@@ -1,0 +1,175 @@
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs brenvale-cli with --data-dir folder and the given arguments.
+CliRun RunCli(const TempFolder& folder, QStringList args)
+{
+    args.prepend(QString::fromStdString(folder.Path()));
+    args.prepend(QStringLiteral("--data-dir"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder.File("config")));
+    environment.remove(QStringLiteral("BRENVALE_HOME"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(BRENVALE_CLI_PATH), args);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Path(const TempFolder& folder, const char* name)
+{
+    return QString::fromStdString(folder.File(name));
+}
+
+const std::string Page = "<html><head><TITLE>Caf\xe9  &amp; more</TITLE>\r\n"
+                         "<meta name=keywords content='a, b'><meta name=description content=\"A \\ page\">\r\n"
+                         "</head><body><A HREF=Page.HTML>Next</A> <a href='pic.jpg'>Pic</a>\r\n"
+                         "<a href='/q?x=\"y\"'>Q</a> <a href='http://www.google.com/search?q=z'>G</a>\r\n"
+                         "<a href='mailto:someone@host.com'>Mail</a></body></html>";
+
+TEST(CliParseAcceptTest, ParsePrintsJsonWithTheCrawlFilter)
+{
+    TempFolder folder;
+    folder.Write("page.html", Page);
+    folder.Write("InclURLList.txt", "http:\r\n");
+    folder.Write("ExclURLList.txt", ".JPG");
+    const CliRun run = RunCli(folder, {QStringLiteral("parse"), Path(folder, "page.html"), QStringLiteral("--base"),
+                                       QStringLiteral("http://host.com/d/x.html"), QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("{\"title\": "))) << run.out.toStdString();
+
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(object.keys().size(), 4);
+    EXPECT_EQ(object[QStringLiteral("title")].toString(), QStringLiteral("Caf\u00e9 & more")); // Latin-1 fallback
+    EXPECT_EQ(object[QStringLiteral("keywords")].toString(), QStringLiteral("a, b"));
+    EXPECT_EQ(object[QStringLiteral("description")].toString(), QStringLiteral("A \\ page"));
+    const QJsonArray links = object[QStringLiteral("links")].toArray();
+    // pic.jpg falls to the exclude list, the query with quotes to the '"' rule and the search page
+    // to its skip rule; the mailto: link passes the e-mail test.
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("Next"));
+    EXPECT_EQ(links[0].toObject()[QStringLiteral("url")].toString(), QStringLiteral("http://host.com/d/page.html"));
+    EXPECT_EQ(links[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("mailto:someone@host.com"));
+}
+
+TEST(CliParseAcceptTest, ParsePrintsOneLinkPerLine)
+{
+    TempFolder folder;
+    folder.Write("page.html", std::string("<title>T</title><a href=a.html>A</a>\0<a href=b.html>B</a>", 57));
+    const CliRun run = RunCli(folder, {QStringLiteral("parse"), Path(folder, "page.html"), QStringLiteral("--base"),
+                                       QStringLiteral("http://host.com/")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Title: T\nKeywords: \nDescription: \nLinks: 1\nhttp://host.com/a.html\tA\n"));
+}
+
+TEST(CliParseAcceptTest, UnreadableListFileIsNamedAndLeftEmpty)
+{
+    TempFolder folder;
+    folder.Write("page.html", "<a href=a.jpg>A</a>");
+    QDir().mkpath(Path(folder, "ExclURLList.txt"));
+    const CliRun run = RunCli(folder, {QStringLiteral("parse"), Path(folder, "page.html"), QStringLiteral("--base"),
+                                       QStringLiteral("http://host.com/")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ExclURLList.txt"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Cancel"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("http://host.com/a.jpg\tA"))) << run.out.toStdString();
+}
+
+TEST(CliParseAcceptTest, ParseErrors)
+{
+    TempFolder folder;
+    folder.Write("page.html", "<a href=a.html>A</a>");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("parse"), Path(folder, "page.html")}, 2, "--base"},
+        {{QStringLiteral("parse"), QStringLiteral("--base"), QStringLiteral("http://h.com/")}, 2, "FILE"},
+        {{QStringLiteral("parse"), Path(folder, "missing.html"), QStringLiteral("--base"), QStringLiteral("x")},
+         1,
+         "missing.html"},
+        {{QStringLiteral("parse"), QString::fromStdString(folder.Path()), QStringLiteral("--base"),
+          QStringLiteral("x")},
+         1,
+         "cannot read"},
+        {{QStringLiteral("accept")}, 2, "URL"},
+        {{QStringLiteral("accept"), QStringLiteral("--bogus"), QStringLiteral("x")}, 2, "bogus"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(folder, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(CliParseAcceptTest, AcceptGivesTheDecidingRule)
+{
+    TempFolder folder;
+    folder.Write("InclURLList.txt", "http:\r\nmailto:");
+    folder.Write("ExclURLList.txt", "cache\r\n.gif");
+    const CliRun run = RunCli(folder, {QStringLiteral("accept"), QStringLiteral("http://host.com/a.html"),
+                                       QStringLiteral("http://host.com/cache/x"), QStringLiteral("ftp://host.com/"),
+                                       QStringLiteral("http://search.yahoo.com/s?p=1&b=11"), QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray verdicts = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(verdicts.size(), 4) << run.out.toStdString();
+    const struct {
+        const char* url;
+        bool accepted;
+        const char* reason;
+    } expected[] = {
+        {"http://host.com/a.html", true, "accepted: no rule rejected it"},
+        {"http://host.com/cache/x", false, "rejected: exclude entry \"cache\""},
+        {"ftp://host.com/", false, "rejected: contains no include entry"},
+        {"http://search.yahoo.com/s?p=1&b=11", true, "accepted: no rule rejected it"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject verdict = verdicts[i].toObject();
+        EXPECT_EQ(verdict[QStringLiteral("url")].toString(), QLatin1String(expected[i].url));
+        EXPECT_EQ(verdict[QStringLiteral("accepted")].toBool(), expected[i].accepted) << expected[i].url;
+        EXPECT_EQ(verdict[QStringLiteral("reason")].toString(), QLatin1String(expected[i].reason));
+    }
+
+    const CliRun plain = RunCli(folder, {QStringLiteral("accept"), QStringLiteral("http://host.com/a.gif")});
+    EXPECT_EQ(plain.out, QStringLiteral("http://host.com/a.gif\trejected: exclude entry \".gif\"\n"));
+}
+
+TEST(CliParseAcceptTest, HelpNamesTheCommandAndItsArguments)
+{
+    TempFolder folder;
+    const struct {
+        const char* command;
+        const char* usage;
+    } cases[] = {
+        {"parse", "Usage: brenvale-cli [--data-dir DIR] parse [options] FILE\n"},
+        {"accept", "Usage: brenvale-cli [--data-dir DIR] accept [options] URL...\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(folder, {QLatin1String(c.command), QStringLiteral("--help")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith(QLatin1String(c.usage))) << run.out.toStdString();
+    }
+}
+
+} // namespace

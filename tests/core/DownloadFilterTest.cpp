@@ -1,0 +1,186 @@
+#include "TestSupport.h"
+#include "engine/CDownloadFilter.h"
+#include "engine/CPageParser.h"
+#include "engine/DownloadFilterLists.h"
+#include "platform/ScriptedPrompter.h"
+#include "shell/ListFilePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct FilterCase {
+    const char* link;
+    bool accepted;
+    const char* reason;
+};
+
+void ExpectVerdicts(const CDownloadFilter& filter, std::initializer_list<FilterCase> cases)
+{
+    for (const FilterCase& c : cases) {
+        const LinkVerdict verdict = filter.Explain(c.link);
+        EXPECT_EQ(verdict.accepted, c.accepted) << c.link;
+        EXPECT_EQ(verdict.Reason(), c.reason) << c.link;
+        EXPECT_EQ(filter.AcceptLink(c.link), c.accepted) << c.link;
+    }
+}
+
+CDownloadFilter DefaultFilter()
+{
+    std::string include;
+    std::string exclude;
+    AddFilterDefaults(include, exclude);
+    CDownloadFilter filter;
+    filter.Configure(include, SkipRulesText(), exclude);
+    return filter;
+}
+
+TEST(DownloadFilterTest, DefaultListsAndSearchServiceRules)
+{
+    ExpectVerdicts(DefaultFilter(),
+                   {
+                       {"http://host.com/page.html", true, "accepted: no rule rejected it"},
+                       {"HTTP://HOST.COM/X", true, "accepted: no rule rejected it"},
+                       {"ftp://host.com/file", false, "rejected: contains no include entry"},
+                       {"mailto:someone@host.com", true, "accepted: valid e-mail address after \"mailto:\""},
+                       {"mailto:x@y.z", false, "rejected: no valid e-mail address after \"mailto:\""},
+                       {"http://host.com/?u=mailto:ab@cd.ef", true, "accepted: valid e-mail address after \"mailto:\""},
+                       {"http://host.com/a?x=a;b", false, "rejected: contains ';'"},
+                       {"http://host.com/a,b;c", false, "rejected: contains ','"},
+                       {"http://host.com/it's", false, "rejected: contains '''"},
+                       {"http://host.com/\"q\"", false, "rejected: contains '\"'"},
+                       {"mailto:a,b@c.de", false, "rejected: contains ','"},
+                       {"http://intranet/x", false, "rejected: no '.' after the first ':'"},
+                       {"host.com/x", false, "rejected: no ':'"},
+                       {"http://www.google.com/search?q=x", false,
+                        "rejected: matches none of the patterns of skip rule \"google.com\""},
+                       {"http://www.google.com/search?q=x&start=10", true, "accepted: no rule rejected it"},
+                       {"http://groups.google.com/groups?selm=abc@host.com", true, "accepted: no rule rejected it"},
+                       {"http://groups.google.com/groups?q=x@y", false,
+                        "rejected: matches none of the patterns of skip rule \"google.com\""},
+                       {"http://groups.google.com/browse_thread/x", true, "accepted: no rule rejected it"},
+                       {"http://directory.google.com/Top/", true, "accepted: no rule rejected it"},
+                       {"http://search.yahoo.com/search?p=x&b=11", true, "accepted: no rule rejected it"},
+                       {"http://search.yahoo.com/search?p=x", false,
+                        "rejected: matches none of the patterns of skip rule \"yahoo.com\""},
+                       {"http://host.com/related-topics.html", false, "rejected: exclude entry \"related\""},
+                       {"http://host.com/IMG.JPG", false, "rejected: exclude entry \".jpg\""},
+                       {"http://www.google.com/search?q=cache:x&start=10", false, "rejected: exclude entry \"cache\""},
+                   });
+}
+
+TEST(DownloadFilterTest, IncludeListEdgeCases)
+{
+    CDownloadFilter filter;
+    filter.Configure("", "", "");
+    ExpectVerdicts(filter, {{"ftp://host.com/file", true, "accepted: no rule rejected it"}});
+
+    // A list of empty entries is still a list: nothing can match it.
+    filter.Configure("\r\n\r\n", "", "");
+    ExpectVerdicts(filter, {{"http://host.com/", false, "rejected: contains no include entry"}});
+
+    filter.Configure("Host.COM\r\n\r\n", "", "\r\n.JPG\r\n");
+    ExpectVerdicts(filter, {
+                               {"http://host.com/a.html", true, "accepted: no rule rejected it"},
+                               {"http://other.org/a.html", false, "rejected: contains no include entry"},
+                               {"http://host.com/a.jpg", false, "rejected: exclude entry \".jpg\""},
+                           });
+}
+
+TEST(DownloadFilterTest, SkipRulesShareOneMatchedFlag)
+{
+    CDownloadFilter filter;
+    // The flag set by a starred pattern of one rule is not reset for the next rule, and a later
+    // starred pattern of the same rule overrides an earlier one.
+    filter.Configure("", "a.com:x*y;b.com:zzz;g.com:p*q,r*s;e.com:*", "");
+    ExpectVerdicts(filter,
+                   {
+                       {"http://a.com/b.com/xy", true, "accepted: no rule rejected it"},
+                       {"http://c.b.com/", false, "rejected: matches none of the patterns of skip rule \"b.com\""},
+                       {"http://g.com/pq", false, "rejected: matches none of the patterns of skip rule \"g.com\""},
+                       {"http://g.com/rs", true, "accepted: no rule rejected it"},
+                       {"http://e.com/", true, "accepted: no rule rejected it"}, // empty pieces are present
+                   });
+}
+
+TEST(DownloadFilterListsTest, AddDefaultsAppendsAfterTrimmedTexts)
+{
+    const std::string excludeDefaults = "googleadservices.com\r\ncache\r\nrelated\r\nanswers.com\r\njavascript\r\n"
+                                        "doubleclick\r\n.jpg\r\n.gif\r\ndictionary.com\r\noutput=gplain\r\nai=";
+    std::string include;
+    std::string exclude;
+    AddFilterDefaults(include, exclude);
+    EXPECT_EQ(include, "http:\r\n");
+    EXPECT_EQ(exclude, excludeDefaults);
+
+    include = "mine \r\n\r\n";
+    exclude = "  old\t";
+    AddFilterDefaults(include, exclude);
+    EXPECT_EQ(include, "mine\r\nhttp:\r\n");
+    EXPECT_EQ(exclude, "  old\r\n" + excludeDefaults);
+
+    // Pressed twice: the defaults twice, which changes nothing in the test.
+    AddFilterDefaults(include, exclude);
+    EXPECT_EQ(include, "mine\r\nhttp:\r\nhttp:\r\n");
+    EXPECT_EQ(exclude, "  old\r\n" + excludeDefaults + "\r\n" + excludeDefaults);
+}
+
+TEST(DownloadFilterListsTest, ReadingMissingPresentAndUnreadableFiles)
+{
+    TempFolder folder;
+    const ListFilePaths lists = ListFilePaths::In(folder.Path());
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    EXPECT_EQ(ReadFilterList(lists.inclListPath, prompter), "");
+    EXPECT_TRUE(prompter.Questions().empty());
+
+    folder.Write("InclURLList.txt", "one\r\ntwo");
+    EXPECT_EQ(ReadFilterList(lists.inclListPath, prompter), "one\r\ntwo");
+
+    // A folder in the file's place exists but cannot be read, also for root.
+    QDir().mkpath(QString::fromStdString(lists.exclListPath));
+    EXPECT_EQ(ReadFilterList(lists.exclListPath, prompter), "");
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+    EXPECT_NE(prompter.Questions()[0].text.find("ExclURLList.txt"), std::string::npos);
+}
+
+TEST(DownloadFilterListsTest, WritingTrimsAndWritesEmptyTexts)
+{
+    TempFolder folder;
+    const ListFilePaths lists = ListFilePaths::In(folder.Path());
+    folder.Write("ExclURLList.txt", "old");
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    EXPECT_TRUE(WriteFilterLists("\r\n http:\r\nfoo bar\r\n", " \r\n", lists, prompter));
+    EXPECT_EQ(folder.Read("InclURLList.txt"), "http:\r\nfoo bar");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(lists.exclListPath)));
+    EXPECT_EQ(folder.Read("ExclURLList.txt"), "");
+
+    const ListFilePaths missing = ListFilePaths::In(folder.Path() + "gone/");
+    EXPECT_FALSE(WriteFilterLists("a", "b", missing, prompter));
+    EXPECT_EQ(prompter.Questions().size(), 2u);
+}
+
+TEST(DownloadFilterListsTest, ParserConfiguredFromTheListFiles)
+{
+    TempFolder folder;
+    folder.Write("InclURLList.txt", "HTTP:\r\n");
+    folder.Write("ExclURLList.txt", "Cache\r\n.GIF");
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    CPageParser parser;
+    ConfigureParserFromListFiles(parser, ListFilePaths::In(folder.Path()), prompter, CPageParser::CrawlMask);
+
+    const CPageParser::Configuration& configuration = parser.GetConfiguration();
+    EXPECT_EQ(configuration.IncludeText, "http:\r\n");
+    EXPECT_EQ(configuration.SkipText, SkipRulesText());
+    EXPECT_EQ(configuration.ExcludeText, "cache\r\n.gif");
+    EXPECT_EQ(configuration.ExtractionMask, 50);
+    EXPECT_TRUE(parser.AcceptLink("http://host.com/a.html"));
+    EXPECT_FALSE(parser.AcceptLink("http://host.com/a.gif"));
+    EXPECT_FALSE(parser.AcceptLink("http://www.google.com/search?q=x"));
+    EXPECT_TRUE(prompter.Questions().empty());
+}
+
+} // namespace

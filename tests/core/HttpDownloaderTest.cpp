@@ -1,0 +1,486 @@
+#include "LocalHttpServer.h"
+#include "MessageLog.h"
+#include "RawTcpServer.h"
+
+#include "engine/CHttpDownloader.h"
+#include "engine/CURLItem.h"
+#include "engine/DownloadRequest.h"
+#include "platform/ConnectedState.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const std::string PageBody = "<html><head><title>A page</title></head><body><a href=\"/next\">next</a></body></html>";
+constexpr size_t HugeSize = 100 * 1024 * 1024;
+
+// Serves 'a' bytes in blocks, as many as asked for, without holding them in memory.
+bool ServeBlocks(size_t remaining, httplib::DataSink& sink)
+{
+    static const std::string block(64 * 1024, 'a');
+    return sink.write(block.data(), std::min(remaining, block.size()));
+}
+
+class HttpDownloaderTest : public ::testing::Test
+{
+protected:
+    CDownloadSettings Settings()
+    {
+        CDownloadSettings settings;
+        settings.notifyTarget = &loop;
+        settings.stopEvent = &stop;
+        settings.pauseEvent = &pause;
+        settings.useSystemProxy = false; // the tests' addresses must not go through a proxy
+        return settings;
+    }
+
+    // Starts url and handles the messages until the downloader is idle again.
+    void Fetch(CHttpDownloader& downloader, const std::string& url)
+    {
+        downloader.Start(url);
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
+    }
+
+    std::atomic<size_t> slowSent{0};
+    std::atomic<size_t> hugeChunkedSent{0};
+    LocalHttpServer server{[this](httplib::Server& routes) {
+        routes.Get("/page", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PageBody, "text/html");
+        });
+        routes.Get("/chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/html; charset=utf-8", [](size_t, httplib::DataSink& sink) {
+                sink.write(PageBody.data(), 10);
+                sink.write(PageBody.data() + 10, PageBody.size() - 10);
+                sink.done();
+                return true;
+            });
+        });
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("<html>not here</html>", "text/html");
+        });
+        routes.Get("/image", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("GIF89a....", "image/gif");
+        });
+        routes.Get("/upper", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PageBody, "TEXT/HTML");
+        });
+        routes.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("", "text/plain");
+        });
+        routes.Get("/redirect",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/page"); });
+        routes.Get("/loop",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
+        routes.Get("/redirect-image",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/image"); });
+        routes.Get("/to-ftp", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("ftp://127.0.0.1/file");
+        });
+        routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(HugeSize, "text/plain", [](size_t, size_t length, httplib::DataSink& sink) {
+                return ServeBlocks(length, sink);
+            });
+        });
+        routes.Get("/huge-chunked", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset >= HugeSize) {
+                    sink.done();
+                    return true;
+                }
+                hugeChunkedSent = offset;
+                return ServeBlocks(HugeSize - offset, sink);
+            });
+        });
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/html",
+                                                  LocalHttpServer::Drip(server, 64, 5ms, 64 * 400, &slowSent));
+        });
+    }};
+    Event stop;
+    Event pause;
+    HeadlessMessageLoop loop;
+    MessageLog log{loop};
+};
+
+TEST_F(HttpDownloaderTest, KeepsOnlyTextPagesWithStatus200)
+{
+    struct Case {
+        std::string path;
+        int32_t code;
+        std::string body;
+        int32_t length;
+    } cases[] = {
+        {"/page", 0, PageBody, int32_t(PageBody.size())},
+        {"/chunked", 0, PageBody, int32_t(PageBody.size())}, // no Content-Length: the bytes read
+        {"/missing", 0, "", 0},
+        {"/image", 0, "", 0},
+        {"/upper", 0, "", 0}, // the content-type test is case-sensitive
+        {"/empty", 0, "", 0},
+        {"/redirect", 0, PageBody, int32_t(PageBody.size())},
+        {"/redirect-image", 0, "", 0},
+        {"/loop", URLCode::RedirectFailed, "", 0},
+        {"/to-ftp", URLCode::RedirectFailed, "", 0},
+    };
+    CHttpDownloader downloader(Settings());
+    for (const Case& c : cases) {
+        // One downloader for all: each fetch starts from a clean result.
+        Fetch(downloader, server.Url(c.path));
+        EXPECT_EQ(downloader.ErrorCode(), c.code) << c.path;
+        EXPECT_EQ(downloader.Body(), c.body) << c.path;
+        EXPECT_EQ(downloader.Length(), c.length) << c.path;
+        EXPECT_EQ(downloader.URL(), server.Url(c.path)) << c.path;
+    }
+}
+
+TEST_F(HttpDownloaderTest, ReportsBeginAndDoneWithTheResultVisibleDuringDone)
+{
+    CHttpDownloader downloader(Settings());
+    Fetch(downloader, server.Url("/page"));
+    ASSERT_EQ(log.Messages(), (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE}));
+    EXPECT_EQ(log.entries[0].url, server.Url("/page"));
+    EXPECT_EQ(log.entries[1].body, PageBody);
+    EXPECT_EQ(log.entries[1].length, int32_t(PageBody.size()));
+}
+
+TEST_F(HttpDownloaderTest, SendsTheAcceptListAndOneAgentOfTheTable)
+{
+    CHttpDownloader downloader(Settings());
+    const std::time_t before = std::time(nullptr);
+    Fetch(downloader, server.Url("/page"));
+    const std::time_t after = std::time(nullptr);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].accept, "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+                                  "application/msword, */*");
+    // The agent drawn for the second the fetch began in.
+    EXPECT_TRUE(requests[0].userAgent == DownloadRequest::ChooseUserAgent("", before) ||
+                requests[0].userAgent == DownloadRequest::ChooseUserAgent("", after))
+        << requests[0].userAgent;
+
+    CDownloadSettings settings = Settings();
+    settings.userAgent = "Brenvale-Test/1.0";
+    CHttpDownloader configured(settings);
+    Fetch(configured, server.Url("/page"));
+    EXPECT_EQ(server.Requests().back().userAgent, "Brenvale-Test/1.0");
+}
+
+TEST(DownloadRequestTest, UserAgentDrawIsFixedWithinASecondAndSpansTheTable)
+{
+    EXPECT_EQ(DownloadRequest::ChooseUserAgent("", 1000), DownloadRequest::ChooseUserAgent("", 1000));
+    EXPECT_EQ(DownloadRequest::UserAgentSlot(0), 0);
+    EXPECT_EQ(DownloadRequest::UserAgentSlot(32766), 8);
+    EXPECT_EQ(DownloadRequest::UserAgentSlot(32767), 9);
+    // Neighbouring seconds spread over the first nine slots.
+    std::map<int, int> slots;
+    for (std::time_t second = 1700000000; second < 1700000900; ++second) {
+        const int draw = DownloadRequest::DrawForSecond(second);
+        ASSERT_GE(draw, 0);
+        ASSERT_LE(draw, 32767);
+        ++slots[DownloadRequest::UserAgentSlot(draw)];
+    }
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_GT(slots[slot], 50) << slot;
+}
+
+TEST(DownloadRequestTest, LengthsThatDoNotFitAreClamped)
+{
+    EXPECT_EQ(DownloadRequest::ClampLength(512), 512);
+    EXPECT_EQ(DownloadRequest::ClampLength(-1), -1);
+    EXPECT_EQ(DownloadRequest::ClampLength(int64_t(1) << 40), INT32_MAX);
+}
+
+TEST_F(HttpDownloaderTest, KeepsTheConnectionForTheNextFetch)
+{
+    CHttpDownloader downloader(Settings());
+    Fetch(downloader, server.Url("/page"));
+    Fetch(downloader, server.Url("/chunked"));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].remotePort, requests[1].remotePort);
+}
+
+TEST_F(HttpDownloaderTest, AddressesThatAreNotHttpEndWith12005)
+{
+    CHttpDownloader downloader(Settings());
+    const int port = server.Port();
+    for (const std::string& url :
+         {"https://127.0.0.1:" + std::to_string(port) + "/page", "ftp://127.0.0.1:" + std::to_string(port) + "/page",
+          std::string("mailto:someone@example.com"), std::string("http://"), std::string("no address at all")}) {
+        Fetch(downloader, server.Url("/page"));
+        ASSERT_EQ(downloader.Body(), PageBody);
+        Fetch(downloader, url);
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::UnsupportedScheme) << url;
+        EXPECT_EQ(downloader.Body(), "") << url;
+        EXPECT_EQ(downloader.Length(), 0) << url;
+    }
+    EXPECT_EQ(server.Requests().size(), 5u); // only the text pages went out
+    EXPECT_EQ(log.Count(WM_DOWNLOAD_DONE), 10);
+}
+
+TEST_F(HttpDownloaderTest, LinksWithSpacesAndNonAsciiBytesAreSentEscaped)
+{
+    CHttpDownloader downloader(Settings());
+    Fetch(downloader, server.Url("/a page/caf\xc3\xa9"));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].path, "/a page/caf\xc3\xa9"); // the server decodes what went out escaped
+}
+
+TEST_F(HttpDownloaderTest, NetworkFailuresKeepTheirErrorNumbers)
+{
+    int refusedPort = 0;
+    {
+        RawTcpServer closed; // its port is free again once it is gone
+        refusedPort = std::stoi(closed.Url().substr(std::string("http://127.0.0.1:").size()));
+    }
+    RawTcpServer silent([](int socket) {
+        RawTcpServer::ReadRequest(socket);
+        RawTcpServer::WaitForClose(socket);
+    });
+    CDownloadSettings settings = Settings();
+    settings.timeout = 1000;
+    CHttpDownloader downloader(settings);
+
+    struct Case {
+        std::string url;
+        int32_t code;
+    } cases[] = {
+        {"http://no-such-host.invalid/", URLCode::NameNotResolved},
+        {"http://127.0.0.1:" + std::to_string(refusedPort) + "/", URLCode::CannotConnect},
+        {silent.Url(), URLCode::Timeout},
+    };
+    for (const Case& c : cases) {
+        const auto began = std::chrono::steady_clock::now();
+        Fetch(downloader, c.url);
+        EXPECT_EQ(downloader.ErrorCode(), c.code) << c.url;
+        EXPECT_EQ(downloader.Body(), "") << c.url;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 10s) << c.url;
+    }
+}
+
+TEST_F(HttpDownloaderTest, HostileAnswersEndWithACode)
+{
+    struct Case {
+        std::string name;
+        std::string answer;
+        int32_t code;
+        std::string body;
+        int32_t length;
+    } cases[] = {
+        {"malformed status line", "HTTP/1.1 two hundred OK\r\nContent-Type: text/html\r\n\r\nhello",
+         URLCode::InvalidServerResponse, "", 0},
+        {"not http at all", "hello there\r\n\r\n", URLCode::InvalidServerResponse, "", 0},
+        {"closed before answering", "", URLCode::InvalidServerResponse, "", 0},
+        {"length larger than the body",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000\r\n\r\n0123456789",
+         URLCode::ConnectionAborted, "0123456789", 1000},
+        {"closed in the middle of a chunk",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n64\r\n0123456789",
+         URLCode::ConnectionAborted, "0123456789", 10},
+        {"length that does not fit 32 bits",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 99999999999\r\n\r\n0123456789",
+         URLCode::ConnectionAborted, "0123456789", INT32_MAX},
+    };
+    CHttpDownloader downloader(Settings());
+    for (const Case& c : cases) {
+        RawTcpServer hostile([answer = c.answer](int socket) {
+            RawTcpServer::ReadRequest(socket);
+            RawTcpServer::SendText(socket, answer);
+        });
+        Fetch(downloader, hostile.Url());
+        EXPECT_EQ(downloader.ErrorCode(), c.code) << c.name;
+        EXPECT_EQ(downloader.Body(), c.body) << c.name;
+        EXPECT_EQ(downloader.Length(), c.length) << c.name;
+    }
+}
+
+TEST_F(HttpDownloaderTest, AHugeBodyIsCappedButCountedInFull)
+{
+    CHttpDownloader downloader(Settings());
+    for (const std::string path : {"/huge", "/huge-chunked"}) {
+        Fetch(downloader, server.Url(path));
+        EXPECT_EQ(downloader.ErrorCode(), 0) << path;
+        EXPECT_EQ(downloader.Length(), int32_t(HugeSize)) << path;
+        EXPECT_EQ(downloader.Body().size(), DownloadRequest::BodyCap) << path;
+        EXPECT_LE(downloader.Body().capacity(), 2 * DownloadRequest::BodyCap) << path;
+        EXPECT_EQ(downloader.BytesRead(), int64_t(HugeSize)) << path;
+    }
+}
+
+TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
+{
+    CDownloadSettings settings = Settings();
+    settings.timeout = 1000; // a pause longer than the time-out is not a time-out
+    CHttpDownloader downloader(settings);
+    downloader.Start(server.Url("/slow"));
+    // Let some of the page arrive, then pause.
+    ASSERT_TRUE(PumpUntil(
+        loop, [&] { return downloader.BytesRead() >= 64 * 10; }, 10s));
+    pause.Set();
+    PumpFor(loop, 150ms);
+    const int64_t held = downloader.BytesRead();
+    PumpFor(loop, 1500ms);
+    EXPECT_EQ(downloader.BytesRead(), held) << "a read happened while paused";
+    EXPECT_FALSE(downloader.IdleEvent().IsSet());
+
+    pause.Reset();
+    ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.Body(), std::string(64 * 400, 'x'));
+}
+
+TEST_F(HttpDownloaderTest, StopWhilePausedEndsWith12017AndKeepsWhatWasRead)
+{
+    CHttpDownloader downloader(Settings());
+    downloader.Start(server.Url("/slow"));
+    ASSERT_TRUE(PumpUntil(
+        loop, [&] { return downloader.BytesRead() >= 64 * 10; }, 10s));
+    pause.Set();
+    PumpFor(loop, 50ms);
+    const auto stopped = std::chrono::steady_clock::now();
+    stop.Set();
+    ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1s);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Cancelled);
+    EXPECT_GE(downloader.Body().size(), 64u * 10);
+    EXPECT_LT(downloader.Body().size(), 64u * 400);
+    EXPECT_EQ(downloader.Length(), int32_t(downloader.Body().size())); // no Content-Length: bytes so far
+
+    // The same downloader fetches normally once the pool runs again.
+    stop.Reset();
+    pause.Reset();
+    Fetch(downloader, server.Url("/page"));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.Body(), PageBody);
+}
+
+TEST_F(HttpDownloaderTest, StopEndsAFetchFromASilentServerWithinOneSecond)
+{
+    RawTcpServer neverAccepts;
+    RawTcpServer neverAnswers([](int socket) {
+        RawTcpServer::ReadRequest(socket);
+        RawTcpServer::WaitForClose(socket);
+    });
+    for (const std::string& url : {neverAccepts.Url(), neverAnswers.Url()}) {
+        stop.Reset();
+        log.entries.clear();
+        CHttpDownloader downloader(Settings());
+        downloader.Start(url);
+        // Give the request time to go out and settle into its wait.
+        PumpFor(loop, 300ms);
+        ASSERT_FALSE(downloader.IdleEvent().IsSet()) << url;
+        const auto stopped = std::chrono::steady_clock::now();
+        stop.Set();
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 5s)) << url;
+        // The stop wakes the fetch at once; libcurl's own timers alone would take about a second.
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, 500ms) << url;
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::Cancelled) << url;
+        EXPECT_EQ(log.Messages(), (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE})) << url;
+    }
+}
+
+TEST_F(HttpDownloaderTest, NothingBeginsWhilePausedAndAStoppedPoolSendsNothing)
+{
+    CHttpDownloader downloader(Settings());
+    pause.Set();
+    downloader.Start(server.Url("/page"));
+    PumpFor(loop, 200ms);
+    EXPECT_TRUE(log.entries.empty());
+    pause.Reset();
+    ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
+    EXPECT_EQ(downloader.Body(), PageBody);
+
+    stop.Set();
+    Fetch(downloader, server.Url("/page"));
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Cancelled);
+    EXPECT_EQ(downloader.Body(), "");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(HttpDownloaderTest, GoOnlineQuestionDecidesTheFetch)
+{
+    struct Case {
+        PromptAnswer answer;
+        int32_t code;
+        bool online;
+    } cases[] = {
+        {PromptAnswer::Yes, 0, true},
+        {PromptAnswer::No, URLCode::NameNotResolved, false},
+        {PromptAnswer::Cancel, URLCode::OfflineCancelled, false},
+    };
+    for (const Case& c : cases) {
+        ConnectedState state;
+        state.SetDisconnectedByUser();
+        ScriptedPrompter prompter;
+        prompter.Script(c.answer);
+        CDownloadSettings settings = Settings();
+        settings.connectedState = &state;
+        settings.prompter = &prompter;
+        CHttpDownloader downloader(settings);
+        Fetch(downloader, server.Url("/page"));
+        EXPECT_EQ(downloader.ErrorCode(), c.code);
+        EXPECT_EQ(!state.IsDisconnectedByUser(), c.online);
+        ASSERT_EQ(prompter.Questions().size(), 1u);
+        EXPECT_EQ(prompter.Questions()[0].text, "You work offline. Do you want to connect?");
+        EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::YesNoCancel);
+        EXPECT_EQ(prompter.Questions()[0].icon, PromptIcon::Warning);
+    }
+    EXPECT_EQ(server.Requests().size(), 1u); // only after Yes
+}
+
+// The three ways to reach a server: a named proxy, the environment's proxy, or directly even when
+// the environment names one.
+TEST_F(HttpDownloaderTest, ProxyChoiceDecidesWhereTheRequestGoes)
+{
+    std::string proxyRequest;
+    std::mutex proxyMutex;
+    RawTcpServer proxy([&](int socket) {
+        const std::string request = RawTcpServer::ReadRequest(socket);
+        {
+            std::lock_guard lock(proxyMutex);
+            proxyRequest = request.substr(0, request.find("\r\n"));
+        }
+        RawTcpServer::SendText(socket, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nproxy");
+    });
+    const std::string proxyPort = proxy.Url().substr(std::string("http://127.0.0.1:").size());
+    const std::string proxyPortNumber = proxyPort.substr(0, proxyPort.find('/'));
+    const char* oldProxy = std::getenv("http_proxy");
+    const std::string savedProxy = oldProxy ? oldProxy : "";
+    setenv("http_proxy", ("http://127.0.0.1:" + proxyPortNumber).c_str(), 1);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+
+    CDownloadSettings named = Settings();
+    named.proxyHost = "127.0.0.1";
+    named.proxyPort = std::stoi(proxyPortNumber);
+    CDownloadSettings system = Settings();
+    system.useSystemProxy = true;
+    CDownloadSettings direct = Settings();
+
+    struct Case {
+        CDownloadSettings settings;
+        std::string body;
+    } cases[] = {{named, "proxy"}, {system, "proxy"}, {direct, PageBody}};
+    for (const Case& c : cases) {
+        CHttpDownloader downloader(c.settings);
+        Fetch(downloader, server.Url("/page"));
+        EXPECT_EQ(downloader.Body(), c.body);
+    }
+    if (oldProxy)
+        setenv("http_proxy", savedProxy.c_str(), 1);
+    else
+        unsetenv("http_proxy");
+    std::lock_guard lock(proxyMutex);
+    EXPECT_EQ(proxyRequest, "GET " + server.Url("/page") + " HTTP/1.1");
+}
+
+} // namespace
