@@ -1,11 +1,10 @@
-# The HTML user guide: installed with the documentation, and copied beside every program of the
-# build tree that opens it, which finds it beside itself first.
+# The HTML user guide. The program looks for it beside itself first (the build tree), then in the
+# documentation folder it is installed to.
 set(BRENVALE_GUIDE "${PROJECT_SOURCE_DIR}/docs/BrenvaleGuide.html")
 file(RELATIVE_PATH BRENVALE_GUIDE_RELATIVE_DIR "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DOCDIR}")
+target_compile_definitions(brenvale_gui PRIVATE BRENVALE_GUIDE_RELATIVE_DIR="${BRENVALE_GUIDE_RELATIVE_DIR}")
 install(FILES "${BRENVALE_GUIDE}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
-function(brenvale_put_guide_beside target)
-    add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${BRENVALE_GUIDE}" "$<TARGET_FILE_DIR:${target}>"
-        VERBATIM)
-endfunction()
+# Beside the program and the GUI test programs of the build tree.
+configure_file("${BRENVALE_GUIDE}" "${CMAKE_BINARY_DIR}/BrenvaleGuide.html" COPYONLY)
+configure_file("${BRENVALE_GUIDE}" "${CMAKE_BINARY_DIR}/tests/BrenvaleGuide.html" COPYONLY)

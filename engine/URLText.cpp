@@ -197,6 +197,16 @@ bool SameURL(const std::string& a, const std::string& b)
     return true;
 }
 
+bool IsHostBoundary(char c)
+{
+    return c == '/' || c == '?' || c == '#';
+}
+
+bool BeginsWithHostPrefix(std::string_view url, std::string_view hostPrefix)
+{
+    return url.starts_with(hostPrefix) && (url.size() == hostPrefix.size() || IsHostBoundary(url[hostPrefix.size()]));
+}
+
 int SplitDelimited(std::vector<std::string>& fields, const std::string& text, char delimiter)
 {
     fields.clear();

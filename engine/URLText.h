@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Stateless text operations on URLs and page fragments, shared by the parser, the download filter,
@@ -27,6 +28,12 @@ std::string GetHostPrefix(const std::string& url);
 
 // Equal in full, ignoring letter case.
 bool SameURL(const std::string& a, const std::string& b);
+
+// The URL begins with the host prefix (letter case as written) and the prefix ends at a host
+// boundary: the next character is '/', '?', '#' or the end. So "http://ab" is not a prefix of
+// "http://abc/".
+bool BeginsWithHostPrefix(std::string_view url, std::string_view hostPrefix);
+bool IsHostBoundary(char c);
 
 // Splits text at delimiter into fields, honouring double quotes; each field is trimmed of white
 // space and then of surrounding double quotes. A text that ends inside quotes loses its last field.

@@ -3,22 +3,18 @@
 #include "platform/DisplayText.h"
 #include "platform/Prompter.h"
 #include "shell/ui/UserGuide.h"
+#include "views/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-QUrl OpenableLinkUrl(const std::string& target)
+QUrl HyperLinkUrl(const std::string& target)
 {
     const QUrl url(DisplayText(target).trimmed(), QUrl::TolerantMode);
-    if (!url.isValid())
-        return {};
-    const QString scheme = url.scheme().toLower();
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+    if (IsOpenableLink(target))
         return url;
-    if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
-        return url;
-    if (url.isLocalFile()) {
+    if (url.isValid() && url.isLocalFile()) {
         const QString guide = UserGuidePath();
         if (!guide.isEmpty() && QFileInfo(url.toLocalFile()).canonicalFilePath() == guide)
             return url;
@@ -26,14 +22,9 @@ QUrl OpenableLinkUrl(const std::string& target)
     return {};
 }
 
-bool IsOpenableLink(const std::string& target)
-{
-    return OpenableLinkUrl(target).isValid();
-}
-
 LinkOpenResult OpenLinkTarget(const std::string& target)
 {
-    const QUrl url = OpenableLinkUrl(target);
+    const QUrl url = HyperLinkUrl(target);
     if (!url.isValid())
         return LinkOpenResult::NotAllowed;
     return QDesktopServices::openUrl(url) ? LinkOpenResult::Opened : LinkOpenResult::Failed;

@@ -1,4 +1,4 @@
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "export/ui/CExportPropPage.h"
 #include "export/ui/CExportPropPage2.h"
 #include "export/ui/CExportWizardSheet.h"

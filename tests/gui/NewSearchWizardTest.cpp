@@ -1,4 +1,4 @@
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "platform/ScriptedPrompter.h"
 #include "search/CAdvancedSearchOptions.h"
 #include "search/SearchTemplates.h"

@@ -1,4 +1,4 @@
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "engine/CQueryItem.h"
 #include "platform/ScriptedPrompter.h"
 #include "search/ui/CSearchPropSheet.h"

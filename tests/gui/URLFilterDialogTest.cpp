@@ -1,4 +1,4 @@
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"

@@ -1,9 +1,9 @@
-#include "DialogTestSupport.h"
 #include "engine/CURLItem.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/ui/CHyperLink.h"
 #include "shell/ui/LinkTarget.h"
 #include "shell/ui/UserGuide.h"
+#include "support/DialogTestSupport.h"
 #include "views/CURLPropertiesDlg.h"
 
 #include <QDialogButtonBox>
@@ -281,9 +281,10 @@ private Q_SLOTS:
     {
         const QString guide = UserGuidePath();
         QVERIFY2(!guide.isEmpty(), "the user guide is copied beside the test program");
-        QVERIFY(IsOpenableLink(UserGuideUrl().toString().toStdString()));
+        QVERIFY(HyperLinkUrl(UserGuideUrl().toString().toStdString()).isValid());
         // Another local file beside it may not.
-        QVERIFY(!IsOpenableLink(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString().toStdString()));
+        QVERIFY(!HyperLinkUrl(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString().toStdString())
+                     .isValid());
         OpenedUrls opened;
         QVERIFY(OpenUserGuide(*m_prompter));
         QCOMPARE(opened.urls, QList<QUrl>{UserGuideUrl()});

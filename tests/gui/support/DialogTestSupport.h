@@ -54,13 +54,13 @@ inline void WhenModal(std::function<void(QWidget*)> action, int attemptsLeft = 2
     });
 }
 
-// Saves a picture of the widget into the build folder's screenshots folder.
+// Saves a picture of the widget into the build folder, beside the main window's.
 inline bool SaveScreenshot(QWidget* widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(BRENVALE_SCREENSHOT_DIR));
+    const QString folder = qEnvironmentVariable("BRENVALE_SCREENSHOT_DIR", QDir::currentPath());
     widget->repaint();
     QApplication::processEvents();
-    return widget->grab().save(QStringLiteral(BRENVALE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    return widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // A settings store in a fresh temporary folder.

@@ -1,0 +1,23 @@
+# The desktop program: brenvale_gui holds every widget class (views/ and the ui/ folders), so the
+# GUI tests link the same code the program runs; the executable adds only main().
+file(GLOB BRENVALE_GUI_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/views/*.cpp" "${PROJECT_SOURCE_DIR}/views/*.h"
+    "${PROJECT_SOURCE_DIR}/*/ui/*.cpp" "${PROJECT_SOURCE_DIR}/*/ui/*.h")
+list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")
+
+add_library(brenvale_gui STATIC ${BRENVALE_GUI_SOURCES} ${PROJECT_SOURCE_DIR}/res/brenvale.qrc)
+set_target_properties(brenvale_gui PROPERTIES AUTOMOC ON AUTORCC ON)
+target_link_libraries(brenvale_gui PUBLIC brenvale_core Qt6::Widgets Qt6::Svg PRIVATE brenvale_flags)
+
+add_executable(brenvale ${PROJECT_SOURCE_DIR}/shell/ui/main.cpp)
+set_target_properties(brenvale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(brenvale PRIVATE brenvale_gui brenvale_flags)
+
+install(TARGETS brenvale RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/res/brenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/res/icons/brenvale.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/hicolor/${size}x${size}/brenvale.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()

@@ -1,0 +1,397 @@
+#include "engine/CCrawlController.h"
+
+#include "engine/CHttpDownloader.h"
+#include "engine/CMultiHttpThread.h"
+#include "engine/CrawlHost.h"
+#include "engine/DownloadFilterLists.h"
+#include "platform/CommandIds.h"
+#include "platform/NotifyTarget.h"
+#include "platform/Prompter.h"
+#include "shell/ConnectionChoice.h"
+#include "shell/FileFunctions.h"
+#include "shell/Settings.h"
+#include "store/CBrenvaleDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+constexpr const char* Caption = "Brenvale";
+constexpr const char* PagesLimitText =
+    "Your settings limit the number of downloaded pages (%lld). You can change these "
+    "settings via View > Settings. Continue downloading?";
+constexpr const char* KBytesLimitText = "Your settings limit the number of downloaded kbytes (%lld). You can change "
+                                        "these settings via View > Settings. Continue downloading?";
+constexpr int32_t RequestTimeout = 30000;
+
+void CutToRecordText(std::string& text)
+{
+    if (text.size() > MaxRecordText)
+        text.resize(MaxRecordText);
+}
+
+} // namespace
+
+CCrawlController::CCrawlController(CBrenvaleDoc& document, CrawlHost& host, Prompter& prompter, SettingsStore& settings,
+                                   ListFilePaths lists)
+    : m_document(document), m_host(host), m_prompter(prompter), m_settings(settings), m_lists(std::move(lists))
+{
+    m_document.AddObserver(this);
+}
+
+CCrawlController::~CCrawlController()
+{
+    Shutdown();
+    m_document.RemoveObserver(this);
+}
+
+void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState)
+{
+    m_notifyTarget = &notifyTarget;
+    m_dispatcher = std::make_unique<CMultiHttpThread>();
+    ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask);
+
+    const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
+    m_downloadSettings = CDownloadSettings{};
+    m_downloadSettings.notifyTarget = &notifyTarget;
+    m_downloadSettings.timeout = RequestTimeout;
+    m_downloadSettings.useSystemProxy = connection.usePreconfig;
+    m_downloadSettings.proxyHost = connection.proxyHost;
+    m_downloadSettings.proxyPort = connection.proxyPort;
+    m_downloadSettings.userAgent = ReadSystemUserAgent();
+    m_downloadSettings.prompter = &m_prompter;
+    m_downloadSettings.connectedState = connectedState;
+    m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
+
+    m_pagesPerDomain = m_settings.Get(Settings::NumPages);
+}
+
+bool CCrawlController::SetPoolSize(int poolSize)
+{
+    return m_dispatcher && m_dispatcher->Configure(m_notifyTarget, poolSize, m_downloadSettings);
+}
+
+CQueryItem* CCrawlController::IndexedSearch()
+{
+    CQueryItem* search = m_document.GetActiveSearch();
+    if (search && !m_index.Describes(search))
+        m_index.Rebuild(search);
+    return search;
+}
+
+std::optional<URLPosition> CCrawlController::FindRecord(CQueryItem& search, const std::string& url)
+{
+    auto found = m_index.Find(url);
+    if (found && !SameURL((**found)->URL, url)) {
+        // The record's URL was edited since the index was built.
+        m_index.Rebuild(&search);
+        found = m_index.Find(url);
+    }
+    return found;
+}
+
+bool CCrawlController::OverHostLimit(const CQueryItem& search, const std::string& url) const
+{
+    const std::string host = GetHostPrefix(url);
+    if (host.empty() || search.URLItems.empty() || BeginsWithHostPrefix(search.URLItems.front()->URL, host))
+        return false; // the first record's host, normally the start URL's, is not limited
+    // Every other host gets at least one record, also when the setting is 0 or less.
+    return m_index.HostCount(host) >= std::max<int64_t>(1, m_pagesPerDomain);
+}
+
+std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url, const std::string& name,
+                                                          CURLItem* parent)
+{
+    CQueryItem* search = IndexedSearch();
+    if (!search)
+        return std::nullopt;
+    std::string address = StripFragment(url);
+    if (address.size() > MaxRecordText)
+        return std::nullopt;
+    if (parent && parent->DepthLevel >= search->MaxDepthLevel)
+        return std::nullopt;
+    if (FindRecord(*search, address))
+        return std::nullopt; // a URL is recorded once per search, whatever its letter case
+    if (OverHostLimit(*search, address))
+        return std::nullopt;
+
+    auto item = std::make_unique<CURLItem>();
+    item->ID = search->NextURLID();
+    item->Parent = parent;
+    item->URL = std::move(address);
+    item->Name = name;
+    item->DepthLevel = parent ? parent->DepthLevel + 1 : 0;
+    item->State = URL_STATE_WAITING;
+    const URLPosition position = search->URLItems.insert(search->URLItems.end(), std::move(item));
+    m_index.Appended(position);
+
+    // A refusal (the pool is still stopping) leaves the record waiting for the next Start.
+    if (m_dispatcher)
+        m_dispatcher->AddURL((*position)->URL);
+    m_document.SetModifiedFlag();
+    return position;
+}
+
+bool CCrawlController::IsCrawling() const
+{
+    return m_dispatcher && m_dispatcher->PendingCount() > 0;
+}
+
+bool CCrawlController::IsPaused() const
+{
+    return m_dispatcher && m_dispatcher->IsPaused();
+}
+
+bool CCrawlController::IsStopping() const
+{
+    return m_dispatcher && m_dispatcher->IsStopping();
+}
+
+void CCrawlController::OnStart()
+{
+    const CPageParser::Configuration configuration = m_parser.GetConfiguration();
+    m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
+                       CPageParser::CrawlMask);
+
+    CQueryItem* search = m_document.GetActiveSearch();
+    if (!search)
+        return;
+    // Records may have been edited between crawls, which no hint tells.
+    m_index.Rebuild(search);
+    if (search->URLItems.empty()) {
+        if (const auto position = AddURLRecord(search->URL, std::string(), nullptr))
+            Announce(Hint::ItemsAppended, *position);
+    } else if (m_dispatcher) {
+        for (const auto& item : search->URLItems) {
+            if (item->State == URL_STATE_WAITING || (item->State == URL_STATE_DONE && item->Code != URLCode::Ok))
+                m_dispatcher->AddURL(item->URL);
+        }
+    }
+    m_document.SetModifiedFlag();
+}
+
+void CCrawlController::OnPause()
+{
+    if (!m_dispatcher)
+        return;
+    m_dispatcher->SetPaused(!m_dispatcher->IsPaused());
+    m_host.ShowIdleMessage();
+}
+
+void CCrawlController::OnStop()
+{
+    if (!m_dispatcher)
+        return;
+    m_dispatcher->Stop();
+    m_host.ShowIdleMessage();
+}
+
+void CCrawlController::OnMessage(int message, CHttpDownloader* downloader)
+{
+    switch (message) {
+    case WM_CRAWL_STARTED:
+        OnCrawlStarted();
+        break;
+    case WM_CRAWL_FINISHED:
+        OnCrawlFinished();
+        break;
+    case WM_DOWNLOAD_BEGIN:
+        if (downloader)
+            OnDownloadBegin(*downloader);
+        break;
+    case WM_DOWNLOAD_DONE:
+        if (downloader)
+            OnDownloadDone(*downloader);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCrawlController::OnCrawlStarted()
+{
+    m_pagesLimitAnswer = -1;
+    m_kbytesLimitAnswer = -1;
+    m_crawlStartTime = std::time(nullptr);
+    if (CQueryItem* search = m_document.GetActiveSearch())
+        search->StartTime = m_crawlStartTime;
+    m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
+    m_host.StartTimer(CrawlTimer::Animation, std::chrono::milliseconds(400));
+    m_host.StartAnimation();
+    if (m_settings.Get(Settings::AutoSaveEnabled) != 0) {
+        // 0 minutes or less would save continuously: save every minute instead.
+        const int minutes = std::max(1, m_settings.Get(Settings::AutoSaveMin));
+        m_host.StartTimer(CrawlTimer::AutoSave, std::chrono::minutes(minutes));
+    }
+    m_host.ShowIdleMessage();
+}
+
+void CCrawlController::OnCrawlFinished()
+{
+    m_host.StopTimer(CrawlTimer::Elapsed);
+    if (CQueryItem* search = m_document.GetActiveSearch())
+        search->EndTime = std::time(nullptr);
+    m_host.StopTimer(CrawlTimer::Animation);
+    m_host.StopAnimation();
+    m_host.StopTimer(CrawlTimer::AutoSave);
+    m_host.ShowIdleMessage();
+    m_host.RunIdleUpdate();
+}
+
+void CCrawlController::OnDownloadBegin(const CHttpDownloader& downloader)
+{
+    CQueryItem* search = IndexedSearch();
+    if (!search)
+        return;
+    const auto position = FindRecord(*search, downloader.URL());
+    if (!position)
+        return;
+    m_index.SetState(***position, URL_STATE_LOADING);
+    Announce(Hint::ItemChanged, *position);
+    CheckLimits(*search);
+}
+
+void CCrawlController::CheckLimits(CQueryItem& search)
+{
+    if (!IsCrawling())
+        return;
+    const int64_t visited = m_index.PagesVisited();
+    const int64_t kbytes = m_index.DownloadedBytes() / 1024;
+    const int no = int(PromptAnswer::No);
+    if (search.MaxPages > 0 && visited >= search.MaxPages && m_pagesLimitAnswer == -1 && m_kbytesLimitAnswer != no)
+        m_pagesLimitAnswer = AskLimit(PagesLimitText, visited);
+    // Checked again here: a No to the pages question suppresses this one.
+    if (search.MaxKBytes > 0 && kbytes >= search.MaxKBytes && m_kbytesLimitAnswer == -1 && m_pagesLimitAnswer != no)
+        m_kbytesLimitAnswer = AskLimit(KBytesLimitText, kbytes);
+}
+
+int CCrawlController::AskLimit(const char* format, int64_t value)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, static_cast<long long>(value));
+    // The pool pauses while the question is open; the reporting downloader waits for the answer.
+    m_host.SendCommand(Command::Pause);
+    const PromptAnswer answer = m_prompter.Ask(text, Caption, PromptButtons::YesNo, PromptIcon::None);
+    m_host.SendCommand(answer == PromptAnswer::No ? Command::Stop : Command::Pause);
+    return int(answer);
+}
+
+void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
+{
+    CQueryItem* search = IndexedSearch();
+    if (!search)
+        return;
+    const auto found = FindRecord(*search, downloader.URL());
+    if (!found)
+        return; // the search no longer holds this URL
+    const URLPosition position = *found;
+    CURLItem& item = **position;
+
+    CPageResult result;
+    m_parser.Parse(downloader.Body(), result, downloader.URL());
+    m_index.SetState(item, URL_STATE_DONE);
+    m_index.SetLength(item, downloader.Length());
+    item.Code = downloader.ErrorCode();
+    item.Title = std::move(result.Title);
+    item.Keywords = std::move(result.Keywords);
+    item.Description = std::move(result.Description);
+    CutToRecordText(item.Title);
+    CutToRecordText(item.Keywords);
+    CutToRecordText(item.Description);
+
+    m_host.RedrawURLList();
+    Announce(Hint::ItemChanged, position);
+
+    std::optional<URLPosition> first;
+    for (const CPageLink& link : result.Links) {
+        // Case-sensitive: an address written HTTP:// is dropped here.
+        if (!link.URL.starts_with("http:"))
+            continue;
+        const auto added = AddURLRecord(link.URL, link.Text, &item);
+        if (added && !first)
+            first = added;
+    }
+    if (first)
+        Announce(Hint::ItemsAppended, *first);
+
+    if (downloader.ErrorCode() == URLCode::OfflineCancelled)
+        m_host.SendCommand(Command::Stop);
+}
+
+bool CCrawlController::OnTimer(int timerId)
+{
+    switch (timerId) {
+    case CrawlTimer::Elapsed:
+        m_host.ShowElapsedTime(int64_t(std::time(nullptr)) - int64_t(m_crawlStartTime));
+        return true;
+    case CrawlTimer::Animation:
+        m_host.ShowNextAnimationFrame();
+        return true;
+    case CrawlTimer::AutoSave:
+        m_host.SendCommand(Command::SaveAll);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCrawlController::HasCommand(int id) const
+{
+    return id == Command::Start || id == Command::Pause || id == Command::Stop;
+}
+
+void CCrawlController::OnCommand(int id)
+{
+    switch (id) {
+    case Command::Start:
+        OnStart();
+        break;
+    case Command::Pause:
+        OnPause();
+        break;
+    case Command::Stop:
+        OnStop();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CCrawlController::OnUpdateCommand(CommandState& state)
+{
+    if (!HasCommand(state.id))
+        return false;
+    return CommandStates::FrameState(state, Status(), m_document.GetActiveSearch());
+}
+
+void CCrawlController::OnUpdate(DocumentObserver*, int hint, CUpdateHint*)
+{
+    // Records removed, or another search active: the index no longer describes the list. The
+    // hints the controller sends itself need nothing.
+    if (hint == Hint::ResultsCleared || hint == Hint::ActiveSearchChanged || hint == Hint::ListRebuild)
+        m_index.Invalidate();
+}
+
+void CCrawlController::Shutdown()
+{
+    if (m_dispatcher)
+        m_dispatcher->Shutdown();
+}
+
+int32_t CCrawlController::PagesVisited()
+{
+    return IndexedSearch() ? m_index.PagesVisited() : 0;
+}
+
+int64_t CCrawlController::DownloadedBytes()
+{
+    return IndexedSearch() ? m_index.DownloadedBytes() : 0;
+}
+
+void CCrawlController::Announce(int hint, URLPosition position)
+{
+    CUpdateHint hintObject{position};
+    m_document.UpdateAllViews(nullptr, hint, &hintObject);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "engine/CDownloadSettings.h"
+#include "engine/CPageParser.h"
+#include "engine/URLRecordIndex.h"
+#include "platform/CommandTarget.h"
+#include "shell/CommandStates.h"
+#include "shell/ListFilePaths.h"
+#include "store/DocumentObserver.h"
+#include "store/SearchList.h"
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CBrenvaleDoc;
+class CHttpDownloader;
+class CMultiHttpThread;
+class ConnectedState;
+class CrawlHost;
+class NotifyTarget;
+class Prompter;
+class SettingsStore;
+
+// Runs the active search: sets up the dispatcher and the page parser, starts, pauses and stops a
+// crawl, and turns the dispatcher's and the downloaders' reports into records. Every page result
+// fills in its record and adds records for its links, subject to the duplicate test, the depth
+// limit, the URL length limit and the per-host limit; the user is asked once per crawl whether to
+// go on when the search's page or kilobyte limit is reached.
+//
+// Everything here runs on the user-interface thread; the other threads reach it only through the
+// four messages of its notify target. It reaches its window only through its host, and its
+// commands (Start, Pause, Stop) through the host's command route and enabling rules.
+class CCrawlController : public CommandTarget, public DocumentObserver
+{
+public:
+    CCrawlController(CBrenvaleDoc& document, CrawlHost& host, Prompter& prompter, SettingsStore& settings,
+                     ListFilePaths lists);
+    // Shuts the dispatcher down, handling its last reports.
+    ~CCrawlController() override;
+    CCrawlController(const CCrawlController&) = delete;
+    CCrawlController& operator=(const CCrawlController&) = delete;
+
+    // Creates the dispatcher with its pool, configures the parser from the list files and reads the
+    // pages per domain, all from the settings store. Reports go to notifyTarget, which must keep
+    // handling messages whenever the controller waits for the pool. connectedState null: online.
+    void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
+    // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
+    // a crawl runs.
+    bool SetPoolSize(int poolSize);
+
+    // The one place records are created: returns the new record's position in the active search,
+    // or none when the link is too long, too deep, a duplicate or over its host's limit.
+    std::optional<URLPosition> AddURLRecord(const std::string& url, const std::string& name, CURLItem* parent);
+
+    bool IsCrawling() const;
+    bool IsPaused() const;
+    bool IsStopping() const;
+    CrawlStatus Status() const { return {IsCrawling(), IsPaused(), IsStopping()}; }
+
+    // The commands Start (32773), Pause (32776) and Stop (32774).
+    void OnStart();
+    void OnPause();
+    void OnStop();
+    // The dispatcher's 1034 and 1035 and the downloaders' 1044 and 1045.
+    void OnMessage(int message, CHttpDownloader* downloader);
+    // Timers 103, 109 and 110; false for any other timer.
+    bool OnTimer(int timerId);
+
+    bool HasCommand(int id) const override;
+    void OnCommand(int id) override;
+    bool OnUpdateCommand(CommandState& state) override;
+    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
+
+    // Stops any crawl and waits for the dispatcher's end while handling messages.
+    void Shutdown();
+
+    CMultiHttpThread* Dispatcher() const { return m_dispatcher.get(); }
+    CPageParser& Parser() { return m_parser; }
+    const CDownloadSettings& DownloadSettings() const { return m_downloadSettings; }
+    int32_t PagesPerDomain() const { return m_pagesPerDomain; }
+    void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
+    std::time_t CrawlStartTime() const { return m_crawlStartTime; }
+
+    // The active search's pages visited and downloaded bytes, without walking its records.
+    int32_t PagesVisited();
+    int64_t DownloadedBytes();
+
+private:
+    void OnCrawlStarted();
+    void OnCrawlFinished();
+    void OnDownloadBegin(const CHttpDownloader& downloader);
+    void OnDownloadDone(const CHttpDownloader& downloader);
+    void CheckLimits(CQueryItem& search);
+    int AskLimit(const char* format, int64_t value);
+    // The active search, with the index made to describe it; null when there is none.
+    CQueryItem* IndexedSearch();
+    // The first record of search whose URL equals url ignoring letter case.
+    std::optional<URLPosition> FindRecord(CQueryItem& search, const std::string& url);
+    bool OverHostLimit(const CQueryItem& search, const std::string& url) const;
+    void Announce(int hint, URLPosition position);
+
+    CBrenvaleDoc& m_document;
+    CrawlHost& m_host;
+    Prompter& m_prompter;
+    SettingsStore& m_settings;
+    const ListFilePaths m_lists;
+
+    CPageParser m_parser;
+    CDownloadSettings m_downloadSettings;
+    NotifyTarget* m_notifyTarget = nullptr;
+    int32_t m_pagesPerDomain = 10;
+    std::time_t m_crawlStartTime = 0;
+    int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
+    int m_kbytesLimitAnswer = -1;
+    URLRecordIndex m_index;
+    std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/CrawlHost.h"
+#include "platform/CommandRoute.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+class CBrenvaleDoc;
+class CCrawlController;
+class HeadlessMessageLoop;
+
+// The crawl controller's host without a window, for the command-line tool and the tests: the
+// headless message loop carries the crawl's messages and timers to the controller, and commands
+// pass the same enabling rules as the menu's (Start, Pause and Stop are the controller's, Save All
+// the document's). What a window would show is kept for the caller to read.
+class HeadlessCrawlHost : public CrawlHost
+{
+public:
+    HeadlessCrawlHost(HeadlessMessageLoop& loop, CBrenvaleDoc& document);
+    ~HeadlessCrawlHost() override;
+    HeadlessCrawlHost(const HeadlessCrawlHost&) = delete;
+    HeadlessCrawlHost& operator=(const HeadlessCrawlHost&) = delete;
+
+    // Sends the loop's messages and timers to controller from now on.
+    void Attach(CCrawlController& controller);
+
+    // Runs a command as the menu does, only when its enabling rule allows; true when it ran.
+    bool Execute(int commandId);
+    CommandState Query(int commandId) const;
+
+    void StartTimer(int timerId, std::chrono::milliseconds interval) override;
+    void StopTimer(int timerId) override;
+    void SendCommand(int commandId) override;
+    void ShowIdleMessage() override;
+    void RunIdleUpdate() override;
+    void RedrawURLList() override {}
+    void StartAnimation() override {}
+    void ShowNextAnimationFrame() override {}
+    void StopAnimation() override {}
+    void ShowElapsedTime(int64_t seconds) override;
+
+    // Called after the controller has handled each message of the loop.
+    void SetMessageObserver(std::function<void(int message)> observer) { m_messageObserver = std::move(observer); }
+    // Called with the elapsed time each second of a crawl.
+    void SetElapsedObserver(std::function<void(int64_t seconds)> observer) { m_elapsedObserver = std::move(observer); }
+
+    bool IsTimerRunning(int timerId) const { return m_timers.contains(timerId); }
+    int MessageCount(int message) const;
+    // The state message the status bar would show in place of its idle message.
+    const std::string& StateMessage() const { return m_stateMessage; }
+    int SaveCount() const { return m_saves; }
+    int SaveFailures() const { return m_saveFailures; }
+
+private:
+    // Save All, the document's command.
+    class SaveAllTarget : public CommandTarget
+    {
+    public:
+        explicit SaveAllTarget(HeadlessCrawlHost& host) : m_host(host) {}
+        bool HasCommand(int id) const override;
+        void OnCommand(int id) override;
+        bool OnUpdateCommand(CommandState&) override { return false; }
+
+    private:
+        HeadlessCrawlHost& m_host;
+    };
+
+    HeadlessMessageLoop& m_loop;
+    CBrenvaleDoc& m_document;
+    CCrawlController* m_controller = nullptr;
+    SaveAllTarget m_saveAll{*this};
+    CommandRoute m_route;
+    std::set<int> m_timers;
+    std::map<int, int> m_messageCounts;
+    std::string m_stateMessage = "Ready";
+    int m_saves = 0;
+    int m_saveFailures = 0;
+    std::function<void(int)> m_messageObserver;
+    std::function<void(int64_t)> m_elapsedObserver;
+};

@@ -1,0 +1,93 @@
+#include "engine/URLRecordIndex.h"
+
+namespace
+{
+
+// Host prefixes come from URLs of at most this length, so longer prefixes are never asked for.
+constexpr size_t LongestHostPrefix = MaxRecordText;
+
+} // namespace
+
+void URLRecordIndex::Rebuild(CQueryItem* search)
+{
+    Invalidate();
+    m_search = search;
+    if (!search)
+        return;
+    for (auto position = search->URLItems.begin(); position != search->URLItems.end(); ++position)
+        Add(position);
+}
+
+void URLRecordIndex::Invalidate()
+{
+    m_search = nullptr;
+    m_count = 0;
+    m_byURL.clear();
+    m_hostCounts.clear();
+    m_visited = 0;
+    m_bytes = 0;
+}
+
+bool URLRecordIndex::Describes(const CQueryItem* search) const
+{
+    return search && search == m_search && search->URLItems.size() == m_count;
+}
+
+std::optional<URLPosition> URLRecordIndex::Find(const std::string& url) const
+{
+    const auto found = m_byURL.find(LowerCase(url));
+    if (found == m_byURL.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int64_t URLRecordIndex::HostCount(std::string_view hostPrefix) const
+{
+    const auto found = m_hostCounts.find(hostPrefix);
+    return found == m_hostCounts.end() ? 0 : found->second;
+}
+
+void URLRecordIndex::Appended(URLPosition position)
+{
+    Add(position);
+}
+
+void URLRecordIndex::SetState(CURLItem& item, int32_t state)
+{
+    if (item.State == state)
+        return;
+    m_visited += (state == URL_STATE_DONE) - (item.State == URL_STATE_DONE);
+    // Records in state 0 are not counted per host.
+    if (item.State == URL_STATE_NONE)
+        CountHost(item, +1);
+    else if (state == URL_STATE_NONE)
+        CountHost(item, -1);
+    item.State = state;
+}
+
+void URLRecordIndex::SetLength(CURLItem& item, int32_t length)
+{
+    m_bytes += int64_t(length) - item.Length;
+    item.Length = length;
+}
+
+void URLRecordIndex::Add(URLPosition position)
+{
+    const CURLItem& item = **position;
+    ++m_count;
+    m_byURL.emplace(LowerCase(item.URL), position); // an earlier record with the same URL stays first
+    if (item.State != URL_STATE_NONE)
+        CountHost(item, +1);
+    m_visited += item.State == URL_STATE_DONE;
+    m_bytes += item.Length;
+}
+
+void URLRecordIndex::CountHost(const CURLItem& item, int64_t delta)
+{
+    ForEachHostPrefix(item.URL, LongestHostPrefix, [this, delta](std::string_view prefix) {
+        auto found = m_hostCounts.find(prefix);
+        if (found == m_hostCounts.end())
+            found = m_hostCounts.emplace(std::string(prefix), 0).first;
+        found->second += delta;
+    });
+}

@@ -1,0 +1,113 @@
+#include "platform/ui/CommandActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+
+CommandActions::CommandActions(CommandRoute route, QObject* parent) : QObject(parent), m_route(std::move(route)) {}
+
+QAction* CommandActions::Add(int id, const QString& menuText, const QString& prompt, const QIcon& icon, bool checkable)
+{
+    auto* action = new QAction(icon, menuText, this);
+    const qsizetype lineFeed = prompt.indexOf(QLatin1Char('\n'));
+    action->setStatusTip(prompt.left(lineFeed));
+    action->setToolTip(lineFeed < 0 ? menuText : prompt.mid(lineFeed + 1));
+    action->setCheckable(checkable);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id, action] {
+        Execute(id);
+        Update(action); // a checkable action toggled itself; the rule has the last word
+    });
+    m_actions.insert(id, action);
+    Update(action);
+    return action;
+}
+
+QAction* CommandActions::Action(int id) const
+{
+    return m_actions.value(id, nullptr);
+}
+
+int CommandActions::IdOf(const QAction* action) const
+{
+    return action ? action->data().toInt() : 0;
+}
+
+bool CommandActions::Execute(int id)
+{
+    const bool ran = m_route.Execute(id);
+    if (ran)
+        Q_EMIT executed(id);
+    return ran;
+}
+
+void CommandActions::Update(QAction* action)
+{
+    const CommandState state = m_route.Query(IdOf(action));
+    action->setEnabled(state.enabled);
+    if (action->isCheckable())
+        action->setChecked(state.checked);
+}
+
+void CommandActions::UpdateAll()
+{
+    for (QAction* action : std::as_const(m_actions))
+        Update(action);
+}
+
+void CommandActions::WatchMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions()) {
+            if (m_actions.contains(IdOf(action)) && m_actions.value(IdOf(action)) == action)
+                Update(action);
+        }
+    });
+}
+
+namespace
+{
+
+bool EditorKey(const QKeySequence& keys)
+{
+    if (keys.count() != 1)
+        return false;
+    const QKeyCombination combination = keys[0];
+    if (combination.keyboardModifiers() != Qt::NoModifier)
+        return false;
+    switch (combination.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CommandActions::AddKey(QWidget* window, const QKeySequence& keys, int id)
+{
+    auto* shortcut = new QShortcut(keys, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    const bool editorKey = EditorKey(keys);
+    connect(shortcut, &QShortcut::activated, this, [this, id, keys, editorKey] {
+        if (editorKey) {
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                const QKeyCombination combination = keys[0];
+                QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+                QCoreApplication::sendEvent(editor, &press);
+                return;
+            }
+        }
+        Execute(id);
+    });
+}

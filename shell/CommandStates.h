@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/CommandTarget.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+struct CQueryItem;
+
+// The crawl as the enabling rules see it, taken from the dispatcher each time it is needed.
+struct CrawlStatus {
+    bool crawling = false; // downloads in progress or URLs queued
+    bool paused = false;
+    bool stopping = false; // stop signalled and a download still running
+};
+
+namespace CommandStates
+{
+
+// The main frame's enabling rules. Returns false for a command the frame has no rule for.
+bool FrameState(CommandState& state, const CrawlStatus& crawl, const CQueryItem* activeSearch);
+
+// The text of status pane 0 in place of the idle message.
+std::string StateMessage(const CrawlStatus& crawl);
+
+std::string PagesSelectedText(int64_t shown, int64_t total);
+std::string PagesVisitedText(int64_t visited, int64_t total);
+std::string DownloadedText(int64_t kbytes);
+// Hours, minutes and seconds of the span; whole days are not shown, a negative span reads as zero.
+std::string ElapsedText(int64_t seconds);
+// Pane 4 outside a crawl: the active search's EndTime minus its StartTime.
+std::string ElapsedText(const CQueryItem& search);
+
+} // namespace CommandStates

@@ -1,0 +1,77 @@
+#include "shell/ui/CBrenvaleApp.h"
+
+#include "platform/CommandIds.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/CSplashWnd.h"
+#include "store/CBrenvaleDoc.h"
+
+#include <QGuiApplication>
+
+CBrenvaleApp::CBrenvaleApp(std::string programDirectory) : m_programDirectory(std::move(programDirectory)) {}
+
+CBrenvaleApp::~CBrenvaleApp()
+{
+    ExitInstance(0);
+}
+
+bool CBrenvaleApp::InitInstance()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto splash = std::make_unique<CSplashWnd>();
+    splash->ShowNow();
+
+    // No setting may be read before the store exists; everything after this line may.
+    m_settings = std::make_unique<SettingsStore>();
+    m_paths = ListFilePaths::In(m_programDirectory);
+
+    m_document = std::make_unique<CBrenvaleDoc>(*m_prompter, *m_settings, m_programDirectory);
+    m_frame = std::make_unique<CMainFrame>(*m_document, *m_settings, *m_prompter, m_paths, this);
+    m_messageBoxes.SetParent(m_frame.get());
+    // The new, empty document: the data files are created when they are missing or empty.
+    m_document->OnNewDocument();
+    m_document->UpdateAllViews(nullptr, Hint::ResultsCleared);
+
+    m_frame->show();
+    m_frame->repaint();
+
+    // Whatever the stored searches hold, the program goes on with it.
+    OpenDocument(m_programDirectory + "SearchList.csv");
+    m_frame->RunIdleUpdate();
+
+    splash.reset();
+    QGuiApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool CBrenvaleApp::OpenDocument(const std::string& path)
+{
+    m_frame->ReleaseRecords();
+    const bool opened = m_document->OnOpenDocument(path);
+    m_document->UpdateAllViews(nullptr, Hint::ResultsCleared);
+    return opened;
+}
+
+int CBrenvaleApp::ExitInstance(int result)
+{
+    // The frame (and with it the crawl machinery) goes before the document it points at.
+    m_frame.reset();
+    m_document.reset();
+    return result;
+}
+
+bool CBrenvaleApp::HasCommand(int id) const
+{
+    return id == Command::Exit;
+}
+
+void CBrenvaleApp::OnCommand(int id)
+{
+    if (id == Command::Exit && m_frame)
+        m_frame->close();
+}
+
+bool CBrenvaleApp::OnUpdateCommand(CommandState&)
+{
+    return false;
+}

@@ -1,0 +1,83 @@
+#include "shell/ui/DesktopCrawlHost.h"
+
+#include "engine/CCrawlController.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/CommandStates.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/FrameStatus.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "views/CURLListView.h"
+
+DesktopCrawlHost::DesktopCrawlHost(CMainFrame& frame, FrameStatus& status) : m_frame(frame), m_status(status) {}
+
+DesktopCrawlHost::~DesktopCrawlHost() = default;
+
+void DesktopCrawlHost::StartTimer(int timerId, std::chrono::milliseconds interval)
+{
+    std::unique_ptr<QTimer>& timer = m_timers[timerId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
+            if (m_controller)
+                m_controller->OnTimer(timerId);
+        });
+    }
+    timer->start(interval);
+}
+
+void DesktopCrawlHost::StopTimer(int timerId)
+{
+    const auto found = m_timers.find(timerId);
+    if (found != m_timers.end())
+        found->second->stop();
+}
+
+bool DesktopCrawlHost::IsTimerRunning(int timerId) const
+{
+    const auto found = m_timers.find(timerId);
+    return found != m_timers.end() && found->second->isActive();
+}
+
+void DesktopCrawlHost::SendCommand(int commandId)
+{
+    m_frame.Actions().Execute(commandId);
+}
+
+void DesktopCrawlHost::ShowIdleMessage()
+{
+    if (StatusBarPanes* panes = m_frame.StatusPanes())
+        panes->SetMessageText(QString::fromStdString(CommandStates::StateMessage(m_frame.Crawl())));
+}
+
+void DesktopCrawlHost::RunIdleUpdate()
+{
+    m_frame.RunIdleUpdate();
+}
+
+void DesktopCrawlHost::RedrawURLList()
+{
+    // Coalesced with the other pages that finish before the next paint.
+    if (CURLListView* list = m_frame.URLList())
+        list->viewport()->update();
+}
+
+void DesktopCrawlHost::StartAnimation()
+{
+    m_status.StartAnimation();
+}
+
+void DesktopCrawlHost::ShowNextAnimationFrame()
+{
+    m_status.NextAnimationFrame();
+}
+
+void DesktopCrawlHost::StopAnimation()
+{
+    m_status.StopAnimation();
+}
+
+void DesktopCrawlHost::ShowElapsedTime(int64_t seconds)
+{
+    if (StatusBarPanes* panes = m_frame.StatusPanes())
+        panes->SetPaneText(StatusBarPanes::Elapsed, QString::fromStdString(CommandStates::ElapsedText(seconds)));
+}

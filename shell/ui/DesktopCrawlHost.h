@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/CrawlHost.h"
+
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+class CCrawlController;
+class CMainFrame;
+class FrameStatus;
+
+// The crawl controller's host in the desktop program: the frame's timers 103, 109 and 110, its
+// command route for the commands the controller sends itself, and the status bar.
+class DesktopCrawlHost : public QObject, public CrawlHost
+{
+    Q_OBJECT
+
+public:
+    DesktopCrawlHost(CMainFrame& frame, FrameStatus& status);
+    ~DesktopCrawlHost() override;
+
+    void Attach(CCrawlController* controller) { m_controller = controller; }
+
+    void StartTimer(int timerId, std::chrono::milliseconds interval) override;
+    void StopTimer(int timerId) override;
+    void SendCommand(int commandId) override;
+    void ShowIdleMessage() override;
+    void RunIdleUpdate() override;
+    void RedrawURLList() override;
+    void StartAnimation() override;
+    void ShowNextAnimationFrame() override;
+    void StopAnimation() override;
+    void ShowElapsedTime(int64_t seconds) override;
+
+    bool IsTimerRunning(int timerId) const;
+
+private:
+    CMainFrame& m_frame;
+    FrameStatus& m_status;
+    CCrawlController* m_controller = nullptr;
+    std::map<int, std::unique_ptr<QTimer>> m_timers;
+};

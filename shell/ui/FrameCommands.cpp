@@ -1,0 +1,88 @@
+#include "shell/ui/FrameCommands.h"
+
+#include "platform/CommandIds.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CQueryListFormView.h"
+
+#include <QToolBar>
+
+bool FrameCommands::HasCommand(int id) const
+{
+    switch (id) {
+    case Command::Clear:
+    case Command::DeleteSearch:
+    case Command::NextPane:
+    case Command::PreviousPane:
+    case Command::ViewToolbar:
+    case Command::ViewStatusBar:
+        return true;
+    default:
+        return m_crawl && m_crawl->HasCommand(id);
+    }
+}
+
+void FrameCommands::OnCommand(int id)
+{
+    switch (id) {
+    case Command::Clear:
+        Clear();
+        break;
+    case Command::DeleteSearch:
+        // Acts on the search selected in the search tree, whichever pane is active.
+        if (CQueryListFormView* tree = m_frame.SearchTree())
+            tree->OnCommand(id);
+        break;
+    case Command::NextPane:
+        m_frame.CyclePane(1);
+        break;
+    case Command::PreviousPane:
+        m_frame.CyclePane(-1);
+        break;
+    case Command::ViewToolbar:
+        if (QWidget* bar = m_frame.ToolBar())
+            bar->setVisible(bar->isHidden());
+        break;
+    case Command::ViewStatusBar:
+        if (QWidget* bar = m_frame.StatusPanes())
+            bar->setVisible(bar->isHidden());
+        break;
+    default:
+        if (m_crawl && m_crawl->HasCommand(id))
+            m_crawl->OnCommand(id);
+        break;
+    }
+}
+
+bool FrameCommands::OnUpdateCommand(CommandState& state)
+{
+    switch (state.id) {
+    // Hidden by the user, not merely not on screen yet.
+    case Command::ViewToolbar:
+        state.enabled = true;
+        state.checked = m_frame.ToolBar() && !m_frame.ToolBar()->isHidden();
+        return true;
+    case Command::ViewStatusBar:
+        state.enabled = true;
+        state.checked = m_frame.StatusPanes() && !m_frame.StatusPanes()->isHidden();
+        return true;
+    case Command::Clear:
+    case Command::DeleteSearch:
+    case Command::DeleteSelected:
+    case Command::DeleteURL:
+        return CommandStates::FrameState(state, m_frame.Crawl(), m_frame.Document().GetActiveSearch());
+    default:
+        // A rule for a command nobody carries out yet would offer a command that does nothing.
+        return m_crawl && m_crawl->HasCommand(state.id) && m_crawl->OnUpdateCommand(state);
+    }
+}
+
+void FrameCommands::Clear()
+{
+    CBrenvaleDoc& doc = m_frame.Document();
+    CQueryItem* search = doc.GetActiveSearch();
+    if (!search || !doc.ConfirmClearResults())
+        return;
+    doc.ClearSearchResults(*search);
+}

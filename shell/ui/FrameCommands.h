@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/CommandTarget.h"
+
+#include <functional>
+
+class CMainFrame;
+
+// The main frame's link of the command route: Clear, the forwarding of Delete and Properties to
+// the search tree, pane cycling, the toolbar and status bar switches, and the enabling rules of
+// the commands the frame decides. The crawl commands join when a crawl host is attached.
+class FrameCommands : public CommandTarget
+{
+public:
+    explicit FrameCommands(CMainFrame& frame) : m_frame(frame) {}
+
+    bool HasCommand(int id) const override;
+    void OnCommand(int id) override;
+    bool OnUpdateCommand(CommandState& state) override;
+
+    // The crawl controller's commands (Start, Pause, Stop), handled elsewhere.
+    void SetCrawlCommands(CommandTarget* crawl) { m_crawl = crawl; }
+
+private:
+    void Clear();
+
+    CMainFrame& m_frame;
+    CommandTarget* m_crawl = nullptr;
+};

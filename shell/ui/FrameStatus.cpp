@@ -1,0 +1,65 @@
+#include "shell/ui/FrameStatus.h"
+
+#include "shell/CommandStates.h"
+#include "shell/ui/Artwork.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CURLListView.h"
+
+namespace
+{
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+FrameStatus::FrameStatus(CMainFrame& frame) : m_frame(frame)
+{
+    for (int i = 0; i < 4; ++i)
+        m_frames[i] = Artwork::Icon(QStringLiteral(":/animation/frame%1.svg").arg(i));
+}
+
+void FrameStatus::Refresh()
+{
+    StatusBarPanes* status = m_frame.StatusPanes();
+    if (!status)
+        return;
+    const CrawlStatus crawl = m_frame.Crawl();
+    // A fly-by prompt or another message in front keeps its place; pane 0 shows again after it.
+    if (status->currentMessage().isEmpty())
+        status->SetMessageText(Text(CommandStates::StateMessage(crawl)));
+
+    const CQueryItem* search = m_frame.Document().GetActiveSearch();
+    const int64_t total = search ? int64_t(search->URLItems.size()) : 0;
+    const int64_t shown = m_frame.URLList() ? m_frame.URLList()->ItemCount() : 0;
+    status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, total)));
+    status->SetPaneText(StatusBarPanes::PagesVisited,
+                        Text(CommandStates::PagesVisitedText(search ? search->PagesVisited() : 0, total)));
+    status->SetPaneText(StatusBarPanes::Downloaded,
+                        Text(CommandStates::DownloadedText(search ? search->DownloadedKBytes() : 0)));
+    if (search && !crawl.crawling)
+        status->SetPaneText(StatusBarPanes::Elapsed, Text(CommandStates::ElapsedText(*search)));
+}
+
+void FrameStatus::StartAnimation()
+{
+    m_frameIndex = 0;
+    NextAnimationFrame();
+}
+
+void FrameStatus::NextAnimationFrame()
+{
+    if (StatusBarPanes* status = m_frame.StatusPanes())
+        status->SetMessageIcon(m_frames[m_frameIndex]);
+    m_frameIndex = (m_frameIndex + 1) % 4;
+}
+
+void FrameStatus::StopAnimation()
+{
+    if (StatusBarPanes* status = m_frame.StatusPanes())
+        status->SetMessageIcon(QIcon());
+}

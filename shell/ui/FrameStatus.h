@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIcon>
+
+class CMainFrame;
+
+// What the status bar shows: the state message in place of "Ready", the animation while a crawl
+// runs, and the four counters of the active search.
+class FrameStatus
+{
+public:
+    explicit FrameStatus(CMainFrame& frame);
+
+    // The idle refresh of the status panes.
+    void Refresh();
+
+    // Frame 0 at the start of a crawl, then the next frame on each tick; Stop removes the icon.
+    void StartAnimation();
+    void NextAnimationFrame();
+    void StopAnimation();
+    int AnimationFrame() const { return m_frameIndex; }
+
+private:
+    CMainFrame& m_frame;
+    QIcon m_frames[4];
+    int m_frameIndex = 0;
+};

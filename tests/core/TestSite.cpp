@@ -1,0 +1,58 @@
+#include "TestSite.h"
+
+#include "engine/URLText.h"
+
+TestSite::TestSite()
+    : server([this](httplib::Server& routes) {
+          routes.Get(
+              ".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+      })
+{
+}
+
+void TestSite::Add(const std::string& path, Page page)
+{
+    std::lock_guard lock(m_mutex);
+    m_pages[path] = std::move(page);
+}
+
+std::string TestSite::Served(const std::string& path) const
+{
+    std::string body;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pages.find(path);
+        if (found == m_pages.end())
+            return std::string();
+        body = found->second.body;
+    }
+    ReplaceAll(body, "{host}", Host());
+    ReplaceAll(body, "{other}", Other());
+    return body;
+}
+
+void TestSite::Serve(const httplib::Request& request, httplib::Response& response) const
+{
+    Page page;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pages.find(request.path);
+        if (found == m_pages.end()) {
+            response.status = 404;
+            response.set_content("<html><title>Not found</title></html>", "text/html");
+            return;
+        }
+        page = found->second;
+    }
+    response.status = page.status;
+    const std::string body = Served(request.path);
+    if (!page.chunked) {
+        response.set_content(body, page.contentType.c_str());
+        return;
+    }
+    response.set_chunked_content_provider(page.contentType, [body](size_t, httplib::DataSink& sink) {
+        sink.write(body.data(), body.size());
+        sink.done();
+        return true;
+    });
+}

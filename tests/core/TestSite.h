@@ -1,0 +1,43 @@
+#pragma once
+
+#include "LocalHttpServer.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+// A small web site on 127.0.0.1 for crawl tests. Pages can be added at any time. In a body,
+// "{host}" stands for this server's "127.0.0.1:port" and "{other}" for "localhost:port", the same
+// server under a second host name.
+class TestSite
+{
+public:
+    struct Page {
+        std::string body;
+        std::string contentType = "text/html";
+        int status = 200;
+        bool chunked = false; // sent without Content-Length
+    };
+
+    TestSite();
+
+    void Add(const std::string& path, Page page);
+    void Add(const std::string& path, const std::string& body) { Add(path, Page{body}); }
+    // The body as served, placeholders filled in.
+    std::string Served(const std::string& path) const;
+
+    std::string Url(const std::string& path) const { return server.Url(path); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
+    std::string Other() const { return "localhost:" + std::to_string(server.Port()); }
+    int RequestCount() const { return int(server.Requests().size()); }
+
+private:
+    void Serve(const httplib::Request& request, httplib::Response& response) const;
+
+    // Before the server: it may serve as soon as it is constructed.
+    mutable std::mutex m_mutex;
+    std::map<std::string, Page> m_pages;
+
+public:
+    LocalHttpServer server;
+};

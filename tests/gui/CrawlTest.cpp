@@ -1,0 +1,191 @@
+#include "support/ProgramFixture.h"
+
+#include "core/TestSite.h"
+#include "engine/CCrawlController.h"
+#include "engine/CrawlHost.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/DesktopCrawlHost.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CURLListFormView.h"
+#include "views/CURLListView.h"
+#include "views/URLTreeModel.h"
+
+#include <QtTest>
+
+namespace
+{
+
+// A small site: a start page, three pages it links to, and pages found one level further down.
+void FillSite(TestSite& site)
+{
+    site.Add("/", "<html><head><title>Start page</title><meta name=\"keywords\" content=\"start, test\">"
+                  "<meta name=\"description\" content=\"Where the crawl begins\"></head><body>"
+                  "<a href=\"/a\">Page A</a> <a href=\"/b\">Page B</a> <a href=\"/c\">Page C</a></body></html>");
+    site.Add("/a", "<html><title>Page A</title><a href=\"/a/1\">A one</a><a href=\"/a/2\">A two</a></html>");
+    site.Add("/b", "<html><title>Page B</title><a href=\"/b/1\">B one</a><a href=\"/\">home</a></html>");
+    site.Add("/c", "<html><title>Page C</title><a href=\"/missing\">gone</a></html>");
+    site.Add("/a/1", "<html><title>A one</title></html>");
+    site.Add("/a/2", "<html><title>A two</title></html>");
+    site.Add("/b/1", "<html><title>B one</title></html>");
+}
+
+int CountInState(const CQueryItem& search, int state)
+{
+    int count = 0;
+    for (const auto& record : search.URLItems)
+        count += record->State == state ? 1 : 0;
+    return count;
+}
+
+// Pages fetched to the end without an error.
+int CountFetched(const CQueryItem& search)
+{
+    int count = 0;
+    for (const auto& record : search.URLItems)
+        count += record->State == URL_STATE_DONE && record->Code == URLCode::Ok ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Whole crawls driven by the Start command against a server on 127.0.0.1.
+class CrawlTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void crawlFromStartToEndWithBothViewsFollowing()
+    {
+        TestSite site;
+        FillSite(site);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        CommandActions& actions = frame.Actions();
+        CQueryItem& search = program.AddSearch("Local site", site.Url("/"));
+        search.MaxDepthLevel = 2;
+        program.Screenshot(QStringLiteral("brenvale-before-crawl"));
+
+        QVERIFY(actions.Execute(Command::Start));
+        // Paused at once, the crawl holds still for the checks of a running crawl.
+        QVERIFY(actions.Execute(Command::Pause));
+        QVERIFY(frame.Crawl().crawling);
+        QVERIFY(actions.Query(Command::Pause).checked);
+        for (int id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::DeleteSelected})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+        QVERIFY(actions.Query(Command::Stop).enabled);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Paused search"));
+        QTRY_VERIFY(frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed));
+        QVERIFY(frame.CrawlHost()->IsTimerRunning(CrawlTimer::Animation));
+        QVERIFY(frame.StatusPanes()->HasMessageIcon());
+
+        QVERIFY(actions.Execute(Command::Pause));
+        QVERIFY(!actions.Query(Command::Pause).checked);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 20000);
+
+        // Start, its three links and their three found pages, and the broken link: eight records.
+        QCOMPARE(search.URLItems.size(), size_t(8));
+        QCOMPARE(CountInState(search, URL_STATE_DONE), 8);
+        QCOMPARE(search.URLItems.front()->Title, std::string("Start page"));
+        QVERIFY(!frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed));
+        QVERIFY(!frame.StatusPanes()->HasMessageIcon());
+        QVERIFY(actions.Query(Command::Start).enabled);
+        QVERIFY(!actions.Query(Command::Stop).enabled);
+
+        // Both views show every record; the tree hangs each under the page it was found on.
+        QCOMPARE(frame.URLList()->ItemCount(), 8);
+        URLTreeModel* tree = frame.URLTree()->Model();
+        QCOMPARE(tree->rowCount(), 1);
+        const QModelIndex root = tree->index(0, 0);
+        QCOMPARE(tree->rowCount(root), 3);
+        QCOMPARE(tree->index(0, 0, root).data().toString(), QString::fromStdString(site.Url("/a")));
+        QCOMPARE(tree->rowCount(tree->index(0, 0, root)), 2);
+
+        frame.RunIdleUpdate();
+        StatusBarPanes* panes = frame.StatusPanes();
+        QCOMPARE(panes->MessageText(), QStringLiteral("Ready"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::PagesSelected), QStringLiteral("Pages selected: 8 of 8"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::PagesVisited), QStringLiteral("Pages visited: 8 of 8"));
+        frame.URLTree()->Tree()->expandAll();
+        program.Screenshot(QStringLiteral("brenvale-after-crawl"));
+    }
+
+    void stopEndsTheCrawlAndKeepsWhatWasFound()
+    {
+        TestSite site;
+        FillSite(site);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CommandActions& actions = program.Frame().Actions();
+        CQueryItem& search = program.AddSearch("Stopped", site.Url("/"));
+        QVERIFY(actions.Execute(Command::Start));
+        QVERIFY(actions.Execute(Command::Pause));
+        QVERIFY(actions.Execute(Command::Stop));
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 10000);
+        QVERIFY(!search.URLItems.empty());
+        QVERIFY(actions.Query(Command::Start).enabled);
+        // The next Start takes up what was left.
+        QVERIFY(actions.Execute(Command::Start));
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        QCOMPARE(CountInState(search, URL_STATE_DONE), int(search.URLItems.size()));
+    }
+
+    void pageLimitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("everyPageFetched");
+        QTest::newRow("no stops the crawl") << int(PromptAnswer::No) << false;
+        QTest::newRow("yes goes on") << int(PromptAnswer::Yes) << true;
+    }
+
+    void pageLimitQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, everyPageFetched);
+        TestSite site;
+        FillSite(site);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Limited", site.Url("/"));
+        search.MaxPages = 2;
+        program.Prompts().Script(PromptAnswer(answer));
+        QVERIFY(program.Frame().Actions().Execute(Command::Start));
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        const auto questions = program.Prompts().Questions();
+        QCOMPARE(questions.size(), size_t(1));
+        QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
+        // The broken link counts as fetched: its 404 page is a page.
+        QCOMPARE(CountFetched(search) == 8, everyPageFetched);
+    }
+
+    void closingDuringACrawlStopsItWithoutAQuestion()
+    {
+        TestSite site;
+        FillSite(site);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        program.AddSearch("Closing", site.Url("/"));
+        CMainFrame& frame = program.Frame();
+        QVERIFY(frame.Actions().Execute(Command::Start));
+        QVERIFY(frame.Actions().Execute(Command::Pause));
+        // The document is modified: the only question is whether to save, and Cancel keeps the
+        // program open with the crawl stopped.
+        program.Prompts().Script(PromptAnswer::Cancel);
+        QVERIFY(!program.Close());
+        QVERIFY(frame.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 10000);
+        QCOMPARE(program.Prompts().Questions().size(), size_t(1));
+        QVERIFY(program.Prompts().Questions()[0].text.find("Save changes") == 0);
+        program.Prompts().Script(PromptAnswer::No);
+        QVERIFY(program.Close());
+    }
+};
+
+QTEST_MAIN(CrawlTest)
+#include "CrawlTest.moc"

@@ -1,0 +1,198 @@
+#include "support/ProgramFixture.h"
+
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CQueryListFormView.h"
+#include "views/CURLListFormView.h"
+#include "views/CURLListView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QtTest>
+
+// Start-up, the main window's parts, placement, pane cycling and the commands the frame owns.
+class MainFrameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsInAnEmptyProgramDirectory()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        for (const char* name : {"SearchList.csv", "URLList.csv", "schema.ini"})
+            QVERIFY2(QFile::exists(QString::fromStdString(program.ProgramDirectory()) + QLatin1String(name)), name);
+        CMainFrame& frame = program.Frame();
+        QCOMPARE(frame.Document().GetActiveSearch(), nullptr);
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Brenvale"));
+        QCOMPARE(frame.geometry(), QRect(20, 20, 800, 600));
+        QCOMPARE(frame.OuterSplitter()->sizes().value(0), 250);
+        QCOMPARE(frame.InnerSplitter()->sizes().value(0), 200);
+        QCOMPARE(frame.ActiveView(), frame.SearchTree());
+        program.Screenshot(QStringLiteral("brenvale-empty"));
+    }
+
+    void menusAndToolbar()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        QMenuBar* bar = program.Frame().menuBar();
+        QStringList titles;
+        for (QAction* menu : bar->actions())
+            titles << menu->text();
+        QCOMPARE(titles, QStringList({QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Search"),
+                                      QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+        const QList<QAction*> tools = program.Frame().ToolBar()->actions();
+        QCOMPARE(tools.size(), 16);
+        int buttons = 0;
+        for (QAction* action : tools) {
+            if (!action->isSeparator()) {
+                ++buttons;
+                QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+            }
+        }
+        QCOMPARE(buttons, 11);
+        CommandActions& actions = program.Frame().Actions();
+        QCOMPARE(actions.Action(Command::Start)->statusTip(), QStringLiteral("Start the search"));
+        QCOMPARE(actions.Action(Command::Start)->toolTip(), QStringLiteral("Start search (F5)"));
+    }
+
+    void commandEnablingWithoutAndWithASearch()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CommandActions& actions = program.Frame().Actions();
+        // No active search: Clear, Delete and the crawl commands are off; the toolbar switches on.
+        for (int id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::Pause, Command::Stop})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+        QVERIFY(actions.Query(Command::ViewToolbar).enabled);
+        QVERIFY(actions.Query(Command::ViewToolbar).checked);
+        QVERIFY(actions.Query(Command::SaveAll).enabled);
+        // Commands whose dialogs come later stay disabled.
+        for (int id : {Command::NewSearch, Command::Settings, Command::SearchProperties, Command::EditFilter,
+                       Command::ExportAll, Command::About})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+
+        CQueryItem& search = program.AddSearch("First");
+        QVERIFY(!actions.Query(Command::Clear).enabled); // no results yet
+        QVERIFY(actions.Query(Command::DeleteSearch).enabled);
+        program.AddRecord(search, "http://example.com/");
+        QVERIFY(actions.Query(Command::Clear).enabled);
+        // A disabled command does not run, whichever way it is issued.
+        QVERIFY(!actions.Execute(Command::Stop));
+    }
+
+    void statusPanesShowTheActiveSearch()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Counts");
+        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URL_STATE_DONE, 2000);
+        program.AddRecord(search, "http://example.com/a", &root, URL_STATE_WAITING, 1000);
+        search.StartTime = 1000;
+        search.EndTime = 1000 + 25 * 3600 + 61;
+        program.Frame().RunIdleUpdate();
+        StatusBarPanes* panes = program.Frame().StatusPanes();
+        QCOMPARE(panes->MessageText(), QStringLiteral("Ready"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::PagesSelected), QStringLiteral("Pages selected: 2 of 2"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::PagesVisited), QStringLiteral("Pages visited: 1 of 2"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::Downloaded), QStringLiteral("Downloaded Kbytes: 2"));
+        QCOMPARE(panes->PaneText(StatusBarPanes::Elapsed), QStringLiteral("Elapsed time: 01:01:01"));
+        QCOMPARE(program.Frame().windowTitle(), QStringLiteral("Counts - Brenvale"));
+    }
+
+    void clearAsksAndOnlyYesClears()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("To clear");
+        program.AddRecord(search, "http://example.com/");
+        program.Document().SetModifiedFlag(false);
+        CommandActions& actions = program.Frame().Actions();
+        for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
+            program.Prompts().Script(answer);
+            QVERIFY(actions.Execute(Command::Clear));
+            QCOMPARE(search.URLItems.size(), size_t(1));
+        }
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(actions.Execute(Command::Clear));
+        QVERIFY(search.URLItems.empty());
+        QVERIFY(program.Document().IsModified());
+        QCOMPARE(program.Document().GetActiveSearch(), &search);
+        QCOMPARE(program.Frame().SearchTree()->SelectedSearch(), &search);
+        QCOMPARE(program.Frame().URLList()->ItemCount(), 0);
+        const auto questions = program.Prompts().Questions();
+        QCOMPARE(questions.size(), size_t(3));
+        QCOMPARE(questions[0].text, std::string("Are you sure you want to delete all search results?"));
+    }
+
+    void deleteFromTheMenuActsOnTheSearchTree()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        program.AddSearch("Alpha");
+        CQueryItem& beta = program.AddSearch("Beta");
+        CMainFrame& frame = program.Frame();
+        frame.SetActiveView(frame.URLList());
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(frame.Actions().Execute(Command::DeleteSearch));
+        QCOMPARE(frame.Document().GetSearchList().size(), size_t(1));
+        CQueryItem* left = frame.Document().GetActiveSearch();
+        QVERIFY(left && left != &beta);
+        QCOMPARE(left->Name, std::string("Alpha"));
+    }
+
+    void tabCyclesThePanes()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        frame.activateWindow();
+        frame.SearchTree()->setFocus();
+        QCOMPARE(frame.ActiveView(), frame.SearchTree());
+        const QList<QWidget*> forward{frame.URLList(), frame.URLTree(), frame.SearchTree()};
+        for (QWidget* expected : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(frame.ActiveView(), expected);
+        }
+        const QList<QWidget*> backward{frame.URLTree(), frame.URLList(), frame.SearchTree()};
+        for (QWidget* expected : backward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(frame.ActiveView(), expected);
+        }
+    }
+
+    void placementIsStoredAndRestored()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        frame.setGeometry(50, 60, 700, 500);
+        frame.OuterSplitter()->setSizes({180, 200});
+        frame.InnerSplitter()->setSizes({150, 400});
+        QVERIFY(program.Close());
+        SettingsStore& settings = program.App().Settings();
+        QCOMPARE(settings.Get(Settings::WindowLeft), 50);
+        QCOMPARE(settings.Get(Settings::WindowBottom), 560);
+        QCOMPARE(settings.Get(Settings::LeftPaneHeight), 180);
+        QCOMPARE(settings.Get(Settings::LeftPaneWeight), 150);
+
+        // Shown again, the window comes back where it was.
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.geometry(), QRect(50, 60, 700, 500));
+        QCOMPARE(frame.OuterSplitter()->sizes().value(0), 180);
+        QCOMPARE(frame.InnerSplitter()->sizes().value(0), 150);
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"

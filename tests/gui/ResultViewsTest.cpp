@@ -1,0 +1,357 @@
+#include "support/ProgramFixture.h"
+
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/ui/CMainFrame.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CQueryListFormView.h"
+#include "views/CURLListFormView.h"
+#include "views/CURLListView.h"
+#include "views/OpenLink.h"
+#include "views/SearchTreeModel.h"
+#include "views/URLListModel.h"
+#include "views/URLTreeModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QStringList RowsOf(const QAbstractItemModel& model, int column = 0, const QModelIndex& parent = {})
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        rows << model.index(row, column, parent).data().toString();
+    return rows;
+}
+
+CUpdateHint HintAt(CQueryItem& search, CURLItem& record)
+{
+    for (auto at = search.URLItems.begin(); at != search.URLItems.end(); ++at) {
+        if (at->get() == &record)
+            return CUpdateHint{at};
+    }
+    return CUpdateHint{search.URLItems.end()};
+}
+
+} // namespace
+
+// The search tree, the URL tree and the URL list against the document's hints.
+class ResultViewsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void searchTreeInsertsSortedAndRenamesInPlace()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryListFormView* tree = program.Frame().SearchTree();
+        QAbstractItemModelTester tester(tree->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        program.AddSearch("Charlie");
+        program.AddSearch("alpha");
+        CQueryItem& bravo = program.AddSearch("Bravo");
+        QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u"Bravo"_s, u"Charlie"_s}));
+        QCOMPARE(tree->SelectedSearch(), &bravo);
+        QCOMPARE(program.Document().GetActiveSearch(), &bravo);
+
+        // An empty name is accepted; the item keeps its place.
+        program.Document().SetModifiedFlag(false);
+        QVERIFY(tree->Model()->setData(tree->Model()->index(1), QString(), Qt::EditRole));
+        QCOMPARE(bravo.Name, std::string());
+        QVERIFY(program.Document().IsModified());
+        QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u""_s, u"Charlie"_s}));
+    }
+
+    void searchTreeRefusesAnotherSelectionDuringACrawl()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        program.AddSearch("One");
+        CQueryItem& two = program.AddSearch("Two");
+        bool crawling = true;
+        program.Frame().SetCrawlStatusSource([&crawling] {
+            CrawlStatus status;
+            status.crawling = crawling;
+            return status;
+        });
+        QTreeView* control = program.Frame().SearchTree()->Tree();
+        const QRect first = control->visualRect(control->model()->index(0, 0));
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(program.Document().GetActiveSearch(), &two);
+        crawling = false;
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(program.Document().GetActiveSearch()->Name, std::string("One"));
+    }
+
+    void urlTreeFollowsTheCrawl()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CURLListFormView* view = program.Frame().URLTree();
+        URLTreeModel* model = view->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        CQueryItem& search = program.AddSearch("Crawl");
+        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URL_STATE_WAITING);
+        CURLItem& child = program.AddRecord(search, "http://example.com/a", &root, URL_STATE_WAITING);
+        program.AddRecord(search, "http://example.com/b", &root, URL_STATE_WAITING);
+        QCOMPARE(RowsOf(*model), QStringList({u"http://example.com/"_s}));
+        QCOMPARE(RowsOf(*model, 0, model->IndexOf(&root)),
+                 QStringList({u"http://example.com/a"_s, u"http://example.com/b"_s}));
+
+        child.State = URL_STATE_LOADING;
+        CUpdateHint changed = HintAt(search, child);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        const QModelIndex loading = model->IndexOf(&child);
+        QCOMPARE(loading.data().toString(), QStringLiteral("Loading http://example.com/a..."));
+        QVERIFY(loading.data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(view->SelectedRecord(), &child);
+
+        child.State = URL_STATE_DONE;
+        child.Code = 12007;
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(loading.data().toString(), QStringLiteral("http://example.com/a"));
+        QVERIFY(!loading.data(Qt::FontRole).value<QFont>().bold());
+
+        // A record whose parent has no item in this tree goes to the root level.
+        CURLItem stranger;
+        stranger.URL = "http://elsewhere.example/";
+        stranger.TreeItem = 0; // a handle that belongs to another record
+        program.AddRecord(search, "http://example.com/orphan", &stranger, URL_STATE_WAITING);
+        QCOMPARE(RowsOf(*model), QStringList({u"http://example.com/"_s, u"http://example.com/orphan"_s}));
+        search.URLItems.back()->Parent = nullptr;
+    }
+
+    void urlTreeDeletesASubtreeForGood()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Delete");
+        CURLItem& root = program.AddRecord(search, "http://example.com/");
+        CURLItem& a = program.AddRecord(search, "http://example.com/a", &root);
+        program.AddRecord(search, "http://example.com/a/1", &a);
+        program.AddRecord(search, "http://example.com/b", &root);
+        CURLListFormView* view = program.Frame().URLTree();
+        QAbstractItemModelTester tester(view->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view->Tree()->setCurrentIndex(view->Model()->IndexOf(&a));
+        program.Frame().SetActiveView(view);
+        for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
+            program.Prompts().Script(answer);
+            QVERIFY(program.Frame().Actions().Execute(Command::DeleteSelected));
+            QCOMPARE(search.URLItems.size(), size_t(4));
+        }
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(program.Frame().Actions().Execute(Command::DeleteSelected));
+        QCOMPARE(search.URLItems.size(), size_t(2));
+        QCOMPARE(program.Frame().URLList()->ItemCount(), 2);
+        QCOMPARE(RowsOf(*view->Model(), 0, view->Model()->IndexOf(&root)), QStringList({u"http://example.com/b"_s}));
+        QCOMPARE(program.Prompts().Questions().back().text,
+                 std::string("Are you sure you want to delete selected URL and all extracted URLs from it?"));
+    }
+
+    void urlListColumnsAndPlainText()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Columns");
+        CURLItem& root = program.AddRecord(search, "http://example.com/");
+        CURLItem& page = program.AddRecord(search, "http://example.com/<b>x</b>", &root);
+        page.Name = std::string(10000, 'n');
+        page.Title = "<i>Title</i>\nsecond line";
+        URLListModel* model = program.Frame().URLList()->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Refferer URL"));
+        QCOMPARE(model->index(0, URLListModel::ColumnID).data().toString(), QStringLiteral("1"));
+        QCOMPARE(model->index(0, URLListModel::ColumnReferrer).data().toString(), QString());
+        QCOMPARE(model->index(1, URLListModel::ColumnURL).data().toString(),
+                 QStringLiteral("http://example.com/<b>x</b>"));
+        QCOMPARE(model->index(1, URLListModel::ColumnTitle).data().toString(),
+                 QStringLiteral("<i>Title</i> second line"));
+        QCOMPARE(model->index(1, URLListModel::ColumnName).data().toString().size(), 259);
+        QCOMPARE(model->index(1, URLListModel::ColumnReferrer).data().toString(),
+                 QStringLiteral("http://example.com/"));
+        program.Screenshot(QStringLiteral("brenvale-columns"));
+    }
+
+    void urlListUnderEachFilterRule_data()
+    {
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("hideList");
+        QTest::addColumn<bool>("hideDeleted");
+        QTest::addColumn<bool>("sameDomain");
+        QTest::addColumn<bool>("onePerDomain");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{u"http://a.example/"_s, u"http://a.example/x"_s, u"http://b.example/"_s,
+                              u"http://b.example/y"_s};
+        QTest::newRow("filter off") << false << u""_s << true << true << true << all;
+        QTest::newRow("hide deleted") << true << u""_s << true << false << false
+                                      << QStringList{u"http://a.example/"_s, u"http://b.example/"_s,
+                                                     u"http://b.example/y"_s};
+        QTest::newRow("hide words") << true << u"y"_s << false << false << false
+                                    << QStringList{u"http://a.example/"_s, u"http://a.example/x"_s,
+                                                   u"http://b.example/"_s};
+        // The start URL has no page it was found on, so it has no same domain either.
+        QTest::newRow("same domain") << true << u""_s << false << true << false << QStringList{u"http://a.example/x"_s};
+        QTest::newRow("one per domain") << true << u""_s << false << false << true
+                                        << QStringList{u"http://a.example/"_s, u"http://b.example/"_s};
+    }
+
+    void urlListUnderEachFilterRule()
+    {
+        QFETCH(bool, used);
+        QFETCH(QString, hideList);
+        QFETCH(bool, hideDeleted);
+        QFETCH(bool, sameDomain);
+        QFETCH(bool, onePerDomain);
+        QFETCH(QStringList, shown);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Filter");
+        CURLItem& root = program.AddRecord(search, "http://a.example/");
+        program.AddRecord(search, "http://a.example/x", &root).Deleted = 1;
+        program.AddRecord(search, "http://b.example/", &root);
+        program.AddRecord(search, "http://b.example/y", &root);
+
+        CBrenvaleDoc& doc = program.Document();
+        CFilterSettings filter;
+        filter.m_strHideList = hideList.toStdString();
+        filter.m_bHideDeletedURL = hideDeleted;
+        filter.m_bOnlySameDomain = sameDomain;
+        filter.m_bOnlyOneFromDomain = onePerDomain;
+        doc.SetFilter(filter);
+        used ? doc.EnableFilter() : doc.DisableFilter();
+        doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+        CURLListView* list = program.Frame().URLList();
+        QCOMPARE(RowsOf(*list->Model(), URLListModel::ColumnURL), shown);
+        QVERIFY(!list->selectionModel()->hasSelection());
+    }
+
+    void urlListMarksDeletedRows_data()
+    {
+        QTest::addColumn<bool>("filterOn");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("filter off: rows stay, crossed out") << false << 5;
+        QTest::newRow("filter hides deleted: rows go at once") << true << 2;
+    }
+
+    void urlListMarksDeletedRows()
+    {
+        QFETCH(bool, filterOn);
+        QFETCH(int, rowsLeft);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Marks");
+        CURLItem& root = program.AddRecord(search, "http://example.com/");
+        for (int i = 1; i < 5; ++i)
+            program.AddRecord(search, "http://example.com/" + std::to_string(i), &root);
+        CBrenvaleDoc& doc = program.Document();
+        CFilterSettings filter;
+        filter.m_bHideDeletedURL = true;
+        doc.SetFilter(filter);
+        filterOn ? doc.EnableFilter() : doc.DisableFilter();
+        doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+
+        CURLListView* list = program.Frame().URLList();
+        program.Frame().SetActiveView(list);
+        // Rows 0, 2 and 3: a scattered selection.
+        for (int row : {0, 2, 3})
+            list->selectionModel()->select(list->Model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        program.Prompts().Script(PromptAnswer::No);
+        QVERIFY(program.Frame().Actions().Execute(Command::DeleteSelected));
+        QCOMPARE(list->ItemCount(), 5);
+        program.Prompts().Script(PromptAnswer::Yes);
+        doc.SetModifiedFlag(false);
+        QVERIFY(program.Frame().Actions().Execute(Command::DeleteSelected));
+        QCOMPARE(list->ItemCount(), rowsLeft);
+        int marked = 0;
+        for (auto& record : search.URLItems)
+            marked += record->Deleted;
+        QCOMPARE(marked, 3);
+        QVERIFY(doc.IsModified());
+        QCOMPARE(search.URLItems.size(), size_t(5)); // only marked, never removed
+    }
+
+    void onlyWebAndMailAddressesOpen_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << u"http://example.com/page"_s << true;
+        QTest::newRow("https") << u"HTTPS://example.com/"_s << true;
+        QTest::newRow("mailto") << u"mailto:someone@example.com"_s << true;
+        QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+        QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("no scheme") << u"example.com"_s << false;
+        QTest::newRow("http without host") << u"http:///path"_s << false;
+    }
+
+    void onlyWebAndMailAddressesOpen()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opens);
+        QCOMPARE(IsOpenableLink(url.toStdString()), opens);
+        if (!opens) {
+            ScriptedPrompter prompts(PromptAnswer::Ok);
+            QVERIFY(!OpenLink(url.toStdString(), prompts));
+            QCOMPARE(prompts.Questions().size(), size_t(1));
+        }
+    }
+
+    void hundredThousandRecordsRebuildFasterThanTheyLoad()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CBrenvaleDoc& doc = program.Document();
+        CQueryItem& big = program.AddSearch("Big");
+        // A broad crawl's shape: 100 pages with 999 links each.
+        std::vector<CURLItem*> pages;
+        for (int i = 0; i < 100000; ++i) {
+            auto record = std::make_unique<CURLItem>();
+            record->ID = i;
+            record->URL = "http://host" + std::to_string(i % 500) + ".example/page/" + std::to_string(i);
+            record->Title = "Title of page " + std::to_string(i);
+            record->Parent = i == 0 ? nullptr : pages[size_t((i - 1) / 1000)];
+            record->State = URL_STATE_DONE;
+            if (i % 1000 == 0)
+                pages.push_back(record.get());
+            big.URLItems.push_back(std::move(record));
+        }
+        program.AddSearch("Small");
+        QVERIFY(doc.OnSaveDocument(doc.GetPathName()));
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(program.App().OpenDocument(doc.GetPathName()));
+        const qint64 loadMs = clock.elapsed();
+        CQueryItem* loaded = nullptr;
+        for (auto& search : doc.GetSearchList()) {
+            if (search->Name == "Big")
+                loaded = search.get();
+        }
+        QVERIFY(loaded && loaded->URLItems.size() == 100000);
+
+        // The user picks the search in the search tree.
+        CQueryListFormView* searches = program.Frame().SearchTree();
+        const QModelIndex bigRow = searches->Model()->index(searches->Model()->RowOf(loaded));
+        clock.restart();
+        searches->Tree()->setCurrentIndex(bigRow);
+        const qint64 rebuildMs = clock.elapsed();
+        QCOMPARE(doc.GetActiveSearch(), loaded);
+        QCOMPARE(program.Frame().URLList()->ItemCount(), 100000);
+        qInfo("100,000 records: loading %lld ms, rebuilding both URL views %lld ms", loadMs, rebuildMs);
+        QVERIFY2(rebuildMs < loadMs, "making the search active must not take longer than loading it");
+
+        // Painting asks for the visible cells only.
+        clock.restart();
+        program.Frame().repaint();
+        qInfo("repainting the window: %lld ms", clock.elapsed());
+    }
+};
+
+QTEST_MAIN(ResultViewsTest)
+#include "ResultViewsTest.moc"

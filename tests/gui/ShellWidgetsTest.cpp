@@ -1,0 +1,118 @@
+#include "shell/ui/CProgressBar.h"
+#include "shell/ui/CShapedDialog.h"
+#include "shell/ui/CSplashWnd.h"
+#include "shell/ui/StatusBarPanes.h"
+
+#include <QtTest>
+
+static bool SameArea(const QRegion& a, const QRegion& b)
+{
+    return a.xored(b).isEmpty();
+}
+
+// The shaped window, the splash and the status-bar progress bar.
+class ShellWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void regionCutsOutExactlyTheTransparentColour()
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(qRgb(255, 255, 255));
+        image.setPixel(1, 0, qRgb(254, 255, 255)); // one unit off: stays part of the window
+        image.setPixel(2, 0, qRgb(0, 0, 0));
+        image.setPixel(0, 2, qRgb(10, 20, 30));
+        image.setPixel(3, 2, qRgb(10, 20, 30));
+        const QRegion region = CShapedDialog::CreateRegionFromBitmap(image, qRgb(255, 255, 255), true);
+        QVERIFY(SameArea(region, QRegion(1, 0, 2, 1) + QRegion(0, 2, 1, 1) + QRegion(3, 2, 1, 1)));
+
+        const QRegion kept = CShapedDialog::CreateRegionFromBitmap(image, qRgb(255, 255, 255), false);
+        QCOMPARE(kept.rectCount() > 0, true);
+        QVERIFY(!kept.contains(QPoint(2, 0)));
+        QVERIFY(kept.contains(QPoint(0, 1)));
+
+        QImage solid(5, 5, QImage::Format_RGB32);
+        solid.fill(qRgb(1, 2, 3));
+        QVERIFY(SameArea(CShapedDialog::CreateRegionFromBitmap(solid, qRgb(255, 255, 255), true), QRegion(0, 0, 5, 5)));
+        QVERIFY(CShapedDialog::CreateRegionFromBitmap(QImage(), qRgb(255, 255, 255), true).isEmpty());
+    }
+
+    void splashTakesItsPicturesSizeAndShape()
+    {
+        CSplashWnd splash;
+        QVERIFY(splash.HasPicture());
+        QCOMPARE(splash.size(), QSize(448, 336));
+        QVERIFY(!splash.mask().isEmpty());
+        // The corners of the picture are white, so they are not part of the window.
+        QVERIFY(!splash.mask().contains(QPoint(0, 0)));
+        QVERIFY(splash.mask().contains(QPoint(118, 128)));
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void dragMovesOnlyWithTheLeftButtonAlone_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << false;
+        QTest::newRow("left with shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    }
+
+    void dragMovesOnlyWithTheLeftButtonAlone()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, moves);
+        CSplashWnd splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const QPoint before = splash.pos();
+        const QPoint grab(118, 128);
+        QMouseEvent press(QEvent::MouseButtonPress, grab, splash.mapToGlobal(grab), button, button, modifiers);
+        QApplication::sendEvent(&splash, &press);
+        const QPoint to = grab + QPoint(30, 20);
+        QMouseEvent move(QEvent::MouseMove, to, splash.mapToGlobal(to), Qt::NoButton, button, modifiers);
+        QApplication::sendEvent(&splash, &move);
+        QCOMPARE(splash.pos() != before, moves);
+    }
+
+    void progressBarPlacement()
+    {
+        // A 600-pixel pane, a 100-pixel message and a 4-pixel space put the bar from 116 to 454.
+        const QRect pane(0, 0, 600, 20);
+        const QRect bar = CProgressBar::PlaceInPane(pane, 100, 4, 70);
+        QCOMPARE(bar.left(), 116);
+        QCOMPARE(bar.left() + bar.width(), 454);
+        QCOMPARE(bar.top(), 2);
+        QCOMPARE(bar.top() + bar.height(), 18);
+        // A message wider than the pane leaves a bar of no width.
+        QCOMPARE(CProgressBar::PlaceInPane(pane, 700, 4, 70).width(), 0);
+    }
+
+    void progressBarLivesAsLongAsTheOperation()
+    {
+        CProgressBar orphan(nullptr);
+        QVERIFY(!orphan.CreateInStatusBar(QStringLiteral("Reading log:"), 70, 10, false));
+        QCOMPARE(orphan.ShowAndStep(), 0);
+
+        StatusBarPanes status;
+        status.resize(900, 24);
+        status.show();
+        {
+            CProgressBar bar(&status);
+            QVERIFY(bar.CreateInStatusBar(QStringLiteral("Reading log:"), 70, 70000, false));
+            QCOMPARE(status.MessageText(), QStringLiteral("Reading log:"));
+            QCOMPARE(bar.maximum(), 70000); // kept whole, not cut to 16 bits
+            QCOMPARE(bar.ShowAndStep(), 0);
+            QCOMPARE(bar.ShowAndStep(), 1);
+            QVERIFY(bar.isVisible());
+            QVERIFY(bar.geometry().left() > 0);
+        }
+        QCOMPARE(status.MessageText(), QStringLiteral("Ready"));
+    }
+};
+
+QTEST_MAIN(ShellWidgetsTest)
+#include "ShellWidgetsTest.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/CommandTarget.h"
+#include "store/DocumentObserver.h"
+#include "views/ViewContext.h"
+
+#include <QImage>
+#include <QTreeView>
+
+class URLListModel;
+struct CURLItem;
+
+// The URL list: the records of the active search that the display filter lets through, one row
+// each, in seven columns. Rows are never inserted one by one: the model holds the visible records
+// and cells are read from them when painted. Deleting here only marks records deleted.
+class CURLListView : public QTreeView, public DocumentObserver, public CommandTarget
+{
+    Q_OBJECT
+
+public:
+    CURLListView(ViewContext context, QWidget* parent = nullptr);
+    ~CURLListView() override;
+
+    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
+
+    // Drops every pointer into the document, which is about to be emptied.
+    void Release();
+
+    bool HasCommand(int id) const override;
+    void OnCommand(int id) override;
+    bool OnUpdateCommand(CommandState& state) override;
+
+    URLListModel* Model() const { return m_model; }
+    int ItemCount() const;
+    bool HasWatermark() const { return !m_watermark.isNull(); }
+    // Rows selected, in ascending order.
+    std::vector<int> SelectedRows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void MarkSelectedDeleted();
+    CURLItem* FirstSelectedRecord() const;
+
+    ViewContext m_context;
+    URLListModel* m_model;
+    QImage m_watermark;
+};

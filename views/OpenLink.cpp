@@ -1,0 +1,51 @@
+#include "views/OpenLink.h"
+
+#include "platform/DisplayText.h"
+#include "platform/Prompter.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace
+{
+
+QUrl Parsed(const std::string& url)
+{
+    return QUrl(DisplayText(url).trimmed(), QUrl::TolerantMode);
+}
+
+} // namespace
+
+bool IsOpenableLink(const std::string& url)
+{
+    const QUrl parsed = Parsed(url);
+    if (!parsed.isValid())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return !parsed.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
+}
+
+bool OpenLink(const std::string& url, Prompter& prompter)
+{
+    if (!IsOpenableLink(url)) {
+        prompter.Ask("Only http, https and mailto addresses can be opened:\n" + url, "Brenvale", PromptButtons::Ok,
+                     PromptIcon::Warning);
+        return false;
+    }
+    return QDesktopServices::openUrl(Parsed(url));
+}
+
+bool CopyLink(const std::string& url, Prompter& prompter)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        prompter.Ask("OpenClipboard call error!", "Brenvale", PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    clipboard->setText(DisplayText(url));
+    return true;
+}

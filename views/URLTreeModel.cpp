@@ -1,0 +1,212 @@
+#include "views/URLTreeModel.h"
+
+#include "views/CellText.h"
+
+#include <QFont>
+
+namespace
+{
+
+// The state pictures in image-list order: error, waiting, loading, done.
+int StateImage(const CURLItem& record)
+{
+    switch (record.State) {
+    case URL_STATE_WAITING:
+        return 1;
+    case URL_STATE_LOADING:
+        return 2;
+    case URL_STATE_DONE:
+        return record.Code == URLCode::Ok ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+URLTreeModel::URLTreeModel(QObject* parent) : QAbstractItemModel(parent)
+{
+    m_states[0] = QIcon(QStringLiteral(":/states/error.svg"));
+    m_states[1] = QIcon(QStringLiteral(":/states/waiting.svg"));
+    m_states[2] = QIcon(QStringLiteral(":/states/loading.svg"));
+    m_states[3] = QIcon(QStringLiteral(":/states/done.svg"));
+}
+
+int URLTreeModel::NodeOf(const CURLItem* record) const
+{
+    if (!record)
+        return -1;
+    const int node = record->TreeItem;
+    return node >= 0 && size_t(node) < m_nodes.size() && m_nodes[size_t(node)].record == record ? node : -1;
+}
+
+int URLTreeModel::ParentNodeFor(const CURLItem& record) const
+{
+    return record.Parent ? NodeOf(record.Parent) : -1;
+}
+
+int URLTreeModel::AddNode(CURLItem* record, int parent)
+{
+    std::vector<int>& siblings = ChildrenOf(parent);
+    Node node;
+    node.record = record;
+    node.parent = parent;
+    node.row = int(siblings.size());
+    const int number = int(m_nodes.size());
+    m_nodes.push_back(std::move(node));
+    ChildrenOf(parent).push_back(number);
+    record->TreeItem = number;
+    return number;
+}
+
+void URLTreeModel::Rebuild(CQueryItem* search, const std::function<void()>& step)
+{
+    beginResetModel();
+    m_nodes.clear();
+    m_roots.clear();
+    if (search) {
+        // Handles left from an earlier tree must not be taken for this one's.
+        for (auto& record : search->URLItems)
+            record->TreeItem = -1;
+        m_nodes.reserve(search->URLItems.size());
+        for (auto& record : search->URLItems) {
+            if (step)
+                step();
+            AddNode(record.get(), ParentNodeFor(*record));
+        }
+    }
+    endResetModel();
+}
+
+void URLTreeModel::Insert(CQueryItem::URLList::iterator from, CQueryItem::URLList::iterator end)
+{
+    // Consecutive records under the same parent go in as one block.
+    while (from != end) {
+        const int parent = ParentNodeFor(**from);
+        auto last = from;
+        size_t count = 0;
+        while (last != end && ParentNodeFor(**last) == parent) {
+            ++last;
+            ++count;
+        }
+        const int first = int(ChildrenOf(parent).size());
+        beginInsertRows(IndexOfNode(parent), first, first + int(count) - 1);
+        for (; from != last; ++from)
+            AddNode(from->get(), parent);
+        endInsertRows();
+    }
+}
+
+void URLTreeModel::RecordChanged(const CURLItem* record)
+{
+    const QModelIndex index = IndexOf(record);
+    if (index.isValid())
+        Q_EMIT dataChanged(index, index);
+}
+
+std::vector<CURLItem*> URLTreeModel::RemoveSubtree(const QModelIndex& index)
+{
+    std::vector<CURLItem*> removed;
+    const int top = NodeOf(RecordAt(index));
+    if (top < 0)
+        return removed;
+    const int parent = m_nodes[size_t(top)].parent;
+    const int row = m_nodes[size_t(top)].row;
+    beginRemoveRows(IndexOfNode(parent), row, row);
+    // Depth first, children before their parent, without recursion: trees can be deep.
+    std::vector<std::pair<int, size_t>> stack{{top, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        const std::vector<int>& children = m_nodes[size_t(node)].children;
+        if (next < children.size()) {
+            const int child = children[next++];
+            stack.emplace_back(child, 0);
+            continue;
+        }
+        Node& done = m_nodes[size_t(node)];
+        removed.push_back(done.record);
+        done.record = nullptr;
+        done.children.clear();
+        stack.pop_back();
+    }
+    std::vector<int>& siblings = ChildrenOf(parent);
+    siblings.erase(siblings.begin() + row);
+    for (size_t i = size_t(row); i < siblings.size(); ++i)
+        m_nodes[size_t(siblings[i])].row = int(i);
+    endRemoveRows();
+    return removed;
+}
+
+QModelIndex URLTreeModel::IndexOfNode(int node) const
+{
+    return node < 0 ? QModelIndex() : createIndex(m_nodes[size_t(node)].row, 0, quintptr(node));
+}
+
+QModelIndex URLTreeModel::IndexOf(const CURLItem* record) const
+{
+    return IndexOfNode(NodeOf(record));
+}
+
+CURLItem* URLTreeModel::RecordAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size())
+        return nullptr;
+    return m_nodes[size_t(index.internalId())].record;
+}
+
+QModelIndex URLTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const int parentNode = parent.isValid() ? int(parent.internalId()) : -1;
+    const std::vector<int>& children = ChildrenOf(parentNode);
+    return size_t(row) < children.size() ? createIndex(row, 0, quintptr(children[size_t(row)])) : QModelIndex();
+}
+
+QModelIndex URLTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return IndexOfNode(m_nodes[size_t(child.internalId())].parent);
+}
+
+int URLTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return int(ChildrenOf(parent.isValid() ? int(parent.internalId()) : -1).size());
+}
+
+int URLTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QString URLTreeModel::ItemText(const CURLItem& record)
+{
+    if (record.State == URL_STATE_LOADING)
+        return QStringLiteral("Loading ") + CellText(record.URL) + QStringLiteral("...");
+    return CellText(record.URL);
+}
+
+QVariant URLTreeModel::data(const QModelIndex& index, int role) const
+{
+    const CURLItem* record = RecordAt(index);
+    if (!record)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return ItemText(*record);
+    case Qt::DecorationRole:
+        return m_states[StateImage(*record)];
+    case Qt::FontRole:
+        if (record->State == URL_STATE_LOADING) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,56 @@
+#include "views/ViewCommands.h"
+
+#include "engine/CURLItem.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "views/OpenLink.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace ViewCommands
+{
+
+bool IsURLCommand(int id)
+{
+    switch (id) {
+    case Command::OpenURL:
+    case Command::CopyLink:
+    case Command::DeleteURL:
+    case Command::DeleteSelected:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter)
+{
+    if (!record || record->URL.empty())
+        return false;
+    if (id == Command::OpenURL)
+        return OpenLink(record->URL, prompter);
+    if (id == Command::CopyLink)
+        return CopyLink(record->URL, prompter);
+    return false;
+}
+
+void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int> ids, const QPoint& at,
+              const QString& objectName, bool defaultLast)
+{
+    QMenu menu(owner);
+    menu.setObjectName(objectName);
+    for (int id : ids) {
+        if (id == 0) {
+            menu.addSeparator();
+        } else if (QAction* action = actions.Action(id)) {
+            actions.Update(action);
+            menu.addAction(action);
+        }
+    }
+    if (defaultLast && menu.actions().size() > 1)
+        menu.setDefaultAction(menu.actions().last());
+    menu.exec(at);
+}
+
+} // namespace ViewCommands

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <initializer_list>
+
+class CommandActions;
+class Prompter;
+class QWidget;
+struct CURLItem;
+
+// What the result views share of their commands and context menus.
+namespace ViewCommands
+{
+
+// Open, Copy Link and the two Delete commands, which both URL views take.
+bool IsURLCommand(int id);
+// Runs Open or Copy Link on the record; false for any other command or no record.
+bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter);
+
+// Pops up the shared command actions (0 is a separator) at a screen point, their states
+// refreshed first; with defaultLast the last item is the bold default one.
+void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int> ids, const QPoint& at,
+              const QString& objectName, bool defaultLast = false);
+
+} // namespace ViewCommands
