@@ -4,7 +4,8 @@
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
 #include "shell/ui/DialogButtons.h"
-#include "shell/ui/ProgramArtwork.h"
+#include "shell/ui/Artwork.h"
+#include "store/CFilterSettings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-std::string ReadListFile(const std::string& path, Prompter& prompter)
-{
-    return FileExists(path) ? ReadWholeFile(path, prompter) : std::string();
-}
 
 QPlainTextEdit* MakeList(QWidget* parent, const char* name)
 {
@@ -49,15 +45,16 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
 {
     setObjectName(QStringLiteral("urlFilterDialog"));
     setWindowTitle(tr("URL Filter"));
-    setWindowIcon(ProgramArtwork::FilterIcon());
+    setWindowIcon(Artwork::Icon(QStringLiteral(":/toolbar/filter-edit.svg")));
 
-    m_showField = StoredTextField(ReadListFile(m_lists.showListPath, m_prompter), StoredTextField::LineEnds::CrLf);
-    m_hideField = StoredTextField(ReadListFile(m_lists.hideListPath, m_prompter), StoredTextField::LineEnds::CrLf);
+    const CFilterSettings stored = CFilterSettings::Read(m_settings, m_lists, m_prompter);
+    m_showField = StoredTextField(stored.m_strShowList, StoredTextField::LineEnds::CrLf);
+    m_hideField = StoredTextField(stored.m_strHideList, StoredTextField::LineEnds::CrLf);
     m_show->setPlainText(m_showField.Shown());
     m_hide->setPlainText(m_hideField.Shown());
-    m_onlySameDomain->setChecked(m_settings.Get(Settings::OnlySameDomain) != 0);
-    m_onlyOneFromDomain->setChecked(m_settings.Get(Settings::OnlyOneFromDomain) != 0);
-    m_hideDeleted->setChecked(m_settings.Get(Settings::HideDeletedURL) != 0);
+    m_onlySameDomain->setChecked(stored.m_bOnlySameDomain);
+    m_onlyOneFromDomain->setChecked(stored.m_bOnlyOneFromDomain);
+    m_hideDeleted->setChecked(stored.m_bHideDeletedURL);
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 

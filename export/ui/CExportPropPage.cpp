@@ -37,8 +37,8 @@ std::vector<std::string> Items(const QListWidget* list)
 
 } // namespace
 
-CExportPropPage::CExportPropPage(std::vector<std::string> availableFields, std::vector<std::string> selectedFields,
-                                 QWidget* parent)
+CExportPropPage::CExportPropPage(const std::vector<ExportField>& availableFields,
+                                 const std::vector<ExportField>& selectedFields, QWidget* parent)
     : QWizardPage(parent), m_delimiters(new QButtonGroup(this)), m_other(new QLineEdit(this)),
       m_available(new QListWidget(this)), m_selected(new CFieldDragListBox(this)),
       m_add(MakeButton(tr("&Add ->"), this, "addButton")), m_addAll(MakeButton(tr("Add A&ll->"), this, "addAllButton")),
@@ -101,10 +101,10 @@ CExportPropPage::CExportPropPage(std::vector<std::string> availableFields, std::
     layout->addWidget(m_sample);
 
     // The page start: the kept choices into the controls.
-    for (const std::string& field : availableFields)
-        m_available->addItem(DisplayText(field));
-    for (const std::string& field : selectedFields)
-        m_selected->addItem(DisplayText(field));
+    for (ExportField field : availableFields)
+        m_available->addItem(QString::fromLatin1(ExportFieldName(field)));
+    for (ExportField field : selectedFields)
+        m_selected->addItem(QString::fromLatin1(ExportFieldName(field)));
     if (m_delimiters->button(m_nDelimiterChoice) == nullptr)
         m_nDelimiterChoice = Comma;
     m_delimiters->button(m_nDelimiterChoice)->setChecked(true);
@@ -145,6 +145,16 @@ void CExportPropPage::initializePage()
 std::vector<std::string> CExportPropPage::SelectedFields() const
 {
     return Items(m_selected);
+}
+
+std::vector<ExportField> CExportPropPage::Fields() const
+{
+    std::vector<ExportField> fields;
+    for (const std::string& name : SelectedFields()) {
+        if (const std::optional<ExportField> field = ExportFieldNamed(name))
+            fields.push_back(*field);
+    }
+    return fields;
 }
 
 std::vector<std::string> CExportPropPage::AvailableFields() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportField.h"
+
 #include <QWizardPage>
 #include <string>
 #include <vector>
@@ -24,13 +26,14 @@ public:
     static constexpr int VerticalBar = 1081;
     static constexpr int Other = 1082;
 
-    CExportPropPage(std::vector<std::string> availableFields, std::vector<std::string> selectedFields,
+    CExportPropPage(const std::vector<ExportField>& availableFields, const std::vector<ExportField>& selectedFields,
                     QWidget* parent = nullptr);
 
     const std::string& Delimiter() const { return m_strDelimiter; }
     int DelimiterChoice() const { return m_nDelimiterChoice; }
     // The "Selected:" list top to bottom: the fields of the export.
     std::vector<std::string> SelectedFields() const;
+    std::vector<ExportField> Fields() const;
     std::vector<std::string> AvailableFields() const;
     const std::string& SampleText() const { return m_strSample; }
 

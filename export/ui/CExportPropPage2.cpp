@@ -1,7 +1,7 @@
 #include "export/ui/CExportPropPage2.h"
 
+#include "export/ExportWriter.h"
 #include "export/ui/CExportPropPage.h"
-#include "export/ui/ExportSample.h"
 #include "export/ui/SampleBox.h"
 #include "platform/DisplayText.h"
 #include "shell/FileFunctions.h"
@@ -76,8 +76,7 @@ std::string CExportPropPage2::HeaderText() const
 
 void CExportPropPage2::initializePage()
 {
-    m_header->setText(
-        DisplayText(ExportSample::DefaultHeader(m_fieldsPage.SelectedFields(), m_fieldsPage.Delimiter())));
+    m_header->setText(DisplayText(ExportWriter::DefaultHeaderText(m_fieldsPage.Fields(), m_fieldsPage.Delimiter())));
     RebuildSample();
     Q_EMIT completeChanged();
 }

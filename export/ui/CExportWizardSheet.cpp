@@ -5,7 +5,7 @@
 #include "shell/ui/WizardLook.h"
 
 CExportWizardSheet::CExportWizardSheet(QWidget* parent)
-    : QWizard(parent), m_fieldsPage(new CExportPropPage(InitialAvailableFields(), InitialSelectedFields(), this)),
+    : QWizard(parent), m_fieldsPage(new CExportPropPage(DefaultAvailableFields(), DefaultSelectedFields(), this)),
       m_filePage(new CExportPropPage2(*m_fieldsPage, this))
 {
     setObjectName(QStringLiteral("exportWizard"));
@@ -13,16 +13,6 @@ CExportWizardSheet::CExportWizardSheet(QWidget* parent)
     ApplyWizardLook(*this);
     addPage(m_fieldsPage);
     addPage(m_filePage);
-}
-
-std::vector<std::string> CExportWizardSheet::InitialAvailableFields()
-{
-    return {"ID", "ReffererURL", "SearchName"};
-}
-
-std::vector<std::string> CExportWizardSheet::InitialSelectedFields()
-{
-    return {"URL", "Name", "Title", "Keywords", "Description"};
 }
 
 void CExportWizardSheet::SetFileName(const std::string& fileName)
@@ -36,27 +26,14 @@ int CExportWizardSheet::Run()
     return exec();
 }
 
-std::string CExportWizardSheet::Delimiter() const
+ExportChoices CExportWizardSheet::Choices(bool allSearches) const
 {
-    return m_fieldsPage->Delimiter();
-}
-
-std::vector<std::string> CExportWizardSheet::Fields() const
-{
-    return m_fieldsPage->SelectedFields();
-}
-
-std::string CExportWizardSheet::FileName() const
-{
-    return m_filePage->FileName();
-}
-
-bool CExportWizardSheet::HeaderWanted() const
-{
-    return m_filePage->HeaderWanted();
-}
-
-std::string CExportWizardSheet::HeaderText() const
-{
-    return m_filePage->HeaderText();
+    ExportChoices choices;
+    choices.allSearches = allSearches;
+    choices.fileName = m_filePage->FileName();
+    choices.delimiter = m_fieldsPage->Delimiter();
+    choices.fields = m_fieldsPage->Fields();
+    choices.headerWanted = m_filePage->HeaderWanted();
+    choices.headerText = m_filePage->HeaderText();
+    return choices;
 }

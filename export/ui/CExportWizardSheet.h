@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportWriter.h"
+
 #include <QWizard>
 #include <string>
 #include <vector>
@@ -16,9 +18,6 @@ class CExportWizardSheet : public QWizard
 public:
     explicit CExportWizardSheet(QWidget* parent = nullptr);
 
-    static std::vector<std::string> InitialAvailableFields();
-    static std::vector<std::string> InitialSelectedFields();
-
     CExportPropPage* FieldsPage() const { return m_fieldsPage; }
     CExportPropPage2* FilePage() const { return m_filePage; }
 
@@ -28,11 +27,7 @@ public:
     int Run();
 
     // The export request, as the wizard left it.
-    std::string Delimiter() const;
-    std::vector<std::string> Fields() const;
-    std::string FileName() const;
-    bool HeaderWanted() const;
-    std::string HeaderText() const;
+    ExportChoices Choices(bool allSearches) const;
 
 private:
     CExportPropPage* m_fieldsPage;

@@ -28,12 +28,4 @@ std::string Rows(const std::vector<std::string>& fields, const std::string& deli
     return sample;
 }
 
-std::string DefaultHeader(const std::vector<std::string>& fields, const std::string& delimiter)
-{
-    std::string header;
-    for (const std::string& field : fields)
-        header += '[' + field + ']' + delimiter;
-    return TrimDelimiter(std::move(header), delimiter);
-}
-
 } // namespace ExportSample

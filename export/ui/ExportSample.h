@@ -11,9 +11,6 @@ namespace ExportSample
 // separated by the delimiter; each line ends with "\r\n".
 std::string Rows(const std::vector<std::string>& fields, const std::string& delimiter);
 
-// Each field in square brackets, separated by the delimiter.
-std::string DefaultHeader(const std::vector<std::string>& fields, const std::string& delimiter);
-
 // The text without any trailing character that occurs in the delimiter.
 std::string TrimDelimiter(std::string text, const std::string& delimiter);
 

@@ -11,6 +11,7 @@
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
+#include "shell/ui/DialogCommands.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/FrameStatus.h"
@@ -39,18 +40,20 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
                        CommandTarget* application)
     : m_document(document), m_settings(settings), m_prompter(prompter), m_paths(paths),
       m_documentCommands(std::make_unique<DocumentCommands>(document)),
-      m_frameCommands(std::make_unique<FrameCommands>(*this)), m_application(application)
+      m_frameCommands(std::make_unique<FrameCommands>(*this)),
+      m_dialogCommands(std::make_unique<DialogCommands>(*this, paths)), m_application(application)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(Artwork::ProgramIcon());
     setWindowTitle(QStringLiteral("Brenvale"));
 
-    m_actions = new CommandActions(
-        CommandRoute([this] {
-            auto* view = dynamic_cast<CommandTarget*>(m_activeView);
-            return std::vector<CommandTarget*>{view, m_documentCommands.get(), m_frameCommands.get(), m_application};
-        }),
-        this);
+    m_actions =
+        new CommandActions(CommandRoute([this] {
+                               auto* view = dynamic_cast<CommandTarget*>(m_activeView);
+                               return std::vector<CommandTarget*>{view, m_documentCommands.get(), m_frameCommands.get(),
+                                                                  m_dialogCommands.get(), m_application};
+                           }),
+                           this);
     for (const CommandDefinition& command : CommandTable::Definitions()) {
         const QIcon icon = command.picture ? Artwork::Icon(QString::fromLatin1(command.picture)) : QIcon();
         m_actions->Add(command.id, QString::fromLatin1(command.menuText), QString::fromLatin1(command.prompt), icon,

@@ -17,6 +17,7 @@ class CommandTarget;
 class CQueryListFormView;
 class CURLListFormView;
 class CURLListView;
+class DialogCommands;
 class DocumentCommands;
 class FrameCommands;
 class FrameStatus;
@@ -89,6 +90,7 @@ private:
     ListFilePaths m_paths;
     std::unique_ptr<DocumentCommands> m_documentCommands;
     std::unique_ptr<FrameCommands> m_frameCommands;
+    std::unique_ptr<DialogCommands> m_dialogCommands;
     CommandTarget* m_application;
     CommandActions* m_actions = nullptr;
     StatusBarPanes* m_status = nullptr;

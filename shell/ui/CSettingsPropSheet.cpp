@@ -1,5 +1,6 @@
 #include "shell/ui/CSettingsPropSheet.h"
 
+#include "shell/ui/CSetFilterPropPage.h"
 #include "shell/ui/CSetGenPropPage.h"
 #include "shell/ui/CSetIntPropPage.h"
 #include "shell/ui/UserGuide.h"
@@ -8,9 +9,9 @@ CSettingsPropSheet::CSettingsPropSheet(SettingsStore& settings, const ListFilePa
                                        QWidget* parent)
     : PropertySheetDialog(tr("Settings"), parent)
 {
-    Q_UNUSED(lists);
     setObjectName(QStringLiteral("settingsSheet"));
     AddPage(new CSetGenPropPage(settings, prompter));
+    AddPage(new CSetFilterPropPage(lists, prompter));
     AddPage(new CSetIntPropPage(settings, prompter));
     SetHelpHandler([&prompter] { OpenUserGuide(prompter); });
 }

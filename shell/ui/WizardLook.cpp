@@ -1,17 +1,15 @@
 #include "shell/ui/WizardLook.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QIcon>
+#include "shell/ui/Artwork.h"
+
 #include <QWizard>
 
 void ApplyWizardLook(QWizard& wizard)
 {
     wizard.setWizardStyle(QWizard::ModernStyle);
     wizard.setOption(QWizard::NoDefaultButton, false);
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        wizard.setPixmap(QWizard::LogoPixmap, icon.pixmap(48, 48));
+    // The header is a white strip with the program's picture at its right end.
+    wizard.setPixmap(QWizard::LogoPixmap, Artwork::ProgramIcon().pixmap(48, 48));
     wizard.setButtonText(QWizard::BackButton, QWizard::tr("< &Back"));
     wizard.setButtonText(QWizard::NextButton, QWizard::tr("&Next >"));
     wizard.setButtonText(QWizard::FinishButton, QWizard::tr("Finish"));

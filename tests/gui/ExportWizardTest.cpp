@@ -1,7 +1,7 @@
-#include "support/DialogTestSupport.h"
 #include "export/ui/CExportPropPage.h"
 #include "export/ui/CExportPropPage2.h"
 #include "export/ui/CExportWizardSheet.h"
+#include "support/DialogTestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -255,11 +255,14 @@ private Q_SLOTS:
         });
         QCOMPARE(m_wizard->Run(), int(QDialog::Accepted));
         QVERIFY(onFirstPage);
-        QCOMPARE(m_wizard->Fields(), Fields({"URL", "Title", "Keywords", "Description"}));
-        QCOMPARE(m_wizard->Delimiter(), std::string("\t"));
-        QVERIFY(m_wizard->HeaderWanted());
-        QCOMPARE(m_wizard->HeaderText(), std::string("[URL]\t[Title]\t[Keywords]\t[Description]"));
-        QCOMPARE(m_wizard->FileName(), std::string("BRV_URLs.txt"));
+        const ExportChoices choices = m_wizard->Choices(true);
+        QVERIFY(choices.allSearches);
+        QVERIFY((choices.fields ==
+                 std::vector{ExportField::URL, ExportField::Title, ExportField::Keywords, ExportField::Description}));
+        QCOMPARE(choices.delimiter, std::string("\t"));
+        QVERIFY(choices.headerWanted);
+        QCOMPARE(choices.headerText, std::string("[URL]\t[Title]\t[Keywords]\t[Description]"));
+        QCOMPARE(choices.fileName, std::string("BRV_URLs.txt"));
     }
 };
 

@@ -76,9 +76,10 @@ private Q_SLOTS:
         QVERIFY(actions.Query(Command::ViewToolbar).enabled);
         QVERIFY(actions.Query(Command::ViewToolbar).checked);
         QVERIFY(actions.Query(Command::SaveAll).enabled);
-        // Commands whose dialogs come later stay disabled.
-        for (int id : {Command::NewSearch, Command::Settings, Command::SearchProperties, Command::EditFilter,
-                       Command::ExportAll, Command::About})
+        // The dialogs that need no search open; those about a search do not.
+        for (int id : {Command::NewSearch, Command::Settings, Command::EditFilter, Command::About})
+            QVERIFY2(actions.Query(id).enabled, qPrintable(QString::number(id)));
+        for (int id : {Command::SearchProperties, Command::ExportCurrent, Command::ExportAll})
             QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
 
         CQueryItem& search = program.AddSearch("First");

@@ -1,4 +1,3 @@
-#include "support/DialogTestSupport.h"
 #include "platform/ScriptedPrompter.h"
 #include "search/CAdvancedSearchOptions.h"
 #include "search/SearchTemplates.h"
@@ -6,6 +5,7 @@
 #include "search/ui/CNewQueryPropPage.h"
 #include "search/ui/CNewQueryWizardSheet.h"
 #include "shell/ui/NumberSpinEdit.h"
+#include "support/DialogTestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "support/DialogTestSupport.h"
 #include "engine/CQueryItem.h"
 #include "platform/ScriptedPrompter.h"
 #include "search/ui/CSearchPropSheet.h"
 #include "shell/ui/NumberSpinEdit.h"
+#include "support/DialogTestSupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

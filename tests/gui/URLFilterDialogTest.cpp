@@ -1,24 +1,13 @@
-#include "support/DialogTestSupport.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
+#include "support/DialogTestSupport.h"
 #include "views/CURLFilterDlg.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace
-{
-
-std::string Read(const std::string& path)
-{
-    ScriptedPrompter prompter;
-    return ReadWholeFile(path, prompter);
-}
-
-} // namespace
 
 class URLFilterDialogTest : public QObject
 {
@@ -79,8 +68,8 @@ private Q_SLOTS:
         Child<QCheckBox>(dialog.get(), "hideDeletedCheck")->click();
         Child<QPushButton>(dialog.get(), "okButton")->click();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(Read(m_lists.showListPath), std::string("red\r\n\r\ngreen"));
-        QCOMPARE(Read(m_lists.hideListPath), std::string("blue"));
+        QCOMPARE(ReadFileText(m_lists.showListPath), std::string("red\r\n\r\ngreen"));
+        QCOMPARE(ReadFileText(m_lists.hideListPath), std::string("blue"));
         QCOMPARE(m_settings->Store().Get(Settings::OnlyOneFromDomain), 1);
         QCOMPARE(m_settings->Store().Get(Settings::OnlySameDomain), 0);
         QCOMPARE(m_settings->Store().Get(Settings::HideDeletedURL), 0);
@@ -121,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(WriteWholeFile("caf\xe9\r\nbar", m_lists.showListPath, writer));
         auto dialog = Open();
         Child<QPushButton>(dialog.get(), "okButton")->click();
-        QCOMPARE(Read(m_lists.showListPath), std::string("caf\xe9\r\nbar"));
+        QCOMPARE(ReadFileText(m_lists.showListPath), std::string("caf\xe9\r\nbar"));
     }
 };
 

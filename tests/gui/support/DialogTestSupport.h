@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScriptedPrompter.h"
+#include "shell/FileFunctions.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/NumberSpinEdit.h"
 
@@ -61,6 +63,13 @@ inline bool SaveScreenshot(QWidget* widget, const QString& name)
     widget->repaint();
     QApplication::processEvents();
     return widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The whole file as stored, "" when it cannot be read.
+inline std::string ReadFileText(const std::string& path)
+{
+    ScriptedPrompter prompter;
+    return ReadWholeFile(path, prompter);
 }
 
 // A settings store in a fresh temporary folder.
