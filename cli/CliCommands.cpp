@@ -9,6 +9,14 @@ std::span<const CliCommand> CliCommands()
                    RunParseCommand},
         CliCommand{"accept", "Tell whether the download filter accepts each address, and why.", RunAcceptCommand},
         CliCommand{"query", "Print the start URL built for a search service.", RunQueryCommand},
+        CliCommand{"searches", "List the searches with their limits and progress.", RunSearchesCommand},
+        CliCommand{"new", "Add a search, make it active and save.", RunNewCommand},
+        CliCommand{"results", "List the records of a search.", RunResultsCommand},
+        CliCommand{"export", "Export the records of a search or of all searches to a delimited file.",
+                   RunExportCommand},
+        CliCommand{"delete", "Delete a search and its records.", RunDeleteCommand},
+        CliCommand{"clear", "Delete all records of a search.", RunClearCommand},
+        CliCommand{"crawl", "Run a stored search until its crawl ends, then save the results.", RunCrawlCommand},
     };
     return commands;
 }

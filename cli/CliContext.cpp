@@ -1,5 +1,7 @@
 #include "cli/CliContext.h"
 
+#include "platform/DisplayText.h"
+
 #include <QCommandLineParser>
 #include <cstdio>
 
@@ -45,4 +47,14 @@ std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStri
         return CliExit::Ok;
     }
     return std::nullopt;
+}
+
+QString CliField(const std::string& text)
+{
+    QString field = DisplayText(text);
+    for (QChar& c : field) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    return field;
 }

@@ -37,3 +37,6 @@ void PrintOut(const QString& text);
 // Parses a command's arguments (args[0] is the command name). Returns an exit code when the
 // command is done already: 0 after --help, 2 after a usage error.
 std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStringList& args);
+
+// A stored text as one tab-separated output field: decoded, with tabs and line breaks as spaces.
+QString CliField(const std::string& text);

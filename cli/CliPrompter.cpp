@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const char* AnswerName(PromptAnswer answer)
 {
@@ -26,6 +27,11 @@ const char* AnswerName(PromptAnswer answer)
 PromptAnswer CliPrompter::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                               PromptIcon icon)
 {
+    // A message with only OK needs no answer from the flags.
+    if (buttons == PromptButtons::Ok) {
+        std::fprintf(stderr, "brenvale-cli: %s\n", text.c_str());
+        return PromptAnswer::Ok;
+    }
     const PromptAnswer answer = ScriptedPrompter::Ask(text, caption, buttons, icon);
     std::fprintf(stderr, "brenvale-cli: %s (answered %s)\n", text.c_str(), AnswerName(answer));
     return answer;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/mman.h>
 
 namespace
 {
@@ -172,10 +173,39 @@ std::string Unescaped(std::string_view raw, bool escaped)
 
 bool ParseInteger(std::string_view text, int32_t& value)
 {
+    // Up to nine plain digits cannot overflow: the common case, read without the library.
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t quick = 0;
+        bool digits = true;
+        for (char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            quick = quick * 10 + uint32_t(static_cast<unsigned char>(c) - '0');
+        }
+        if (digits) {
+            value = int32_t(quick);
+            return true;
+        }
+    }
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Whether the text is an integer that fits 32 bits; the quick test of typing, which sees every value.
+bool LooksLikeInteger(std::string_view text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 10)
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    int32_t value = 0;
+    return digits.size() < 10 || ParseInteger(text, value);
 }
 
 bool ParseNumber(std::string_view text, double& value)
@@ -184,6 +214,52 @@ bool ParseNumber(std::string_view text, double& value)
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// Splits the line [begin, end) at the delimiter and hands each field to onField(index, offset,
+// length, quoted, escaped). A quoted field runs to its closing quote ("" stands for one quote);
+// unquoted fields lose their surrounding spaces and tabs.
+template <typename OnField>
+void SplitFields(const char* data, size_t begin, size_t end, char delimiter, OnField&& onField)
+{
+    size_t index = 0;
+    size_t at = begin;
+    for (;;) {
+        while (at < end && (data[at] == ' ' || data[at] == '\t') && data[at] != delimiter)
+            ++at;
+        size_t offset = at;
+        size_t length = 0;
+        bool quoted = false;
+        bool escaped = false;
+        if (at < end && data[at] == '"') {
+            quoted = true;
+            offset = ++at;
+            for (;;) {
+                const void* quote = std::memchr(data + at, '"', end - at);
+                at = quote ? size_t(static_cast<const char*>(quote) - data) : end;
+                if (at + 1 >= end || data[at + 1] != '"')
+                    break;
+                escaped = true;
+                at += 2;
+            }
+            length = at - offset;
+            // Anything between the closing quote and the delimiter is dropped.
+            while (at < end && data[at] != delimiter)
+                ++at;
+        } else {
+            // Unquoted fields are mostly short numbers: a plain loop beats a library call.
+            while (at < end && data[at] != delimiter)
+                ++at;
+            size_t last = at;
+            while (last > offset && (data[last - 1] == ' ' || data[last - 1] == '\t'))
+                --last;
+            length = last - offset;
+        }
+        if (!onField(index, offset, length, quoted, escaped) || at >= end)
+            return;
+        ++at;
+        ++index;
+    }
 }
 
 } // namespace
@@ -197,12 +273,24 @@ DriverStatus CTextDriverRecordset::Open(const CTextDriverDatabase& database, con
     if (!database.IsOpen())
         return DriverStatus::Refusal("The database is not open");
 
-    QFile file(QString::fromStdString(database.Directory() + m_table));
-    if (!file.open(QIODevice::ReadOnly))
-        return DriverStatus::Refusal("Cannot read \"" + m_table + "\": " + file.errorString().toStdString());
-    m_data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return DriverStatus::Refusal("Cannot read \"" + m_table + "\": " + file.errorString().toStdString());
+    // Mapping spares copying the whole file into fresh memory, most of the reading time.
+    m_file = std::make_unique<QFile>(QString::fromStdString(database.Directory() + m_table));
+    if (!m_file->open(QIODevice::ReadOnly))
+        return DriverStatus::Refusal("Cannot read \"" + m_table + "\": " + m_file->errorString().toStdString());
+    const qint64 size = m_file->size();
+    void* mapped =
+        size > 0 ? mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_file->handle(), 0) : MAP_FAILED;
+    if (mapped != MAP_FAILED) {
+        m_text = static_cast<const char*>(mapped);
+        m_size = size_t(size);
+        m_mapped = true;
+    } else {
+        m_read = m_file->readAll();
+        if (m_file->error() != QFileDevice::NoError)
+            return DriverStatus::Refusal("Cannot read \"" + m_table + "\": " + m_file->errorString().toStdString());
+        m_text = m_read.constData();
+        m_size = size_t(m_read.size());
+    }
 
     const TableFormat format = ReadSchema(database.Directory(), m_table);
     if (!format.error.empty())
@@ -215,66 +303,32 @@ DriverStatus CTextDriverRecordset::Open(const CTextDriverDatabase& database, con
 
 void CTextDriverRecordset::Close()
 {
-    m_data.clear();
+    if (m_mapped)
+        munmap(const_cast<char*>(m_text), m_size);
+    m_mapped = false;
+    m_file.reset();
+    m_read.clear();
+    m_text = nullptr;
+    m_size = 0;
     m_table.clear();
     m_columns.clear();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_cells = {};
     m_rowCount = 0;
 }
 
 DriverStatus CTextDriverRecordset::ReadRows(char delimiter, bool header, const std::vector<std::string>& wanted)
 {
-    const char* data = m_data.constData();
-    const size_t size = size_t(m_data.size());
+    const char* data = m_text;
+    const size_t size = m_size;
+    if (size >= (size_t(1) << 30))
+        return DriverStatus::Failure("\"" + m_table + "\" is too large");
     size_t pos = 0;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
         pos = 3;
-
-    // Splits the line [begin, end) into cells and hands each to onField with its index.
-    auto splitLine = [&](size_t begin, size_t end, auto&& onField) {
-        size_t index = 0;
-        size_t at = begin;
-        for (;;) {
-            while (at < end && (data[at] == ' ' || data[at] == '\t') && data[at] != delimiter)
-                ++at;
-            Cell cell;
-            if (at < end && data[at] == '"') {
-                cell.quoted = true;
-                cell.offset = ++at;
-                while (at < end) {
-                    if (data[at] == '"') {
-                        if (at + 1 < end && data[at + 1] == '"') {
-                            cell.escaped = true;
-                            at += 2;
-                            continue;
-                        }
-                        break;
-                    }
-                    ++at;
-                }
-                cell.length = uint32_t(at - cell.offset);
-                // Anything between the closing quote and the delimiter is dropped.
-                while (at < end && data[at] != delimiter)
-                    ++at;
-            } else {
-                cell.offset = at;
-                while (at < end && data[at] != delimiter)
-                    ++at;
-                size_t last = at;
-                while (last > cell.offset && (data[last - 1] == ' ' || data[last - 1] == '\t'))
-                    --last;
-                cell.length = uint32_t(last - cell.offset);
-            }
-            cell.present = cell.length > 0;
-            onField(index, cell);
-            if (at >= end)
-                return;
-            ++at;
-            ++index;
-        }
-    };
-    auto nextLine = [&](size_t& begin, size_t& end) {
+    // The next non-empty line [begin, end), without its CR.
+    size_t begin = 0;
+    size_t end = 0;
+    auto nextLine = [&] {
         while (pos < size) {
             const void* lf = std::memchr(data + pos, '\n', size - pos);
             begin = pos;
@@ -289,89 +343,84 @@ DriverStatus CTextDriverRecordset::ReadRows(char delimiter, bool header, const s
     };
 
     std::vector<std::string> names;
-    size_t begin = 0;
-    size_t end = 0;
-    if (header && nextLine(begin, end)) {
-        splitLine(begin, end, [&](size_t, const Cell& cell) { names.push_back(Unescaped(Raw(cell), cell.escaped)); });
+    if (header && nextLine()) {
+        SplitFields(data, begin, end, delimiter, [&](size_t, size_t offset, size_t length, bool, bool escaped) {
+            names.push_back(Unescaped(std::string_view(data + offset, length), escaped));
+            return true;
+        });
     }
-    std::vector<int> fieldSlot;
+    std::vector<int> fieldSlot; // a field's index -> its first selected column, -1 when not selected
     for (const std::string& name : wanted) {
-        size_t index = names.size();
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (SameName(names[i], name)) {
+        std::optional<size_t> index;
+        for (size_t i = 0; i < names.size() && !index; ++i) {
+            if (SameName(names[i], name))
                 index = i;
-                break;
-            }
         }
         // Without a header line the columns are called F1, F2, ...
-        if (!header && name.size() > 1 && (name[0] == 'F' || name[0] == 'f')) {
-            int32_t number = 0;
-            if (ParseInteger(std::string_view(name).substr(1), number) && number > 0)
-                index = size_t(number - 1);
-        }
-        if (index == names.size() && header)
+        int32_t number = 0;
+        if (!header && name.size() > 1 && (name[0] == 'F' || name[0] == 'f') &&
+            ParseInteger(std::string_view(name).substr(1), number) && number > 0 && number <= 4096)
+            index = size_t(number - 1);
+        if (!index)
             return DriverStatus::Failure("The column [" + name + "] is not in \"" + m_table + "\"");
-        if (index >= size_t(std::numeric_limits<int>::max()))
-            return DriverStatus::Failure("The column [" + name + "] is not in \"" + m_table + "\"");
-        if (fieldSlot.size() <= index)
-            fieldSlot.resize(index + 1, -1);
-        if (fieldSlot[index] < 0)
-            fieldSlot[index] = int(m_columns.size());
-        m_columns.push_back({name, index, ColumnType::Integer});
+        if (fieldSlot.size() <= *index)
+            fieldSlot.resize(*index + 1, -1);
+        if (fieldSlot[*index] < 0)
+            fieldSlot[*index] = int(m_columns.size());
+        m_columns.push_back({name, *index, ColumnType::Integer});
     }
 
     const size_t width = m_columns.size();
-    std::vector<Cell> row(width);
-    while (nextLine(begin, end)) {
-        if (end - begin > std::numeric_limits<uint32_t>::max())
-            return DriverStatus::Failure("A line of \"" + m_table + "\" is too long");
-        std::fill(row.begin(), row.end(), Cell{});
-        splitLine(begin, end, [&](size_t index, const Cell& cell) {
-            if (index < fieldSlot.size() && fieldSlot[index] >= 0)
-                row[size_t(fieldSlot[index])] = cell;
-        });
+    // Rows of the stored lists run to some hundred bytes; growing past this guess is fine.
+    m_cells.reserve((size - pos) / 128 * width);
+    while (nextLine()) {
+        const size_t row = m_rowCount * width;
+        if (m_cells.size() < row + width)
+            m_cells.resize(std::max(2 * m_cells.size(), row + width));
+        Cell* cells = m_cells.data() + row;
+        SplitFields(data, begin, end, delimiter,
+                    [&](size_t index, size_t offset, size_t length, bool quoted, bool escaped) {
+                        if (index >= fieldSlot.size())
+                            return false;
+                        if (fieldSlot[index] < 0 || length == 0)
+                            return true;
+                        const size_t slot = size_t(fieldSlot[index]);
+                        cells[slot] = {uint32_t(offset), uint32_t(length), quoted, escaped};
+                        // A column is typed by its values: a quoted or non-numeric value makes it text.
+                        ColumnType& type = m_columns[slot].type;
+                        const std::string_view value(data + offset, length);
+                        double number = 0;
+                        if (type == ColumnType::Text)
+                            return true;
+                        if (quoted)
+                            type = ColumnType::Text;
+                        else if (type != ColumnType::Integer || !LooksLikeInteger(value))
+                            type = ParseNumber(value, number) ? ColumnType::Number : ColumnType::Text;
+                        return true;
+                    });
         // A column selected twice reads the same field.
         for (size_t c = 0; c < width; ++c) {
-            const int slot = fieldSlot[m_columns[c].fileIndex];
-            if (size_t(slot) != c)
-                row[c] = row[size_t(slot)];
+            const size_t slot = size_t(fieldSlot[m_columns[c].fileIndex]);
+            if (slot != c)
+                cells[c] = cells[slot];
         }
-        m_cells.insert(m_cells.end(), row.begin(), row.end());
         ++m_rowCount;
     }
-
-    // A column is typed by the values it holds: quoted values are text.
-    for (size_t c = 0; c < width; ++c) {
-        ColumnType type = ColumnType::Integer;
-        for (size_t r = 0; r < m_rowCount && type != ColumnType::Text; ++r) {
-            const Cell& cell = CellAt(r, c);
-            if (!cell.present)
-                continue;
-            int32_t integer = 0;
-            double number = 0;
-            if (cell.quoted)
-                type = ColumnType::Text;
-            else if (type == ColumnType::Integer && ParseInteger(Raw(cell), integer))
-                continue;
-            else if (ParseNumber(Raw(cell), number))
-                type = ColumnType::Number;
-            else
-                type = ColumnType::Text;
-        }
-        m_columns[c].type = type;
-    }
+    m_cells.resize(m_rowCount * width);
+    for (Column& column : m_columns)
+        column.type = m_columns[size_t(fieldSlot[column.fileIndex])].type;
     return {};
 }
 
 std::string_view CTextDriverRecordset::Raw(const Cell& cell) const
 {
-    return std::string_view(m_data.constData() + cell.offset, cell.length);
+    return std::string_view(m_text + cell.offset, cell.length);
 }
 
 std::optional<std::string> CTextDriverRecordset::GetText(size_t row, size_t column) const
 {
     const Cell& cell = CellAt(row, column);
-    if (!cell.present)
+    if (cell.length == 0)
         return std::nullopt;
     return FirstCharacters(Unescaped(Raw(cell), cell.escaped), StorageFormat::MaxColumnText);
 }
@@ -380,9 +429,10 @@ DriverStatus CTextDriverRecordset::GetLong(size_t row, size_t column, std::optio
 {
     value.reset();
     const Cell& cell = CellAt(row, column);
-    if (!cell.present)
+    if (cell.length == 0)
         return {};
-    const std::string_view text = Trim(Raw(cell));
+    // Unquoted values lost their spaces when the line was split.
+    const std::string_view text = cell.quoted ? Trim(Raw(cell)) : Raw(cell);
     int32_t integer = 0;
     if (ParseInteger(text, integer)) {
         value = integer;

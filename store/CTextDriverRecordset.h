@@ -3,6 +3,8 @@
 #include "store/CTextDriverDatabase.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ class CTextDriverRecordset
 {
 public:
     enum class ColumnType { Integer, Number, Text };
+
+    CTextDriverRecordset() = default;
+    CTextDriverRecordset(const CTextDriverRecordset&) = delete;
+    CTextDriverRecordset& operator=(const CTextDriverRecordset&) = delete;
+    ~CTextDriverRecordset() { Close(); }
 
     // Refused when the file cannot be read; an error for a bad statement, an unknown column or a
     // schema the driver does not support.
@@ -33,12 +40,12 @@ public:
     DriverStatus GetLong(size_t row, size_t column, std::optional<int32_t>& value) const;
 
 private:
+    // A field of a selected column: where its text lies in the file. Files of 1 GiB or more are refused.
     struct Cell {
-        size_t offset = 0;
-        uint32_t length = 0;
-        bool present = false; // non-empty
-        bool quoted = false;
-        bool escaped = false; // holds doubled quotes
+        uint32_t offset = 0;
+        uint32_t length : 30 = 0;
+        uint32_t quoted : 1 = 0;
+        uint32_t escaped : 1 = 0; // holds doubled quotes
     };
     struct Column {
         std::string name;
@@ -50,9 +57,14 @@ private:
     const Cell& CellAt(size_t row, size_t column) const { return m_cells[row * m_columns.size() + column]; }
     DriverStatus ReadRows(char delimiter, bool header, const std::vector<std::string>& wanted);
 
-    QByteArray m_data;
+    // The file's text: mapped into memory, or read when it cannot be mapped.
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_read;
+    const char* m_text = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
     std::string m_table;
     std::vector<Column> m_columns;
-    std::vector<Cell> m_cells;
+    std::vector<Cell> m_cells; // row by row, the selected columns in statement order
     size_t m_rowCount = 0;
 };

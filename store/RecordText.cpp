@@ -22,19 +22,23 @@ size_t CharacterCount(const std::string& text)
     return count;
 }
 
-std::string FirstCharacters(const std::string& text, size_t maxChars)
+std::string FirstCharacters(std::string text, size_t maxChars)
 {
     // Fewer bytes than the limit means fewer characters too.
     if (text.size() <= maxChars)
         return text;
-    if (!IsValidUtf8(text))
-        return text.substr(0, maxChars);
+    if (!IsValidUtf8(text)) {
+        text.resize(maxChars);
+        return text;
+    }
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (IsContinuationByte(text[i]))
             continue;
-        if (characters == maxChars)
-            return text.substr(0, i);
+        if (characters == maxChars) {
+            text.resize(i);
+            return text;
+        }
         ++characters;
     }
     return text;

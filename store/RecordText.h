@@ -9,7 +9,7 @@
 size_t CharacterCount(const std::string& text);
 
 // The text's first maxChars characters.
-std::string FirstCharacters(const std::string& text, size_t maxChars);
+std::string FirstCharacters(std::string text, size_t maxChars);
 
 // Every CR LF pair, lone CR and lone LF becomes one space.
 std::string LineBreaksToSpaces(const std::string& text);

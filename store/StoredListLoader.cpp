@@ -26,22 +26,54 @@ CURLItem* StoredListLoader::FindParent(const CQueryItem& search, std::optional<i
 {
     if (!parentID)
         return nullptr;
-    if (m_previousParent && m_previousParent->ID == *parentID)
+    if (m_previousParent && m_previousParentID == *parentID)
         return m_previousParent;
     if (*parentID == -1)
         return nullptr;
-    const auto index = m_itemsByID.find(&search);
-    if (index == m_itemsByID.end())
-        return nullptr;
-    const auto at = index->second.find(*parentID);
-    if (at == index->second.end())
-        return nullptr;
-    m_previousParent = at->second;
-    return m_previousParent;
+    CURLItem* parent = IndexOf(search).Find(*parentID);
+    if (parent) {
+        m_previousParent = parent;
+        m_previousParentID = *parentID;
+    }
+    return parent;
 }
 
 void StoredListLoader::AddItem(CQueryItem& search, std::unique_ptr<CURLItem> item)
 {
-    m_itemsByID[&search].try_emplace(item->ID, item.get());
+    IndexOf(search).Add(item.get(), search.URLItems.size());
     search.URLItems.push_back(std::move(item));
+}
+
+StoredListLoader::ItemIndex& StoredListLoader::IndexOf(const CQueryItem& search)
+{
+    if (m_indexedSearch != &search) {
+        m_index = &m_itemsByID[&search];
+        m_indexedSearch = &search;
+    }
+    return *m_index;
+}
+
+CURLItem* StoredListLoader::ItemIndex::Find(int32_t id) const
+{
+    if (id >= 0 && size_t(id) < dense.size() && dense[size_t(id)])
+        return dense[size_t(id)];
+    if (sparse.empty())
+        return nullptr;
+    const auto at = sparse.find(id);
+    return at == sparse.end() ? nullptr : at->second;
+}
+
+void StoredListLoader::ItemIndex::Add(CURLItem* item, size_t itemCount)
+{
+    const int32_t id = item->ID;
+    // The vector grows only while IDs stay within reach of the record count.
+    if (id >= 0 && size_t(id) <= 2 * itemCount + 1024) {
+        if (size_t(id) >= dense.size())
+            dense.resize(size_t(id) + 1, nullptr);
+        // An ID stored in the map before the vector reached it keeps its first record there.
+        if (!dense[size_t(id)] && (sparse.empty() || !sparse.contains(id)))
+            dense[size_t(id)] = item;
+        return;
+    }
+    sparse.try_emplace(id, item);
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 // Attaches stored rows, in file order, the way both readers do: a record row goes to the first
 // search with its Query_ID, and its parent is the first record of that search, among those already
@@ -23,11 +24,23 @@ public:
     void AddItem(CQueryItem& search, std::unique_ptr<CURLItem> item);
 
 private:
-    using ItemIndex = std::unordered_map<int32_t, CURLItem*>;
+    // The first record of a search for each ID: record IDs are mostly 0, 1, 2, ..., so small
+    // non-negative IDs go to a vector and the rest to a map.
+    struct ItemIndex {
+        std::vector<CURLItem*> dense;
+        std::unordered_map<int32_t, CURLItem*> sparse;
+
+        CURLItem* Find(int32_t id) const;
+        void Add(CURLItem* item, size_t itemCount);
+    };
+    ItemIndex& IndexOf(const CQueryItem& search);
 
     SearchList& m_searches;
     std::unordered_map<int32_t, CQueryItem*> m_searchByID;
     std::unordered_map<const CQueryItem*, ItemIndex> m_itemsByID;
+    const CQueryItem* m_indexedSearch = nullptr;
+    ItemIndex* m_index = nullptr;
     CQueryItem* m_previousSearch = nullptr;
     CURLItem* m_previousParent = nullptr;
+    int32_t m_previousParentID = 0; // kept beside the pointer: reading it from the record costs a cache miss
 };

@@ -177,6 +177,9 @@ void CQueryListFormView::OnRenamed(CQueryItem* search, const std::string& name)
     if (position == doc.GetSearchList().end())
         return;
     search->Name = name;
+    // The caption shows the active search's name, taken when it became active.
+    if (search == doc.GetActiveSearch())
+        doc.SetActiveSearch(search);
     CUpdateHint hint{position};
     doc.UpdateAllViews(this, Hint::SearchChanged, &hint);
     doc.SetModifiedFlag();

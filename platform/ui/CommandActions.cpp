@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
@@ -98,16 +97,16 @@ void CommandActions::AddKey(QWidget* window, const QKeySequence& keys, int id)
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
-    const bool editorKey = EditorKey(keys);
-    connect(shortcut, &QShortcut::activated, this, [this, id, keys, editorKey] {
-        if (editorKey) {
-            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                const QKeyCombination combination = keys[0];
-                QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-                QCoreApplication::sendEvent(editor, &press);
-                return;
-            }
-        }
-        Execute(id);
-    });
+    connect(shortcut, &QShortcut::activated, this, [this, id] { Execute(id); });
+    if (!EditorKey(keys))
+        return;
+    // While a text editor has the focus these keys are its own: the shortcut steps aside.
+    if (m_editorKeys.isEmpty()) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            const bool editing = qobject_cast<QLineEdit*>(now) != nullptr;
+            for (QShortcut* key : std::as_const(m_editorKeys))
+                key->setEnabled(!editing);
+        });
+    }
+    m_editorKeys.append(shortcut);
 }

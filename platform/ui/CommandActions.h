@@ -9,6 +9,7 @@
 class QAction;
 class QIcon;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 // One QAction per command number, shared by menus, toolbar and keys. Every way of issuing a
@@ -43,4 +44,5 @@ Q_SIGNALS:
 private:
     CommandRoute m_route;
     QHash<int, QAction*> m_actions;
+    QList<QShortcut*> m_editorKeys;
 };

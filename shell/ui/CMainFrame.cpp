@@ -2,7 +2,6 @@
 
 #include "engine/CCrawlController.h"
 #include "platform/CommandIds.h"
-#include "platform/DisplayText.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"
 #include "platform/ui/QtNotifyTarget.h"
@@ -20,6 +19,7 @@
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
+#include "views/CellText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -213,7 +213,7 @@ void CMainFrame::RunIdleUpdate()
     m_frameStatus->Refresh();
     const std::string& title = m_document.GetTitle();
     // "[*]" in a title is Qt's modified marker; doubled it shows as itself.
-    QString caption = DisplayText(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    QString caption = CellText(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     caption = caption.isEmpty() ? QStringLiteral("Brenvale") : caption + QStringLiteral(" - Brenvale");
     if (windowTitle() != caption)
         setWindowTitle(caption);
@@ -280,6 +280,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     hide();
+    ReleaseRecords();
     m_document.OnCloseDocument();
     event->accept();
 }

@@ -5,6 +5,8 @@
 #include "engine/CrawlHost.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
+#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/StatusBarPanes.h"
@@ -116,6 +118,45 @@ private Q_SLOTS:
         program.Screenshot(QStringLiteral("brenvale-after-crawl"));
     }
 
+    void aPageBeingLoadedShowsAndStopWaitsForIt()
+    {
+        // A start page that takes seconds to arrive.
+        LocalHttpServer* slow = nullptr;
+        LocalHttpServer server([&slow](httplib::Server& routes) {
+            routes.Get("/", [&slow](const httplib::Request&, httplib::Response& response) {
+                response.set_chunked_content_provider(
+                    "text/html", LocalHttpServer::Drip(*slow, 1, std::chrono::milliseconds(50), 200));
+            });
+        });
+        slow = &server;
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        CQueryItem& search = program.AddSearch("Slow site", server.Url("/"));
+        QVERIFY(frame.Actions().Execute(Command::Start));
+        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        const QModelIndex item = frame.URLTree()->Model()->index(0, 0);
+        QCOMPARE(item.data().toString(),
+                 QStringLiteral("Loading ") + QString::fromStdString(server.Url("/")) + QStringLiteral("..."));
+        QVERIFY(item.data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(frame.URLTree()->SelectedRecord(), search.URLItems.front().get());
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
+        // The elapsed time counts up once a second.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frame.StatusPanes()->PaneText(StatusBarPanes::Elapsed) != QStringLiteral("Elapsed time: 00:00:00"), 3000);
+        program.Screenshot(QStringLiteral("brenvale-during-crawl"));
+
+        QVERIFY(frame.Actions().Execute(Command::Stop));
+        QVERIFY(frame.Crawl().stopping);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 5000);
+        QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+    }
+
     void stopEndsTheCrawlAndKeepsWhatWasFound()
     {
         TestSite site;
@@ -162,6 +203,46 @@ private Q_SLOTS:
         QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
         // The broken link counts as fetched: its 404 page is a page.
         QCOMPARE(CountFetched(search) == 8, everyPageFetched);
+    }
+
+    void windowStaysResponsiveWithFiftyWorkers()
+    {
+        // A site of 1,500 pages, each linking to three more, crawled by 50 downloaders at once.
+        constexpr int pages = 1500;
+        TestSite site;
+        for (int i = 0; i < pages; ++i) {
+            std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
+            for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
+                body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
+            site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
+        }
+        ProgramFixture program;
+        SettingsStore(program.ConfigDirectory() + QStringLiteral("/Brenvale/Brenvale.conf"))
+            .Set(Settings::NumThreads, 50);
+        QVERIFY(program.Start());
+        QCOMPARE(program.App().Settings().Get(Settings::NumThreads), 50);
+        CQueryItem& search = program.AddSearch("Wide", site.Url("/"));
+        search.MaxDepthLevel = 10;
+
+        // The longest time the event loop went without serving a 10 ms timer.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+        QVERIFY(program.Frame().Actions().Execute(Command::Start));
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 120000);
+        ticker.stop();
+        QCOMPARE(int(search.URLItems.size()), pages);
+        QCOMPARE(CountFetched(search), pages);
+        qInfo("50 workers, %d pages: %lld ms, longest pause of the event loop %lld ms", pages, clock.elapsed(),
+              longestGap);
+        // Generous, for a loaded machine: a frozen window stops for seconds.
+        QVERIFY2(longestGap < 1000, "the window must stay responsive during a crawl");
     }
 
     void closingDuringACrawlStopsItWithoutAQuestion()

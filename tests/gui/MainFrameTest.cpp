@@ -10,12 +10,15 @@
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
+#include "views/SearchTreeModel.h"
+#include "views/URLTreeModel.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTreeView>
 #include <QtTest>
 
 // Start-up, the main window's parts, placement, pane cycling and the commands the frame owns.
@@ -149,6 +152,44 @@ private Q_SLOTS:
         CQueryItem* left = frame.Document().GetActiveSearch();
         QVERIFY(left && left != &beta);
         QCOMPARE(left->Name, std::string("Alpha"));
+
+        // The last search goes with everything the URL views showed.
+        program.AddRecord(*left, "http://example.com/");
+        QCOMPARE(frame.URLList()->ItemCount(), 1);
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(frame.Actions().Execute(Command::DeleteSearch));
+        QVERIFY(frame.Document().GetSearchList().empty());
+        QCOMPARE(frame.Document().GetActiveSearch(), nullptr);
+        QCOMPARE(frame.SearchTree()->Model()->rowCount(), 0);
+        QCOMPARE(frame.URLList()->ItemCount(), 0);
+        QCOMPARE(frame.URLTree()->Model()->rowCount(), 0);
+        QVERIFY(!frame.Actions().Query(Command::DeleteSearch).enabled);
+    }
+
+    void storedSearchesComeBackWithTheLastActiveSelected()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        CQueryItem& first = program.AddSearch("Kept first");
+        program.AddRecord(first, "http://example.com/");
+        program.AddRecord(first, "http://example.com/more", first.URLItems.front().get());
+        program.AddSearch("Kept second");
+        QTreeView* searches = frame.SearchTree()->Tree();
+        searches->setCurrentIndex(frame.SearchTree()->Model()->index(0));
+        QCOMPARE(frame.Document().GetActiveSearch(), &first);
+        QVERIFY(frame.Actions().Execute(Command::SaveAll));
+        QVERIFY(program.Close()); // saved, so nothing to ask; stores "Last Active Search"
+        QVERIFY(program.Prompts().Questions().empty());
+
+        frame.show();
+        QVERIFY(program.App().OpenDocument(program.ProgramDirectory() + "SearchList.csv"));
+        CQueryItem* active = frame.Document().GetActiveSearch();
+        QVERIFY(active);
+        QCOMPARE(active->Name, std::string("Kept first"));
+        QCOMPARE(frame.SearchTree()->SelectedSearch(), active);
+        QCOMPARE(frame.URLList()->ItemCount(), 2);
+        QCOMPARE(frame.URLTree()->Model()->rowCount(), 1);
     }
 
     void tabCyclesThePanes()

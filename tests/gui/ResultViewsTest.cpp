@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTreeView>
 #include <QtTest>
 
@@ -66,6 +67,38 @@ private Q_SLOTS:
         QCOMPARE(bravo.Name, std::string());
         QVERIFY(program.Document().IsModified());
         QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u""_s, u"Charlie"_s}));
+    }
+
+    void keysTypedWhileRenamingGoToTheName()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Old");
+        CMainFrame& frame = program.Frame();
+        frame.activateWindow();
+        frame.SearchTree()->setFocus();
+        QTest::keyClick(frame.SearchTree()->Tree(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        // Delete edits the text; it does not delete the search.
+        editor->setCursorPosition(0);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(editor->text(), QStringLiteral("ld"));
+        QCOMPARE(program.Document().GetSearchList().size(), size_t(1));
+        QVERIFY(program.Prompts().Questions().empty());
+        // Escape leaves the name as it was.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(search.Name, std::string("Old"));
+
+        QTest::keyClick(frame.SearchTree()->Tree(), Qt::Key_F2);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("New name"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(search.Name, std::string("New name")); // the editor commits on a queued call
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("New name - Brenvale"));
     }
 
     void searchTreeRefusesAnotherSelectionDuringACrawl()

@@ -1,0 +1,77 @@
+#include "cli/CliCommands.h"
+#include "cli/CliDocument.h"
+#include "cli/QueryOptions.h"
+#include "platform/DisplayText.h"
+#include "search/CAdvancedSearchOptions.h"
+#include "search/NewSearchValidation.h"
+
+#include <QCommandLineParser>
+
+int RunNewCommand(CliContext& context, const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Adds a search as the new-search wizard's Finish does, makes it the active search and saves. "
+                       "The start URL is typed (--url) or built for a search service (--service with --keywords "
+                       "or the advanced options)."));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The search's name."), QStringLiteral("NAME"));
+    const QCommandLineOption url(QStringLiteral("url"), QStringLiteral("A typed start URL."), QStringLiteral("URL"));
+    const QCommandLineOption depth(QStringLiteral("depth"),
+                                   QStringLiteral("Link levels to follow, 1 to 20 (default 3)."), QStringLiteral("D"));
+    const QCommandLineOption pages(QStringLiteral("pages"),
+                                   QStringLiteral("Pages before asking to go on; 0 for no limit (default)."),
+                                   QStringLiteral("P"));
+    const QCommandLineOption kbytes(QStringLiteral("kbytes"),
+                                    QStringLiteral("Kilobytes before asking to go on; 0 for no limit (default)."),
+                                    QStringLiteral("K"));
+    parser.addOptions({name, url, depth, pages, kbytes});
+    AddQueryOptions(parser);
+    if (const auto done = ParseCommandArguments(parser, args))
+        return *done;
+    if (parser.positionalArguments().size() > 1)
+        return UsageError(QStringLiteral("new takes no arguments, not '%1'").arg(parser.positionalArguments()[1]));
+
+    QueryEntries entries;
+    CAdvancedSearchOptions options(ReadSearchHosts(context.settings));
+    const QString error = ReadQueryOptions(parser, entries, options);
+    if (!error.isEmpty())
+        return UsageError(error);
+    const bool service = entries.service != SearchService::None;
+    if (service == parser.isSet(url))
+        return UsageError(QStringLiteral("new needs either --url or --service"));
+
+    NewSearchBoxes boxes;
+    boxes.searchEngineURL = service;
+    boxes.name = StoredText(parser.value(name));
+    if (parser.isSet(url))
+        boxes.customURL = StoredText(parser.value(url));
+    // Accepted advanced options replace the keyword line with their combined words.
+    const std::string combined = options.GetCombinedWords();
+    boxes.keywords = combined.empty() ? entries.keywords : combined;
+    boxes.searchURL = BuildSearchURL(service ? entries.service : SearchService::GoogleWeb, boxes.keywords, options);
+    if (parser.isSet(depth))
+        boxes.depth = StoredText(parser.value(depth));
+    if (parser.isSet(pages))
+        boxes.pages = StoredText(parser.value(pages));
+    if (parser.isSet(kbytes))
+        boxes.kbytes = StoredText(parser.value(kbytes));
+    if (!NewSearchFinishEnabled(boxes)) {
+        if (boxes.name.empty())
+            return UsageError(QStringLiteral("new needs a --name"));
+        return UsageError(service ? QStringLiteral("new --service needs --keywords or a word option")
+                                  : QStringLiteral("new needs a non-empty --url"));
+    }
+    NewSearchValues values;
+    const std::string invalid = ValidateNewSearch(boxes, values);
+    if (!invalid.empty())
+        return UsageError(QString::fromStdString(invalid));
+
+    CliDocument session(context);
+    CBrenvaleDoc& document = session.Document();
+    const SearchPosition added = document.AddSearch(values.name, values.url, values.depth, values.pages, values.kbytes);
+    const auto position = std::distance(document.GetSearchList().begin(), added);
+    if (!session.SaveAndClose())
+        return Failure(QStringLiteral("the new search was not saved"));
+    PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(values.name)));
+    return CliExit::Ok;
+}

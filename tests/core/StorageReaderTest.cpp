@@ -1,0 +1,271 @@
+#include "StoreFixtures.h"
+#include "store/StorageFormat.h"
+#include "store/TextDriverReader.h"
+#include "store/TextReader.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const std::string SearchHeader = StorageFormat::SearchListHeader;
+const std::string URLHeader = StorageFormat::URLListHeader;
+
+struct Loaded {
+    bool result = false;
+    SearchList searches;
+    std::vector<ScriptedPrompter::Question> questions;
+};
+
+struct StoredFiles {
+    TempFolder folder;
+
+    StoredFiles(const std::string& searchList, const std::string& urlList,
+                const std::string& schema = StorageFormat::SchemaText)
+    {
+        folder.Write("SearchList.csv", searchList);
+        folder.Write("URLList.csv", urlList);
+        folder.Write("schema.ini", schema);
+    }
+
+    Loaded Read(bool (*load)(const std::string&, SearchList&, Prompter&)) const
+    {
+        Loaded loaded;
+        ScriptedPrompter prompter(PromptAnswer::Cancel);
+        loaded.result = load(folder.File("SearchList.csv"), loaded.searches, prompter);
+        loaded.questions = prompter.Questions();
+        return loaded;
+    }
+    Loaded Driver() const { return Read(&TextDriverReader::Load); }
+    Loaded Text() const { return Read(&TextReader::Load); }
+};
+
+std::vector<std::string> Names(const SearchList& searches)
+{
+    std::vector<std::string> names;
+    for (const auto& search : searches)
+        names.push_back(search->Name);
+    return names;
+}
+
+// "id<-parent" for each record of a search, parent "-" when it has none.
+std::string Tree(const CQueryItem& search)
+{
+    std::string text;
+    for (const auto& item : search.URLItems)
+        text += std::to_string(item->ID) + "<-" + (item->Parent ? std::to_string(item->Parent->ID) : "-") + " ";
+    return text;
+}
+
+TEST(StorageReaderTest, SearchRowsDifferBetweenTheReaders)
+{
+    struct Case {
+        const char* what;
+        std::string rows;
+        std::vector<std::string> driver;
+        std::vector<std::string> text;
+    } cases[] = {
+        {"empty URL: dropped by the driver, kept as text",
+         "0;\"a\";\"\";3;0;0\r\n1;\"b\";\"http://b/\";3;0;0\r\n",
+         {"b"},
+         {"a", "b"}},
+        {"quoted ';' stays in the name", "0;\"x;y\";\"http://a/\";3;0;0\r\n", {"x;y"}, {"x;y"}},
+        {"doubled quote: one by the driver, both as text",
+         "0;\"a\"\"b\";\"http://a/\";3;0;0\r\n",
+         {"a\"b"},
+         {"a\"\"b"}},
+        {"five fields are too few as text", "0;\"a\";\"http://a/\";3;0\r\n", {"a"}, {}},
+        {"unbalanced quote swallows the row", "0;\"a;http://a/;3;0;0\r\n1;\"b\";\"http://b/\";3;0;0\r\n", {"b"}, {"b"}},
+        {"blank lines are no rows", "\r\n0;\"a\";\"http://a/\";3;0;0\r\n\r\n", {"a"}, {"a"}},
+        {"LF line ends", "0;\"a\";\"http://a/\";3;0;0\n1;\"b\";\"http://b/\";3;0;0\n", {"a", "b"}, {"a", "b"}},
+        {"extra columns are ignored", "0;\"a\";\"http://a/\";3;0;0;extra;more\r\n", {"a"}, {"a"}},
+        {"null ID: dropped by the driver", ";\"a\";\"http://a/\";3;0;0\r\n", {}, {"a"}},
+    };
+    for (const Case& c : cases) {
+        const StoredFiles files(SearchHeader + c.rows, URLHeader);
+        const Loaded driver = files.Driver();
+        EXPECT_TRUE(driver.result) << c.what;
+        EXPECT_TRUE(driver.questions.empty()) << c.what;
+        EXPECT_EQ(Names(driver.searches), c.driver) << c.what;
+        EXPECT_EQ(Names(files.Text().searches), c.text) << c.what;
+    }
+}
+
+TEST(StorageReaderTest, NumbersNullsAndBOM)
+{
+    const StoredFiles files("\xEF\xBB\xBF" + SearchHeader + "7;\"a\";\"http://a/\";;;\r\n" +
+                                "8;\"b\";\"http://b/\";5;-3;4096\r\n",
+                            URLHeader);
+    for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+        ASSERT_EQ(loaded.searches.size(), 2u);
+        const CQueryItem& a = *loaded.searches.front();
+        const CQueryItem& b = *loaded.searches.back();
+        EXPECT_EQ(a.ID, 7);
+        EXPECT_EQ(a.MaxDepthLevel, 2); // empty numbers keep a new search's values
+        EXPECT_EQ(a.MaxPages, 0);
+        EXPECT_EQ(a.MaxKBytes, 0);
+        EXPECT_EQ(b.MaxDepthLevel, 5);
+        EXPECT_EQ(b.MaxPages, -3);
+        EXPECT_EQ(b.MaxKBytes, 4096);
+    }
+}
+
+TEST(StorageReaderTest, RecordRowsAttachAlikeThroughBothReaders)
+{
+    const std::string searches = SearchHeader + "0;\"first\";\"http://a/\";3;0;0\r\n"
+                                                "0;\"same id\";\"http://b/\";3;0;0\r\n"
+                                                "1;\"second\";\"http://c/\";3;0;0\r\n";
+    const std::string rows = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
+                                         "1;0;5;\"http://a/1\";\"\";\"\";\"\";\"\";1;0;0;1;0\r\n" // later parent
+                                         "0;1;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n"
+                                         "2;0;0;\"http://a/2\";\"\";\"\";\"\";\"\";1;0;0;1;0\r\n"
+                                         "5;0;2;\"http://a/5\";\"\";\"\";\"\";\"\";2;0;0;1;0\r\n"
+                                         "2;0;-1;\"http://a/dup\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n"
+                                         "6;0;2;\"http://a/6\";\"\";\"\";\"\";\"\";2;0;0;1;0\r\n" // first 2
+                                         "1;9;-1;\"http://none/\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n";
+    const StoredFiles files(searches, rows);
+    for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+        ASSERT_EQ(loaded.searches.size(), 3u);
+        auto search = loaded.searches.begin();
+        EXPECT_EQ(Tree(**search), "0<-- 1<-- 2<-0 5<-2 2<-- 6<-2 ");
+        EXPECT_EQ((*std::next(search, 1))->URLItems.size(), 0u); // same ID: rows go to the first
+        EXPECT_EQ(Tree(**std::next(search, 2)), "0<-- ");
+        EXPECT_EQ((*std::next((*search)->URLItems.begin(), 5))->Parent,
+                  std::next((*search)->URLItems.begin(), 2)->get());
+    }
+}
+
+TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
+{
+    struct Case {
+        int storedState;
+        int storedCode;
+        int state;
+        int code;
+    } cases[] = {{0, 5, 0, 5}, {1, 0, 1, 0}, {2, 0, 3, 12017}, {3, 12007, 3, 12007}, {7, 0, 1, 0}, {-1, 0, 1, 0}};
+    std::string rows = URLHeader;
+    for (const Case& c : cases)
+        rows += "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;" + std::to_string(c.storedCode) + ";" +
+                std::to_string(c.storedState) + ";0\r\n";
+    const StoredFiles files(SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n", rows);
+    for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+        ASSERT_EQ(loaded.searches.size(), 1u);
+        auto item = loaded.searches.front()->URLItems.begin();
+        for (const Case& c : cases) {
+            EXPECT_EQ((*item)->State, c.state) << c.storedState;
+            EXPECT_EQ((*item)->Code, c.code) << c.storedState;
+            ++item;
+        }
+    }
+}
+
+TEST(StorageReaderTest, DriverCutsTextTo255AndTextReaderKeepsItWhole)
+{
+    const std::string title(300, 't');
+    const StoredFiles files(SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n",
+                            URLHeader + "0;0;-1;\"http://a/\";\"\";\"" + title + "\";\"\";\"\";0;0;0;1;0\r\n");
+    EXPECT_EQ(files.Driver().searches.front()->URLItems.front()->Title, std::string(255, 't'));
+    EXPECT_EQ(files.Text().searches.front()->URLItems.front()->Title, title);
+}
+
+TEST(StorageReaderTest, HeaderOnlyURLListLeavesEverySearchEmpty)
+{
+    const StoredFiles files(SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n1;\"b\";\"http://b/\";3;0;0\r\n", URLHeader);
+    for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+        ASSERT_EQ(loaded.searches.size(), 2u);
+        for (const auto& search : loaded.searches)
+            EXPECT_TRUE(search->URLItems.empty());
+    }
+}
+
+TEST(StorageReaderTest, TextReaderReadsNumbersLeniently)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"12", 12},
+        {" 12abc", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"\t3", 3},
+    };
+    for (const auto& [field, value] : cases)
+        EXPECT_EQ(TextReader::LenientNumber(field), value) << field;
+}
+
+// Each failure of the driver path is reported once; the text reader then loads the same files.
+TEST(StorageReaderTest, DriverFailuresFallBackToTheTextReader)
+{
+    const std::string goodSearches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
+    const std::string goodRows = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n";
+    struct Case {
+        const char* what;
+        std::string searches;
+        std::string rows;
+        std::string schema;
+        std::string message;
+        PromptIcon icon;
+        size_t items;
+    } cases[] = {
+        {"text in a number column", goodSearches, goodRows + "x1;0;-1;\"http://a/1\";\"\";\"\";\"\";\"\";1;0;0;1;0\r\n",
+         StorageFormat::SchemaText, "Data type mismatch", PromptIcon::None, 2},
+        {"number out of range", goodSearches, goodRows + "1;0;-1;\"http://a/1\";\"\";\"\";\"\";\"\";1;1e12;0;1;0\r\n",
+         StorageFormat::SchemaText, "out of range", PromptIcon::None, 2},
+        {"schema.ini with other content", goodSearches, goodRows, "[Other.csv]\r\nFormat=TabDelimited\r\n",
+         "The column [ID] is not in \"SearchList.csv\"", PromptIcon::None, 1},
+        {"unsupported format", goodSearches, goodRows, "[SearchList.csv]\r\nFormat=FixedLength\r\n", "is not supported",
+         PromptIcon::None, 1},
+        {"a missing column", goodSearches,
+         "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State\r\n"
+         "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1\r\n",
+         StorageFormat::SchemaText, "The column [Deleted] is not in \"URLList.csv\"", PromptIcon::None, 0},
+    };
+    for (const Case& c : cases) {
+        DocumentFixture fixture;
+        fixture.folder.Write("SearchList.csv", c.searches);
+        fixture.folder.Write("URLList.csv", c.rows);
+        fixture.folder.Write("schema.ini", c.schema);
+        ASSERT_TRUE(fixture.Open()) << c.what;
+        const auto questions = fixture.prompter.Questions();
+        ASSERT_EQ(questions.size(), 1u) << c.what;
+        EXPECT_NE(questions[0].text.find(c.message), std::string::npos) << c.what << ": " << questions[0].text;
+        EXPECT_EQ(questions[0].buttons, PromptButtons::Ok);
+        EXPECT_EQ(questions[0].icon, c.icon);
+        // Loaded once, by the text reader.
+        const SearchList& searches = fixture.document->GetSearchList();
+        ASSERT_EQ(searches.size(), 1u) << c.what;
+        EXPECT_EQ(searches.front()->URLItems.size(), c.items) << c.what;
+    }
+}
+
+TEST(StorageReaderTest, MissingURLListIsReportedByBothPaths)
+{
+    DocumentFixture fixture;
+    fixture.folder.Write("schema.ini", StorageFormat::SchemaText);
+    fixture.folder.Write("SearchList.csv", SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n");
+    EXPECT_TRUE(fixture.document->OnOpenDocument(fixture.SearchListPath()));
+    const auto questions = fixture.prompter.Questions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].text, "Cannot open recordset");
+    EXPECT_EQ(questions[0].icon, PromptIcon::Error);
+    EXPECT_EQ(questions[1].buttons, PromptButtons::RetryCancel);
+    ASSERT_EQ(fixture.document->GetSearchList().size(), 1u);
+}
+
+TEST(StorageReaderTest, VanishedFolderIsReportedAndLeavesAnEmptyDocument)
+{
+    DocumentFixture fixture;
+    CBrenvaleDoc document(fixture.prompter, fixture.settings, fixture.folder.File("gone/"));
+    EXPECT_TRUE(document.OnNewDocument());
+    EXPECT_TRUE(document.OnOpenDocument(fixture.folder.File("gone/SearchList.csv")));
+    EXPECT_TRUE(document.GetSearchList().empty());
+    EXPECT_EQ(document.GetActiveSearch(), nullptr);
+    const auto questions = fixture.prompter.Questions();
+    ASSERT_EQ(questions.size(), 4u); // cannot create; cannot open database; two unreadable files
+    EXPECT_EQ(questions[1].text, "Cannot open database");
+    EXPECT_EQ(questions[1].icon, PromptIcon::None);
+}
+
+} // namespace
