@@ -16,6 +16,7 @@ std::span<const CliCommand> CliCommands()
                    RunExportCommand},
         CliCommand{"delete", "Delete a search and its records.", RunDeleteCommand},
         CliCommand{"clear", "Delete all records of a search.", RunClearCommand},
+        CliCommand{"crawl", "Run a stored search until its crawl ends, then save the results.", RunCrawlCommand},
     };
     return commands;
 }

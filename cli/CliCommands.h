@@ -22,3 +22,4 @@ int RunResultsCommand(CliContext& context, const QStringList& args);
 int RunExportCommand(CliContext& context, const QStringList& args);
 int RunDeleteCommand(CliContext& context, const QStringList& args);
 int RunClearCommand(CliContext& context, const QStringList& args);
+int RunCrawlCommand(CliContext& context, const QStringList& args);

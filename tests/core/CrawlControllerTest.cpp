@@ -2,6 +2,7 @@
 
 #include "engine/CMultiHttpThread.h"
 #include "platform/CommandIds.h"
+#include "platform/ConnectedState.h"
 #include "shell/Settings.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,55 @@ protected:
         site.Add("/x.html", "<title>X</title>");
     }
     int32_t Size(const std::string& path) const { return int32_t(site.Served(path).size()); }
+
+    // "/" (1.5 KB) links to the given pages (0.7 KB each) in order; each page links nowhere.
+    void AddListPage(const std::vector<std::string>& paths, const std::string& host = "{host}")
+    {
+        std::string body = "<title>List</title>" + std::string(1500, ' ');
+        for (const std::string& path : paths) {
+            body += "<a href=\"http://" + host + path + "\">" + path + "</a>";
+            if (!site.Served(path).size())
+                site.Add(path, "<title>" + path + "</title>" + std::string(700, '.'));
+        }
+        site.Add("/", body);
+    }
+    static std::vector<std::string> Pages(int count, const std::string& stem = "/p")
+    {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= count; ++i)
+            paths.push_back(stem + std::to_string(i) + ".html");
+        return paths;
+    }
+    std::vector<std::string> RequestedSince(size_t from) const
+    {
+        std::vector<std::string> paths;
+        const auto requests = site.server.Requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            paths.push_back(requests[i].path);
+        return paths;
+    }
+    int CountState(int32_t state) const
+    {
+        int count = 0;
+        for (const auto& item : document.GetActiveSearch()->URLItems)
+            count += item->State == state;
+        return count;
+    }
+};
+
+// A prompter that notes whether the crawl was paused while each question was open.
+class PauseWatchingPrompter : public ScriptedPrompter
+{
+public:
+    using ScriptedPrompter::ScriptedPrompter;
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                     PromptIcon icon) override
+    {
+        pausedWhileAsked.push_back(controller && controller->IsPaused());
+        return ScriptedPrompter::Ask(text, caption, buttons, icon);
+    }
+    CCrawlController* controller = nullptr;
+    std::vector<bool> pausedWhileAsked;
 };
 
 TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes)
@@ -95,6 +145,265 @@ TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes
     EXPECT_EQ(appended, (std::vector<int32_t>{0, 1, 7, 8, 10}));
     EXPECT_EQ(controller->PagesVisited(), 11);
     EXPECT_EQ(controller->DownloadedBytes(), search.DownloadedBytes());
+}
+
+TEST_F(CrawlControllerTest, ManyWorkersGiveTheSameRecords)
+{
+    AddSmallSite();
+    CreateController(8);
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    std::vector<std::tuple<std::string, std::string, int32_t, int32_t>> got; // URL, parent URL, level, length
+    for (const auto& item : document.GetActiveSearch()->URLItems)
+        got.emplace_back(Path(item->URL), item->Parent ? Path(item->Parent->URL) : "", item->DepthLevel, item->Length);
+    std::sort(got.begin(), got.end());
+    const std::string other = "http://" + site.Other();
+    const decltype(got) expected{
+        {"/", "", 0, Size("/")},
+        {"/a.html", "/", 1, Size("/a.html")},
+        {"/b.html", "/", 1, 0},
+        {"/d.html", "/sub/c.html", 2, Size("/d.html")},
+        {"/deep.html", "/a.html", 2, Size("/deep.html")},
+        {"/missing.html", "/", 1, 0},
+        {"/pic.gif", "/", 1, 0},
+        {"/sub/c.html", "/", 1, Size("/sub/c.html")},
+        {"/sub/e.html", "/sub/c.html", 2, Size("/sub/e.html")},
+        {other + "/other.html", "/", 1, Size("/other.html")},
+        {other + "/x.html", other + "/other.html", 2, Size("/x.html")},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(host.MessageCount(WM_CRAWL_STARTED), 1);
+    EXPECT_EQ(host.MessageCount(WM_CRAWL_FINISHED), 1);
+}
+
+TEST_F(CrawlControllerTest, DepthLimitAndLongTitles)
+{
+    site.Add("/", "<title>" + std::string(300, 'T') + "</title><a href=\"a.html\">A</a>");
+    site.Add("/a.html", "<title>A</title><a href=\"b.html\">B</a>");
+    CreateController(2);
+
+    NewSearch("/", 0);
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_EQ(site.RequestCount(), 1);
+    EXPECT_EQ(document.GetActiveSearch()->URLItems.front()->Title, std::string(255, 'T'));
+
+    NewSearch("/", 1);
+    ASSERT_TRUE(Crawl());
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].url, "/a.html");
+    EXPECT_EQ(records[1].title, "A") << "level-1 pages are fetched, only their links are not recorded";
+}
+
+TEST_F(CrawlControllerTest, StartOnAFinishedSearchQueuesNothing)
+{
+    AddListPage(Pages(3));
+    CreateController(2);
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    const int requests = site.RequestCount();
+    EXPECT_TRUE(Start());
+    PumpFor(loop, 200ms);
+    EXPECT_FALSE(controller->IsCrawling());
+    EXPECT_EQ(site.RequestCount(), requests);
+    EXPECT_EQ(host.MessageCount(WM_CRAWL_STARTED), 1);
+    EXPECT_FALSE(host.IsTimerRunning(CrawlTimer::Elapsed));
+}
+
+TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInListOrder)
+{
+    std::vector<std::string> pages{"/slow.html"};
+    for (const std::string& page : Pages(6))
+        pages.push_back(page);
+    site.Add("/slow.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 30s});
+    AddListPage(pages);
+    CreateController(2);
+    NewSearch("/");
+    host.SetMessageObserver([this](int message) {
+        // Stop once the first fast page is in, with the slow one still loading.
+        if (message == WM_DOWNLOAD_DONE && CountState(URL_STATE_DONE) == 2)
+            host.Execute(Command::Stop);
+    });
+    const auto stopAsked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Crawl());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAsked, 5s);
+    host.SetMessageObserver(nullptr);
+
+    auto records = Records();
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_EQ(records[1].url, "/slow.html");
+    EXPECT_EQ(records[1].state, URL_STATE_DONE);
+    EXPECT_EQ(records[1].code, URLCode::Cancelled);
+    EXPECT_EQ(records[2].code, URLCode::Ok);
+    for (size_t i = 3; i < records.size(); ++i)
+        EXPECT_EQ(records[i].state, URL_STATE_WAITING) << records[i].url;
+
+    // The next Start queues the cancelled record and the waiting ones, in list order, and not the
+    // pages done with code 0.
+    site.Add("/slow.html", "<title>Slow</title>");
+    const size_t before = site.server.Requests().size();
+    ASSERT_TRUE(Crawl());
+    std::vector<std::string> requested = RequestedSince(before);
+    std::vector<std::string> expected{"/slow.html", "/p2.html", "/p3.html", "/p4.html", "/p5.html", "/p6.html"};
+    std::sort(requested.begin(), requested.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(requested, expected);
+    records = Records();
+    for (const RecordView& record : records) {
+        EXPECT_EQ(record.state, URL_STATE_DONE) << record.url;
+        EXPECT_EQ(record.code, URLCode::Ok) << record.url;
+    }
+    EXPECT_EQ(records[1].title, "Slow");
+    EXPECT_EQ(host.MessageCount(WM_CRAWL_STARTED), 2);
+}
+
+TEST_F(CrawlControllerTest, QueueOrderIsListOrderWithOneWorker)
+{
+    std::vector<std::string> pages = Pages(8);
+    AddListPage(pages);
+    CreateController(1);
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    pages.insert(pages.begin(), "/");
+    EXPECT_EQ(RequestedSince(0), pages);
+}
+
+TEST_F(CrawlControllerTest, PauseHoldsTheCrawlAndStopEndsItWhilePaused)
+{
+    site.Add("/slow.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 30s});
+    AddListPage({"/slow.html", "/p1.html", "/p2.html"});
+    CreateController(1);
+    NewSearch("/");
+    finishedBefore = 0;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntil(
+        loop, [this] { return CountState(URL_STATE_LOADING) == 1 && Records().size() == 4; }, 10s));
+
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    EXPECT_TRUE(controller->IsPaused());
+    EXPECT_TRUE(host.Query(Command::Pause).checked);
+    EXPECT_EQ(host.StateMessage(), "Paused search");
+    PumpFor(loop, 200ms);
+    EXPECT_EQ(CountState(URL_STATE_DONE), 1) << "nothing finishes while paused";
+
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    EXPECT_FALSE(controller->IsPaused());
+    EXPECT_FALSE(host.Query(Command::Pause).checked);
+    EXPECT_EQ(host.StateMessage(), "Starting search...");
+    ASSERT_TRUE(host.Execute(Command::Pause));
+
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.Execute(Command::Stop));
+    EXPECT_FALSE(controller->IsPaused()) << "Stop ends a pause";
+    EXPECT_TRUE(controller->IsStopping());
+    EXPECT_EQ(host.StateMessage(), "Stopping search... Please wait");
+    EXPECT_FALSE(host.Query(Command::Start).enabled);
+    ASSERT_TRUE(WaitForFinish(5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1500ms);
+    EXPECT_EQ(host.StateMessage(), "Ready");
+    EXPECT_FALSE(host.Query(Command::Pause).enabled);
+    EXPECT_FALSE(host.Query(Command::Stop).enabled);
+    EXPECT_FALSE(host.Execute(Command::Stop)) << "a disabled command does not run";
+    EXPECT_EQ(Records()[1].code, URLCode::Cancelled);
+}
+
+TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
+{
+    struct Case {
+        int32_t maxPages;
+        int32_t maxKBytes;
+        std::vector<PromptAnswer> answers;
+        std::vector<std::string> asked; // the figure each question names
+        bool runsToTheEnd;
+    } cases[] = {
+        {2, 0, {PromptAnswer::No}, {"pages (2)"}, false},
+        {2, 0, {PromptAnswer::Yes}, {"pages (2)"}, true},
+        {1, 1, {PromptAnswer::No}, {"pages (1)"}, false}, // No to the first suppresses the second
+        {1, 1, {PromptAnswer::Yes, PromptAnswer::Yes}, {"pages (1)", "kbytes (1)"}, true},
+        {0, 2, {PromptAnswer::No}, {"kbytes (2)"}, false}, // "/" and one page
+    };
+    AddListPage(Pages(6)); // pages of more than 700 bytes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxPages << " pages, " << c.maxKBytes << " KB");
+        PauseWatchingPrompter prompter(PromptAnswer::Cancel);
+        for (PromptAnswer answer : c.answers)
+            prompter.Script(answer);
+        CreateController(1, nullptr, &prompter);
+        prompter.controller = controller.get();
+        NewSearch("/", 2, c.maxPages, c.maxKBytes);
+        ASSERT_TRUE(Crawl());
+
+        const auto questions = prompter.Questions();
+        ASSERT_EQ(questions.size(), c.asked.size());
+        for (size_t i = 0; i < questions.size(); ++i) {
+            EXPECT_NE(questions[i].text.find(c.asked[i]), std::string::npos) << questions[i].text;
+            EXPECT_NE(questions[i].text.find("Continue downloading?"), std::string::npos);
+            EXPECT_EQ(questions[i].buttons, PromptButtons::YesNo);
+            EXPECT_EQ(questions[i].icon, PromptIcon::None);
+            EXPECT_TRUE(prompter.pausedWhileAsked[i]) << "the crawl pauses while the question is open";
+        }
+        EXPECT_EQ(CountState(URL_STATE_WAITING) == 0, c.runsToTheEnd);
+        EXPECT_FALSE(controller->IsPaused());
+        controller.reset();
+    }
+}
+
+TEST_F(CrawlControllerTest, ACancelledGoOnlineQuestionStopsTheCrawl)
+{
+    AddListPage(Pages(4));
+    ConnectedState connection;
+    CreateController(1, &connection);
+    NewSearch("/");
+    files.prompter.Script(PromptAnswer::Cancel);
+    host.SetMessageObserver([&](int message) {
+        // The program goes offline once the first page has begun: its worker asks, and the
+        // answer is Cancel.
+        if (message == WM_DOWNLOAD_BEGIN && CountState(URL_STATE_DONE) == 0)
+            connection.SetDisconnectedByUser();
+    });
+    ASSERT_TRUE(Crawl());
+    host.SetMessageObserver(nullptr);
+    auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].state, URL_STATE_DONE);
+    EXPECT_EQ(records[0].code, URLCode::OfflineCancelled);
+
+    // The next Start queues it again.
+    connection.SetConnected();
+    ASSERT_TRUE(Crawl());
+    records = Records();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].code, URLCode::Ok);
+}
+
+TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
+{
+    AddListPage(Pages(2));
+    for (int enabled : {1, 0}) {
+        files.settings.Set(Settings::AutoSaveEnabled, enabled);
+        CreateController(1);
+        NewSearch("/");
+        bool autosaveRan = false;
+        host.SetMessageObserver([&](int message) {
+            if (message == WM_DOWNLOAD_BEGIN)
+                autosaveRan = autosaveRan || host.IsTimerRunning(CrawlTimer::AutoSave);
+        });
+        ASSERT_TRUE(Crawl());
+        EXPECT_EQ(autosaveRan, enabled == 1);
+        EXPECT_FALSE(host.IsTimerRunning(CrawlTimer::AutoSave));
+        host.SetMessageObserver(nullptr);
+        controller.reset();
+    }
+
+    // A tick of timer 110 is Save All.
+    CreateController(1);
+    ASSERT_TRUE(document.IsModified());
+    EXPECT_TRUE(controller->OnTimer(CrawlTimer::AutoSave));
+    EXPECT_EQ(host.SaveCount(), 1);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_NE(files.folder.Read("SearchList.csv").find("Test /"), std::string::npos);
+    EXPECT_FALSE(controller->OnTimer(999));
 }
 
 } // namespace

@@ -22,13 +22,13 @@ void CrawlFixture::SetUp()
     ASSERT_TRUE(files.Open());
 }
 
-void CrawlFixture::CreateController(int threads)
+void CrawlFixture::CreateController(int threads, ConnectedState* connectedState, Prompter* prompter)
 {
     files.settings.Set(Settings::NumThreads, threads);
-    controller = std::make_unique<CCrawlController>(document, host, files.prompter, files.settings,
-                                                    ListFilePaths::In(files.folder.Path()));
+    controller = std::make_unique<CCrawlController>(document, host, prompter ? *prompter : files.prompter,
+                                                    files.settings, ListFilePaths::In(files.folder.Path()));
     host.Attach(*controller);
-    controller->SetUp(loop);
+    controller->SetUp(loop, connectedState);
 }
 
 CQueryItem& CrawlFixture::NewSearch(const std::string& path, int32_t depth, int32_t maxPages, int32_t maxKBytes)

@@ -59,8 +59,9 @@ protected:
     void SetUp() override;
     void TearDown() override { controller.reset(); }
 
-    // Creates the controller with this many downloaders; settings written before count.
-    void CreateController(int threads = 1);
+    // Creates the controller with this many downloaders, set up as the frame does; settings written
+    // before count. prompter null: the fixture's scripted one.
+    void CreateController(int threads = 1, ConnectedState* connectedState = nullptr, Prompter* prompter = nullptr);
     // Adds a search with its start URL on the test site and makes it active.
     CQueryItem& NewSearch(const std::string& path, int32_t depth = 2, int32_t maxPages = 0, int32_t maxKBytes = 0);
     // Start as the menu runs it; true when it ran.

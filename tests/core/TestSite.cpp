@@ -46,13 +46,22 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
     }
     response.status = page.status;
     const std::string body = Served(request.path);
-    if (!page.chunked) {
+    if (!page.chunked && page.slow.count() == 0) {
         response.set_content(body, page.contentType.c_str());
         return;
     }
-    response.set_chunked_content_provider(page.contentType, [body](size_t, httplib::DataSink& sink) {
-        sink.write(body.data(), body.size());
-        sink.done();
-        return true;
-    });
+    const auto end = std::chrono::steady_clock::now() + page.slow;
+    response.set_chunked_content_provider(page.contentType,
+                                          [this, body, end, sentBody = false](size_t, httplib::DataSink& sink) mutable {
+                                              if (!sentBody) {
+                                                  sentBody = true;
+                                                  return sink.write(body.data(), body.size());
+                                              }
+                                              if (server.Stopping() || std::chrono::steady_clock::now() >= end) {
+                                                  sink.done();
+                                                  return true;
+                                              }
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                              return sink.write(" ", 1);
+                                          });
 }

@@ -2,6 +2,7 @@
 
 #include "LocalHttpServer.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ public:
         std::string contentType = "text/html";
         int status = 200;
         bool chunked = false; // sent without Content-Length
+        // Sent without Content-Length, then held open this long, one space every 20 ms.
+        std::chrono::milliseconds slow{0};
     };
 
     TestSite();

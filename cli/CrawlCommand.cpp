@@ -1,0 +1,180 @@
+#include "cli/CliCommands.h"
+#include "cli/InterruptWatcher.h"
+#include "engine/CCrawlController.h"
+#include "engine/CMultiHttpThread.h"
+#include "engine/HeadlessCrawlHost.h"
+#include "platform/CommandIds.h"
+#include "platform/DisplayText.h"
+#include "platform/HeadlessMessageLoop.h"
+#include "shell/CommandStates.h"
+#include "store/CBrenvaleDoc.h"
+#include "store/StorageFormat.h"
+
+#include <QCommandLineParser>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace
+{
+
+// Exit status after Ctrl-C, as shells report a command ended by SIGINT.
+constexpr int InterruptedExit = 130;
+// Without a terminal a plain progress line goes out this often, in seconds.
+constexpr int64_t PlainProgressEvery = 5;
+
+struct CrawlOptions {
+    QString search;
+    int threads = 0;       // 0: the settings' "NumThreads"
+    int pagesPerHost = -1; // -1: the settings' "NumPages"
+    PromptAnswer onLimit = PromptAnswer::No;
+};
+
+std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs a stored search as Start does (a new search fetches its start URL, a stopped one its "
+                       "waiting and failed records), waits until the crawl ends and saves. Ctrl-C stops the "
+                       "crawl, waits for the running fetches, saves and exits with 130."));
+    parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The name of the search to run."));
+    const QCommandLineOption threads(QStringLiteral("threads"),
+                                     QStringLiteral("Download workers for this run (default: the setting, 8)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption pages(QStringLiteral("pages-per-host"),
+                                   QStringLiteral("Records per host other than the start URL's, for this run "
+                                                  "(default: the setting, 10)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption onLimit(QStringLiteral("on-limit"),
+                                     QStringLiteral("The answer when the search's page or kilobyte limit is reached: "
+                                                    "stop or continue (default: stop)."),
+                                     QStringLiteral("stop|continue"), QStringLiteral("stop"));
+    parser.addOptions({threads, pages, onLimit});
+    if (const auto done = ParseCommandArguments(parser, args))
+        return done;
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2)
+        return UsageError(QStringLiteral("crawl needs the name of a search"));
+    if (positional.size() > 2)
+        return UsageError(QStringLiteral("crawl takes one search, not '%1'").arg(positional[2]));
+    options.search = positional[1];
+
+    bool ok = true;
+    if (parser.isSet(threads)) {
+        options.threads = parser.value(threads).toInt(&ok);
+        if (!ok || options.threads < 1 || options.threads > 100)
+            return UsageError(QStringLiteral("--threads takes a number from 1 to 100"));
+    }
+    if (parser.isSet(pages)) {
+        options.pagesPerHost = parser.value(pages).toInt(&ok);
+        if (!ok || options.pagesPerHost < 1)
+            return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
+    }
+    const QString answer = parser.value(onLimit);
+    if (answer == QLatin1String("continue"))
+        options.onLimit = PromptAnswer::Yes;
+    else if (answer != QLatin1String("stop"))
+        return UsageError(QStringLiteral("--on-limit takes stop or continue, not '%1'").arg(answer));
+    return std::nullopt;
+}
+
+CQueryItem* FindSearch(CBrenvaleDoc& document, const std::string& name)
+{
+    for (const auto& search : document.GetSearchList()) {
+        if (search->Name == name)
+            return search.get();
+    }
+    return nullptr;
+}
+
+// The status bar's figures on one line, with the URLs queued or loading while a crawl runs.
+std::string ProgressText(CCrawlController& controller, const CQueryItem& search, int64_t seconds, bool running)
+{
+    std::string text = CommandStates::PagesVisitedText(controller.PagesVisited(), int64_t(search.URLItems.size())) +
+                       ", " + CommandStates::DownloadedText(controller.DownloadedBytes() / 1024) + ", ";
+    if (running && controller.Dispatcher())
+        text += "Queued: " + std::to_string(controller.Dispatcher()->PendingCount()) + ", ";
+    return text + CommandStates::ElapsedText(seconds);
+}
+
+} // namespace
+
+int RunCrawlCommand(CliContext& context, const QStringList& args)
+{
+    CrawlOptions options;
+    if (const auto done = ReadOptions(args, options))
+        return *done;
+
+    HeadlessMessageLoop loop;
+    std::atomic<bool> interrupted{false};
+    // Before the crawl's threads exist, so that they leave SIGINT to the watcher.
+    InterruptWatcher watcher([&] {
+        interrupted = true;
+        loop.Quit();
+    });
+
+    CBrenvaleDoc document(context.prompter, context.settings, context.dataDir);
+    document.OnNewDocument();
+    if (!document.OnOpenDocument(context.dataDir + StorageFormat::SearchListName))
+        return Failure(
+            QStringLiteral("cannot read the stored searches in %1").arg(QString::fromStdString(context.dataDir)));
+    CQueryItem* search = FindSearch(document, options.search.toStdString());
+    if (!search)
+        return Failure(QStringLiteral("no search named '%1'").arg(options.search));
+    document.SetActiveSearch(search);
+    context.prompter.SetFallback(options.onLimit);
+
+    HeadlessCrawlHost host(loop, document);
+    CCrawlController controller(document, host, context.prompter, context.settings, context.lists);
+    host.Attach(controller);
+    controller.SetUp(loop);
+    if (options.threads > 0)
+        controller.SetPoolSize(options.threads);
+    if (options.pagesPerHost > 0)
+        controller.SetPagesPerDomain(options.pagesPerHost);
+
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    host.SetElapsedObserver([&](int64_t seconds) {
+        if (terminal)
+            std::fprintf(stderr, "\r\033[K%s", ProgressText(controller, *search, seconds, true).c_str());
+        else if (seconds > 0 && seconds % PlainProgressEvery == 0)
+            std::fprintf(stderr, "%s\n", ProgressText(controller, *search, seconds, true).c_str());
+        std::fflush(stderr);
+    });
+    bool finished = false;
+    host.SetMessageObserver([&](int message) {
+        if (message == WM_CRAWL_FINISHED) {
+            finished = true;
+            loop.Quit();
+        }
+    });
+
+    if (!host.Execute(Command::Start))
+        return Failure(QStringLiteral("the search cannot be started"));
+    bool stopSent = false;
+    while (controller.IsCrawling() && !finished) {
+        loop.Run();
+        if (interrupted && !stopSent) {
+            stopSent = true;
+            host.Execute(Command::Stop);
+        }
+    }
+    if (terminal)
+        std::fputs("\r\033[K", stderr);
+
+    const int64_t seconds = int64_t(search->EndTime) - int64_t(search->StartTime);
+    std::string summary = "\"" + DisplayText(search->Name).toStdString() + "\": ";
+    if (host.MessageCount(WM_CRAWL_STARTED) > 0)
+        summary += ProgressText(controller, *search, seconds, false);
+    else
+        summary += "nothing to fetch, every record is done";
+    if (stopSent)
+        summary += " (stopped)";
+    std::fprintf(stderr, "brenvale-cli: %s\n", summary.c_str());
+
+    if (!document.DoFileSave())
+        return Failure(QStringLiteral("the results could not be saved"));
+    return interrupted ? InterruptedExit : CliExit::Ok;
+}

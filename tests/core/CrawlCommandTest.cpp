@@ -1,0 +1,242 @@
+#include "StoreFixtures.h"
+#include "TestPaths.h"
+#include "TestSite.h"
+
+#include "shell/Settings.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// brenvale-cli crawl against a test site, on a program folder whose searches a document writes
+// and reads back.
+class CrawlCommandTest : public ::testing::Test
+{
+protected:
+    struct Run {
+        int exitCode = -1;
+        std::string err;
+    };
+
+    void SetUp() override { ASSERT_TRUE(files.Open()); }
+
+    void AddSearch(const std::string& name, const std::string& path, int32_t depth = 2, int32_t maxPages = 0)
+    {
+        files.document->AddSearch(name, site.Url(path), depth, maxPages, 0);
+        ASSERT_TRUE(files.document->DoFileSave());
+    }
+    void StartCli(QStringList args)
+    {
+        args.prepend(QStringLiteral("crawl"));
+        args.prepend(QString::fromStdString(files.folder.Path()));
+        args.prepend(QStringLiteral("--data-dir"));
+        userSettings.Sync();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(files.config.Path()));
+        environment.remove(QStringLiteral("BRENVALE_HOME"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRENVALE_CLI_PATH), args);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+    Run Finish()
+    {
+        Run run;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.err = process.readAllStandardError().toStdString();
+        return run;
+    }
+    Run Crawl(const QStringList& args)
+    {
+        StartCli(args);
+        return Finish();
+    }
+    // The records of the named search as stored.
+    std::vector<const CURLItem*> Stored(const std::string& name)
+    {
+        CBrenvaleDoc& document = files.Reopen();
+        for (const auto& search : document.GetSearchList()) {
+            if (search->Name == name) {
+                std::vector<const CURLItem*> items;
+                for (const auto& item : search->URLItems)
+                    items.push_back(item.get());
+                return items;
+            }
+        }
+        return {};
+    }
+    std::string Path(const CURLItem* item) const { return item->URL.substr(site.Url("").size()); }
+
+    // "/" links to count pages; each page is 700 bytes and links nowhere.
+    void AddPages(int count, const std::string& host = "{host}")
+    {
+        std::string body = "<title>Home</title>";
+        for (int i = 1; i <= count; ++i) {
+            const std::string path = "/p" + std::to_string(i) + ".html";
+            body += "<a href=\"http://" + host + path + "\">" + path + "</a>";
+            site.Add(path, "<title>" + path + "</title>" + std::string(700, '.'));
+        }
+        site.Add("/", body);
+    }
+
+    DocumentFixture files;
+    // The settings the program reads as the user's own.
+    SettingsStore userSettings{QString::fromStdString(files.config.Path()) + QLatin1String(SettingsStore::Maker) +
+                               QStringLiteral("/Brenvale.conf")};
+    TestSite site;
+    QProcess process;
+};
+
+TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
+{
+    site.Add("/", "<title>Home</title><a href=\"a.html\">A</a><a href=\"sub/b.html#x\">B</a>"
+                  "<a href=\"http://{other}/c.html\">C</a>");
+    site.Add("/a.html", "<title>A</title><a href=\"/\">Home</a><a href=\"/A.HTML\">Again</a><a href=\"d.html\">D</a>");
+    site.Add("/sub/b.html", "<title>B</title><a href=\"../missing.html\">M</a>");
+    site.Add("/d.html", "<title>D</title><a href=\"too-deep.html\">Too deep</a>");
+    site.Add("/c.html", "<title>C</title>");
+    AddSearch("Small site", "/");
+
+    const Run run = Crawl({QStringLiteral("Small site")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("\"Small site\": Pages visited: 6 of 6, Downloaded Kbytes: 0"), std::string::npos)
+        << run.err;
+
+    const auto items = Stored("Small site");
+    ASSERT_EQ(items.size(), 6u);
+    std::map<std::string, std::tuple<int32_t, std::string, int32_t, std::string>> got; // level, parent, code, title
+    for (const CURLItem* item : items) {
+        EXPECT_EQ(item->State, URL_STATE_DONE);
+        got[item->URL] = {item->DepthLevel, item->Parent ? item->Parent->URL : "", item->Code, item->Title};
+    }
+    const std::string home = site.Url("/");
+    const std::string other = "http://" + site.Other();
+    const decltype(got) expected{
+        {home, {0, "", 0, "Home"}},
+        {site.Url("/a.html"), {1, home, 0, "A"}},
+        {site.Url("/sub/b.html"), {1, home, 0, "B"}},
+        {other + "/c.html", {1, home, 0, "C"}},
+        {site.Url("/d.html"), {2, site.Url("/a.html"), 0, "D"}},
+        {site.Url("/missing.html"), {2, site.Url("/sub/b.html"), 0, ""}},
+    };
+    EXPECT_EQ(got, expected);
+
+    // Run again: a finished search queues nothing.
+    const int requests = site.RequestCount();
+    const Run again = Crawl({QStringLiteral("Small site")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.err.find("nothing to fetch"), std::string::npos) << again.err;
+    EXPECT_EQ(site.RequestCount(), requests);
+}
+
+TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
+{
+    AddSearch("S", "/");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{}, 2, "needs the name of a search"},
+        {{QStringLiteral("S"), QStringLiteral("T")}, 2, "one search"},
+        {{QStringLiteral("S"), QStringLiteral("--threads"), QStringLiteral("0")}, 2, "--threads"},
+        {{QStringLiteral("S"), QStringLiteral("--threads"), QStringLiteral("x")}, 2, "--threads"},
+        {{QStringLiteral("S"), QStringLiteral("--pages-per-host"), QStringLiteral("0")}, 2, "--pages-per-host"},
+        {{QStringLiteral("S"), QStringLiteral("--on-limit"), QStringLiteral("maybe")}, 2, "stop or continue"},
+        {{QStringLiteral("s")}, 1, "no search named 's'"},
+    };
+    for (const Case& c : cases) {
+        const Run run = Crawl(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(site.RequestCount(), 0);
+}
+
+TEST_F(CrawlCommandTest, PagesPerHostComesFromTheSettingsUnlessGiven)
+{
+    AddPages(6, "{other}"); // six pages on the second host name
+    userSettings.Set(Settings::NumPages, 4);
+    AddSearch("Settings", "/");
+    EXPECT_EQ(Crawl({QStringLiteral("Settings"), QStringLiteral("--threads"), QStringLiteral("3")}).exitCode, 0);
+    EXPECT_EQ(Stored("Settings").size(), 1u + 4u);
+
+    AddSearch("Option", "/");
+    EXPECT_EQ(Crawl({QStringLiteral("Option"), QStringLiteral("--pages-per-host"), QStringLiteral("2")}).exitCode, 0);
+    EXPECT_EQ(Stored("Option").size(), 1u + 2u);
+    userSettings.Sync();
+    EXPECT_EQ(userSettings.Get(Settings::NumPages), 4) << "an option holds for its run only";
+}
+
+TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)
+{
+    AddPages(5);
+    AddSearch("Stop", "/", 2, 2);
+    Run run = Crawl({QStringLiteral("Stop"), QStringLiteral("--threads"), QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 0) << "a crawl that ends at a limit has done its job";
+    EXPECT_NE(run.err.find("limit the number of downloaded pages (2). You can change these settings via View > "
+                           "Settings. Continue downloading? (answered No)"),
+              std::string::npos)
+        << run.err;
+    auto items = Stored("Stop");
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items.back()->State, URL_STATE_WAITING);
+
+    AddSearch("Continue", "/", 2, 2);
+    run = Crawl({QStringLiteral("Continue"), QStringLiteral("--on-limit"), QStringLiteral("continue"),
+                 QStringLiteral("--threads"), QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("(answered Yes)"), std::string::npos) << run.err;
+    items = Stored("Continue");
+    ASSERT_EQ(items.size(), 6u);
+    for (const CURLItem* item : items)
+        EXPECT_EQ(item->State, URL_STATE_DONE);
+}
+
+TEST_F(CrawlCommandTest, CtrlCStopsWaitsSavesAndExitsWith130)
+{
+    AddPages(3);
+    site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 60s});
+    AddSearch("Slow", "/");
+    StartCli({QStringLiteral("Slow"), QStringLiteral("--threads"), QStringLiteral("2")});
+
+    // Without a terminal, a plain progress line comes every few seconds.
+    QByteArray err;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!err.contains("Pages visited:") && std::chrono::steady_clock::now() < deadline) {
+        process.waitForReadyRead(200);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("Pages visited: 3 of 4")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Queued: 1")) << err.toStdString();
+
+    const auto interrupted = std::chrono::steady_clock::now();
+    ::kill(pid_t(process.processId()), SIGINT);
+    const Run run = Finish();
+    EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 3s);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_NE(run.err.find("(stopped)"), std::string::npos) << run.err;
+
+    const auto items = Stored("Slow");
+    ASSERT_EQ(items.size(), 4u);
+    std::map<std::string, std::pair<int32_t, int32_t>> got;
+    for (const CURLItem* item : items)
+        got[Path(item)] = {item->State, item->Code};
+    EXPECT_EQ(got["/p2.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Cancelled));
+    EXPECT_EQ(got["/p3.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Ok));
+
+    // Start again resumes the cancelled page.
+    site.Add("/p2.html", "<title>Now fast</title>");
+    EXPECT_EQ(Crawl({QStringLiteral("Slow")}).exitCode, 0);
+    for (const CURLItem* item : Stored("Slow"))
+        EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "StoreFixtures.h"
+
+#include "engine/CCrawlController.h"
+#include "engine/HeadlessCrawlHost.h"
+#include "platform/HeadlessMessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The record rules without a dispatcher: nothing is fetched, so the list holds exactly what
+// AddURLRecord decided.
+class CrawlRecordRulesTest : public ::testing::Test
+{
+protected:
+    CrawlRecordRulesTest()
+    {
+        files.document->AddSearch("Rules", "http://start.example/", 2, 0, 0);
+        search = files.document->GetActiveSearch();
+        controller.SetPagesPerDomain(10);
+    }
+
+    bool Add(const std::string& url, CURLItem* parent = nullptr)
+    {
+        return controller.AddURLRecord(url, "name", parent).has_value();
+    }
+    CURLItem& Last() { return *search->URLItems.back(); }
+    // Adds count records under host, each a new page; returns how many were recorded.
+    int AddPages(const std::string& host, int count, int from = 0)
+    {
+        int added = 0;
+        for (int i = from; i < from + count; ++i)
+            added += Add(host + "/page" + std::to_string(i) + ".html", start);
+        return added;
+    }
+
+    DocumentFixture files;
+    HeadlessMessageLoop loop;
+    HeadlessCrawlHost host{loop, *files.document};
+    CCrawlController controller{*files.document, host, files.prompter, files.settings,
+                                ListFilePaths::In(files.folder.Path())};
+    CQueryItem* search = nullptr;
+    CURLItem* start = nullptr;
+};
+
+TEST_F(CrawlRecordRulesTest, StartRecordAndLinkRecordsGetIDsLevelsAndParents)
+{
+    const auto first = controller.AddURLRecord("http://start.example/#top", "", nullptr);
+    ASSERT_TRUE(first);
+    start = first.value()->get();
+    EXPECT_EQ(start->ID, 0);
+    EXPECT_EQ(start->URL, "http://start.example/");
+    EXPECT_EQ(start->DepthLevel, 0);
+    EXPECT_EQ(start->State, URL_STATE_WAITING);
+    EXPECT_EQ(start->Parent, nullptr);
+    EXPECT_TRUE(files.document->IsModified());
+
+    ASSERT_TRUE(Add("http://start.example/a", start));
+    EXPECT_EQ(Last().ID, 1);
+    EXPECT_EQ(Last().DepthLevel, 1);
+    EXPECT_EQ(Last().Parent, start);
+    EXPECT_EQ(Last().Name, "name");
+    CURLItem& levelOne = Last();
+    ASSERT_TRUE(Add("http://start.example/b", &levelOne));
+    EXPECT_EQ(Last().DepthLevel, 2);
+    EXPECT_FALSE(Add("http://start.example/c", &Last())) << "a level-2 page's links are too deep";
+
+    // IDs follow the last record, also after one was removed.
+    search->URLItems.pop_back();
+    ASSERT_TRUE(Add("http://start.example/d", start));
+    EXPECT_EQ(Last().ID, 2);
+}
+
+TEST_F(CrawlRecordRulesTest, DuplicatesLengthAndFragments)
+{
+    start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
+    const std::string base = "http://start.example/";
+    struct Case {
+        std::string url;
+        bool recorded;
+        std::string stored;
+    } cases[] = {
+        {base + "Page.html", true, base + "Page.html"},
+        {base + "page.HTML", false, ""},                  // letter case is ignored
+        {base + "Page.html#top", false, ""},              // the fragment goes first
+        {base + "q?x=1#frag", true, base + "q?x=1#frag"}, // kept whole with a query
+        {base + "Q?X=1#FRAG", false, ""},
+        {base + std::string(255 - base.size(), 'x'), true, base + std::string(255 - base.size(), 'x')},
+        {base + std::string(256 - base.size(), 'y'), false, ""},
+        {base + std::string(256 - base.size(), 'z') + "#f", false, ""},
+        {base + std::string(255 - base.size(), 'w') + "#fragment", true, base + std::string(255 - base.size(), 'w')},
+    };
+    for (const Case& c : cases) {
+        const size_t before = search->URLItems.size();
+        EXPECT_EQ(Add(c.url, start), c.recorded) << c.url;
+        if (c.recorded && search->URLItems.size() > before) {
+            EXPECT_EQ(Last().URL, c.stored);
+        }
+    }
+}
+
+TEST_F(CrawlRecordRulesTest, PerHostLimit)
+{
+    start = controller.AddURLRecord("http://abc.example/", "", nullptr).value()->get();
+    EXPECT_EQ(AddPages("http://abc.example", 25), 25) << "the first record's host has no limit";
+    EXPECT_EQ(AddPages("http://other.example", 11), 10);
+    EXPECT_EQ(AddPages("http://OTHER.example", 3, 20), 3) << "host prefixes are compared as written";
+    // "http://abc.exam" is a host of its own, not a prefix of the start host.
+    EXPECT_EQ(AddPages("http://abc.exam", 12), 10);
+    EXPECT_EQ(AddPages("http://other.example:8080", 4), 4);
+
+    // Records in state 0, as read from a file, do not count.
+    for (int i = 0; i < 12; ++i)
+        AddTestItem(*search, search->NextURLID(), "http://third.example/old" + std::to_string(i), start).State =
+            URL_STATE_NONE;
+    EXPECT_EQ(AddPages("http://third.example", 12), 10);
+
+    // A limit of 0 or less still lets one record of each host in.
+    controller.SetPagesPerDomain(0);
+    EXPECT_EQ(AddPages("http://fourth.example", 3), 1);
+    controller.SetPagesPerDomain(-5);
+    EXPECT_EQ(AddPages("http://fifth.example", 3), 1);
+}
+
+TEST_F(CrawlRecordRulesTest, RecordsRemovedBehindTheControllersBackAreForgotten)
+{
+    start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
+    ASSERT_TRUE(Add("http://start.example/a", start));
+    files.document->ClearSearchResults(*search); // hint 0
+    EXPECT_TRUE(search->URLItems.empty());
+    start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
+    EXPECT_EQ(start->ID, 0);
+    EXPECT_TRUE(Add("http://start.example/a", start));
+
+    // Removed without a hint: the shorter list is seen before the index is read.
+    search->URLItems.pop_back();
+    EXPECT_TRUE(Add("http://start.example/a", start));
+    // A URL edited in place (the properties dialog sends no hint) is not found under its old text.
+    Last().URL = "http://start.example/edited";
+    EXPECT_TRUE(Add("http://start.example/a", start));
+}
+
+TEST_F(CrawlRecordRulesTest, NoActiveSearchCreatesNothing)
+{
+    files.document->SetActiveSearch(nullptr);
+    EXPECT_FALSE(controller.AddURLRecord("http://start.example/", "", nullptr));
+    EXPECT_FALSE(controller.IsCrawling());
+    EXPECT_FALSE(controller.IsPaused());
+    EXPECT_FALSE(controller.IsStopping());
+}
+
+} // namespace
