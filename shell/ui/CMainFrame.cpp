@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSplitter>
@@ -80,7 +81,9 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
 CMainFrame::~CMainFrame()
 {
     // The dispatcher's shutdown waits for the running fetches, whose reports still need the views.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_controller.reset();
+    QGuiApplication::restoreOverrideCursor();
     // The views unregister from the document in their destructors, before the frame's members go.
     delete m_outer;
     m_outer = nullptr;

@@ -42,6 +42,12 @@ int CountInState(const CQueryItem& search, int state)
     return count;
 }
 
+// The run is over once nothing is pending and the end of the run has been reported (timers off).
+bool CrawlEnded(CMainFrame& frame)
+{
+    return !frame.Crawl().crawling && !frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed);
+}
+
 // Pages fetched to the end without an error.
 int CountFetched(const CQueryItem& search)
 {
@@ -89,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(!actions.Query(Command::Pause).checked);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 20000);
 
         // Start, its three links and their three found pages, and the broken link: eight records.
         QCOMPARE(search.URLItems.size(), size_t(8));
@@ -151,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(frame.Crawl().stopping);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 5000);
         QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
@@ -168,12 +174,12 @@ private Q_SLOTS:
         QVERIFY(actions.Execute(Command::Start));
         QVERIFY(actions.Execute(Command::Pause));
         QVERIFY(actions.Execute(Command::Stop));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 10000);
         QVERIFY(!search.URLItems.empty());
         QVERIFY(actions.Query(Command::Start).enabled);
         // The next Start takes up what was left.
         QVERIFY(actions.Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
         QCOMPARE(CountInState(search, URL_STATE_DONE), int(search.URLItems.size()));
     }
 
@@ -197,7 +203,7 @@ private Q_SLOTS:
         search.MaxPages = 2;
         program.Prompts().Script(PromptAnswer(answer));
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
         const auto questions = program.Prompts().Questions();
         QCOMPARE(questions.size(), size_t(1));
         QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
@@ -235,7 +241,7 @@ private Q_SLOTS:
         sinceTick.start();
         ticker.start();
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 120000);
         ticker.stop();
         QCOMPARE(int(search.URLItems.size()), pages);
         QCOMPARE(CountFetched(search), pages);
@@ -260,7 +266,7 @@ private Q_SLOTS:
         program.Prompts().Script(PromptAnswer::Cancel);
         QVERIFY(!program.Close());
         QVERIFY(frame.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 10000);
         QCOMPARE(program.Prompts().Questions().size(), size_t(1));
         QVERIFY(program.Prompts().Questions()[0].text.find("Save changes") == 0);
         program.Prompts().Script(PromptAnswer::No);

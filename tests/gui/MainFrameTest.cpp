@@ -192,6 +192,28 @@ private Q_SLOTS:
         QCOMPARE(frame.URLTree()->Model()->rowCount(), 1);
     }
 
+    void aMaximizedWindowComesBackMaximizedOverItsNormalRectangle()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        frame.setGeometry(40, 50, 600, 400);
+        QVERIFY(program.Close());
+        frame.show();
+        frame.showMaximized();
+        QTRY_VERIFY(frame.isMaximized());
+        QVERIFY(program.Close()); // a maximized window keeps the rectangle stored last
+        SettingsStore& settings = program.App().Settings();
+        QCOMPARE(settings.Get(Settings::Maximized), 1);
+        QCOMPARE(settings.Get(Settings::WindowLeft), 40);
+        QCOMPARE(settings.Get(Settings::WindowRight), 640);
+
+        frame.setWindowState(Qt::WindowNoState);
+        frame.show();
+        QTRY_VERIFY(frame.isMaximized());
+        QCOMPARE(frame.normalGeometry(), QRect(40, 50, 600, 400));
+    }
+
     void tabCyclesThePanes()
     {
         ProgramFixture program;

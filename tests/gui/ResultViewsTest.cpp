@@ -222,6 +222,7 @@ private Q_SLOTS:
         const QStringList all{u"http://a.example/"_s, u"http://a.example/x"_s, u"http://b.example/"_s,
                               u"http://b.example/y"_s};
         QTest::newRow("filter off") << false << u""_s << true << true << true << all;
+        QTest::newRow("no rule: nothing to apply") << false << u""_s << false << false << false << all;
         QTest::newRow("hide deleted") << true << u""_s << true << false << false
                                       << QStringList{u"http://a.example/"_s, u"http://b.example/"_s,
                                                      u"http://b.example/y"_s};
@@ -257,11 +258,18 @@ private Q_SLOTS:
         filter.m_bOnlySameDomain = sameDomain;
         filter.m_bOnlyOneFromDomain = onePerDomain;
         doc.SetFilter(filter);
-        used ? doc.EnableFilter() : doc.DisableFilter();
-        doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+        doc.DisableFilter();
+        CommandActions& actions = program.Frame().Actions();
         CURLListView* list = program.Frame().URLList();
+        list->selectAll();
+        // Apply/Remove Filter switches the rules on and off and rebuilds the list each time.
+        QCOMPARE(actions.Query(Command::ApplyFilter).enabled, filter.HasAnyRule());
+        if (used) {
+            QVERIFY(actions.Execute(Command::ApplyFilter));
+            QVERIFY(actions.Query(Command::ApplyFilter).checked);
+        }
         QCOMPARE(RowsOf(*list->Model(), URLListModel::ColumnURL), shown);
-        QVERIFY(!list->selectionModel()->hasSelection());
+        QCOMPARE(list->selectionModel()->hasSelection(), !used); // a rebuild leaves no row selected
     }
 
     void urlListMarksDeletedRows_data()
