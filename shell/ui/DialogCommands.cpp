@@ -69,7 +69,6 @@ bool DialogCommands::HasCommand(int id) const
     case Command::NewSearch:
     case Command::Settings:
     case Command::EditFilter:
-    case Command::ApplyFilter:
     case Command::ExportCurrent:
     case Command::ExportAll:
     case Command::About:
@@ -93,9 +92,6 @@ void DialogCommands::OnCommand(int id)
         break;
     case Command::EditFilter:
         EditFilter();
-        break;
-    case Command::ApplyFilter:
-        ApplyFilter();
         break;
     case Command::ExportCurrent:
     case Command::ExportAll:
@@ -125,10 +121,6 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
 {
     const CBrenvaleDoc& doc = m_frame.Document();
     switch (state.id) {
-    case Command::ApplyFilter:
-        state.enabled = doc.GetFilter().HasAnyRule();
-        state.checked = state.enabled && doc.IsFilterUsed();
-        return true;
     case Command::ExportCurrent:
     case Command::ExportAll:
         state.enabled = doc.GetActiveSearch() != nullptr;
@@ -198,16 +190,6 @@ void DialogCommands::EditFilter()
     CBrenvaleDoc& doc = m_frame.Document();
     doc.SetFilter(CFilterSettings::Read(m_frame.Settings(), m_lists, m_frame.Prompts()));
     doc.EnableFilter();
-    doc.UpdateAllViews(nullptr, Hint::ListRebuild);
-}
-
-void DialogCommands::ApplyFilter()
-{
-    CBrenvaleDoc& doc = m_frame.Document();
-    if (doc.IsFilterUsed())
-        doc.DisableFilter();
-    else
-        doc.EnableFilter();
     doc.UpdateAllViews(nullptr, Hint::ListRebuild);
 }
 

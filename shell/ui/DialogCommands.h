@@ -10,8 +10,8 @@ class CMainFrame;
 struct CQueryItem;
 struct CURLItem;
 
-// The commands that open the program's dialogs: New search, Settings, the URL filter's Edit and
-// Apply/Remove, the two exports, About, and the properties of the selected search or URL. It sits
+// The commands that open the program's dialogs: New search, Settings, Edit Filter, the two
+// exports, About, and the properties of the selected search or URL. It sits
 // in the frame's link of the command route. The export wizard lives as long as the frame, so every
 // export starts from the choices of the last one.
 class DialogCommands : public CommandTarget
@@ -30,7 +30,6 @@ private:
     void NewSearch();
     void Settings();
     void EditFilter();
-    void ApplyFilter();
     void Export(bool allSearches);
     void About();
     void SearchProperties();
