@@ -3,8 +3,9 @@
 #include "engine/URLText.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
-#include "shell/ui/DialogButtons.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/DialogButtons.h"
+#include "shell/ui/PlainLabel.h"
 #include "store/CFilterSettings.h"
 
 #include <QCheckBox>
@@ -59,9 +60,9 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Show URL that contain (one word or phrase per line):"), this));
+    layout->addWidget(PlainLabel(tr("Show URL that contain (one word or phrase per line):"), this));
     layout->addWidget(m_show);
-    layout->addWidget(new QLabel(tr("Hide URL that contain (one word or phrase per line):"), this));
+    layout->addWidget(PlainLabel(tr("Hide URL that contain (one word or phrase per line):"), this));
     layout->addWidget(m_hide);
     layout->addWidget(m_onlySameDomain);
     layout->addWidget(m_onlyOneFromDomain);

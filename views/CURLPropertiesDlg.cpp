@@ -6,6 +6,7 @@
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/DialogButtons.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/PlainLabel.h"
 #include "shell/ui/TypingLimit.h"
 
 #include <QDialogButtonBox>
@@ -36,12 +37,12 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
 
     auto* grid = new QGridLayout;
     const std::pair<QWidget*, QLineEdit*> rows[] = {
-        {new QLabel(tr("Number:"), this), m_number},
+        {PlainLabel(tr("Number:"), this), m_number},
         {m_urlLink, m_edits[0]},
-        {new QLabel(tr("Name:"), this), m_edits[1]},
-        {new QLabel(tr("Page Title:"), this), m_edits[2]},
-        {new QLabel(tr("Page Keywords:"), this), m_edits[3]},
-        {new QLabel(tr("Page Description:"), this), m_edits[4]},
+        {PlainLabel(tr("Name:"), this), m_edits[1]},
+        {PlainLabel(tr("Page Title:"), this), m_edits[2]},
+        {PlainLabel(tr("Page Keywords:"), this), m_edits[3]},
+        {PlainLabel(tr("Page Description:"), this), m_edits[4]},
         {m_referrerLink, m_referrer},
     };
     int row = 0;

@@ -4,6 +4,7 @@
 #include "export/ui/ExportSample.h"
 #include "export/ui/SampleBox.h"
 #include "platform/DisplayText.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -85,8 +86,8 @@ CExportPropPage::CExportPropPage(const std::vector<ExportField>& availableFields
     buttons->addWidget(m_down);
     buttons->addStretch();
     auto* fieldsLayout = new QGridLayout(fieldsGroup);
-    fieldsLayout->addWidget(new QLabel(tr("Available:"), fieldsGroup), 0, 0);
-    fieldsLayout->addWidget(new QLabel(tr("Selected:"), fieldsGroup), 0, 2);
+    fieldsLayout->addWidget(PlainLabel(tr("Available:"), fieldsGroup), 0, 0);
+    fieldsLayout->addWidget(PlainLabel(tr("Selected:"), fieldsGroup), 0, 2);
     fieldsLayout->addWidget(m_available, 1, 0);
     fieldsLayout->addLayout(buttons, 1, 1);
     fieldsLayout->addWidget(m_selected, 1, 2);
@@ -97,7 +98,7 @@ CExportPropPage::CExportPropPage(const std::vector<ExportField>& availableFields
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(delimiterGroup);
     layout->addWidget(fieldsGroup);
-    layout->addWidget(new QLabel(tr("Sample"), this));
+    layout->addWidget(PlainLabel(tr("Sample"), this));
     layout->addWidget(m_sample);
 
     // The page start: the kept choices into the controls.

@@ -5,6 +5,7 @@
 #include "export/ui/SampleBox.h"
 #include "platform/DisplayText.h"
 #include "shell/FileFunctions.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ CExportPropPage2::CExportPropPage2(const CExportPropPage& fieldsPage, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fileGroup);
     layout->addWidget(headerGroup);
-    layout->addWidget(new QLabel(tr("Sample"), this));
+    layout->addWidget(PlainLabel(tr("Sample"), this));
     layout->addWidget(m_sample, 1);
 
     m_header->setEnabled(m_headerWanted->isChecked());

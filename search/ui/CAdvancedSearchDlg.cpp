@@ -5,6 +5,7 @@
 #include "search/CAdvancedSearchOptions.h"
 #include "shell/ui/DialogButtons.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -61,16 +62,16 @@ CAdvancedSearchDlg::CAdvancedSearchDlg(CAdvancedSearchOptions& options, QWidget*
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(tr("All words:"), m_allWords);
-    form->addRow(tr("Exact phrase:"), m_exactPhrase);
-    form->addRow(tr("Any words:"), m_anyWords);
-    form->addRow(tr("Without words:"), m_withoutWords);
-    form->addRow(tr("Language:"), m_language);
-    form->addRow(tr("Domain:"), m_domain);
-    form->addRow(tr("Number of Results:"), m_results);
-    form->addRow(tr("Google Directory Category:"), m_googleCategory);
-    form->addRow(tr("Yahoo Directory Category:"), m_yahooCategory);
-    form->addRow(tr("Country (only Yahoo):"), m_country);
+    form->addRow(PlainLabel(tr("All words:"), this), m_allWords);
+    form->addRow(PlainLabel(tr("Exact phrase:"), this), m_exactPhrase);
+    form->addRow(PlainLabel(tr("Any words:"), this), m_anyWords);
+    form->addRow(PlainLabel(tr("Without words:"), this), m_withoutWords);
+    form->addRow(PlainLabel(tr("Language:"), this), m_language);
+    form->addRow(PlainLabel(tr("Domain:"), this), m_domain);
+    form->addRow(PlainLabel(tr("Number of Results:"), this), m_results);
+    form->addRow(PlainLabel(tr("Google Directory Category:"), this), m_googleCategory);
+    form->addRow(PlainLabel(tr("Yahoo Directory Category:"), this), m_yahooCategory);
+    form->addRow(PlainLabel(tr("Country (only Yahoo):"), this), m_country);
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 

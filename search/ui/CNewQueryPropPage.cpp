@@ -5,6 +5,7 @@
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/NumberSpinEdit.h"
+#include "shell/ui/PlainLabel.h"
 #include "shell/ui/TypingLimit.h"
 
 #include <QButtonGroup>
@@ -68,14 +69,14 @@ CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompte
     auto* urlLayout = new QGridLayout(urlGroup);
     urlLayout->setColumnMinimumWidth(0, 16);
     urlLayout->addWidget(m_searchEngineMode, 0, 0, 1, 4);
-    urlLayout->addWidget(new QLabel(tr("Target Keywords:"), urlGroup), 1, 1);
+    urlLayout->addWidget(PlainLabel(tr("Target Keywords:"), urlGroup), 1, 1);
     urlLayout->addWidget(m_keywords, 1, 2);
     urlLayout->addWidget(m_advanced, 1, 3);
     urlLayout->addLayout(serviceRow, 2, 2, 1, 2);
-    urlLayout->addWidget(new QLabel(tr("URL:"), urlGroup), 3, 1);
+    urlLayout->addWidget(PlainLabel(tr("URL:"), urlGroup), 3, 1);
     urlLayout->addWidget(m_searchURL, 3, 2, 1, 2);
     urlLayout->addWidget(m_customMode, 4, 0, 1, 4);
-    urlLayout->addWidget(new QLabel(tr("URL:"), urlGroup), 5, 1);
+    urlLayout->addWidget(PlainLabel(tr("URL:"), urlGroup), 5, 1);
     urlLayout->addWidget(m_customURL, 5, 2, 1, 2);
     urlLayout->setColumnStretch(2, 1);
 
@@ -84,14 +85,14 @@ CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompte
     const std::pair<const char*, NumberSpinEdit*> limitBoxes[] = {
         {"Search Depth:", m_depth}, {"Number of pages:", m_pages}, {"Number of kbytes:", m_kbytes}};
     for (const auto& [label, box] : limitBoxes) {
-        limitsLayout->addWidget(new QLabel(tr(label), limits));
+        limitsLayout->addWidget(PlainLabel(tr(label), limits));
         limitsLayout->addWidget(box);
         limitsLayout->addSpacing(12);
     }
     limitsLayout->addStretch();
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(tr("Search Name:"), this));
+    nameRow->addWidget(PlainLabel(tr("Search Name:"), this));
     nameRow->addWidget(m_name, 1);
 
     auto* layout = new QVBoxLayout(this);

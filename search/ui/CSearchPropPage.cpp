@@ -4,6 +4,7 @@
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/NumberSpinEdit.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,19 +45,19 @@ CSearchPropPage::CSearchPropPage(Prompter& prompter, QWidget* parent)
     m_url->setFixedHeight(m_url->fontMetrics().lineSpacing() * 4 + 12);
 
     auto* top = new QFormLayout;
-    top->addRow(tr("Name:"), m_name);
-    top->addRow(tr("Initial URL:"), m_url);
+    top->addRow(PlainLabel(tr("Name:"), this), m_name);
+    top->addRow(PlainLabel(tr("Initial URL:"), this), m_url);
 
     auto* limits = new QGroupBox(tr("Limits"), this);
     auto* limitsLayout = new QFormLayout(limits);
-    limitsLayout->addRow(tr("Search depth:"), m_depth);
-    limitsLayout->addRow(tr("Number of pages:"), m_pages);
-    limitsLayout->addRow(tr("Number of kbytes:"), m_kbytes);
+    limitsLayout->addRow(PlainLabel(tr("Search depth:"), this), m_depth);
+    limitsLayout->addRow(PlainLabel(tr("Number of pages:"), this), m_pages);
+    limitsLayout->addRow(PlainLabel(tr("Number of kbytes:"), this), m_kbytes);
 
     auto* results = new QGroupBox(tr("Results"), this);
     auto* resultsLayout = new QFormLayout(results);
-    resultsLayout->addRow(tr("Pages visited:"), m_pagesVisited);
-    resultsLayout->addRow(tr("Downloaded Kbytes:"), m_downloaded);
+    resultsLayout->addRow(PlainLabel(tr("Pages visited:"), this), m_pagesVisited);
+    resultsLayout->addRow(PlainLabel(tr("Downloaded Kbytes:"), this), m_downloaded);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(limits);

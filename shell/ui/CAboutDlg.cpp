@@ -3,6 +3,7 @@
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CHyperLink.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/PlainLabel.h"
 #include "shell/ui/UserGuide.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ constexpr QPoint CloseBottomRight{376, 238};
 } // namespace
 
 CAboutDlg::CAboutDlg(Prompter& prompter, QWidget* parent)
-    : CShapedDialog(parent), m_version(Named(new QLabel(this), "versionText")),
+    : CShapedDialog(parent), m_version(Named(PlainLabel(QString::fromLatin1(VersionText), this), "versionText")),
       m_link(Named(new CHyperLink(tr("Brenvale User Guide"), prompter, this), "guideLink")),
       m_close(Named(new QPushButton(tr("Close"), this), "closeButton"))
 {
@@ -29,8 +30,6 @@ CAboutDlg::CAboutDlg(Prompter& prompter, QWidget* parent)
     SetPicture(Artwork::LoadPictureResource(picture, devicePixelRatioF()), Artwork::LoadPictureResource(picture),
                qRgb(255, 255, 255));
 
-    m_version->setTextFormat(Qt::PlainText);
-    m_version->setText(QString::fromLatin1(VersionText));
     m_version->adjustSize();
     m_version->move(VersionAt);
 

@@ -2,6 +2,7 @@
 
 #include "engine/DownloadFilterLists.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +35,9 @@ CSetFilterPropPage::CSetFilterPropPage(const ListFilePaths& lists, Prompter& pro
     buttonRow->addWidget(m_addDefaults);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Include URL that contain (one word or phrase per line):"), this));
+    layout->addWidget(PlainLabel(tr("Include URL that contain (one word or phrase per line):"), this));
     layout->addWidget(m_include, 1);
-    layout->addWidget(new QLabel(tr("Exclude URL that contain (one word or phrase per line):"), this));
+    layout->addWidget(PlainLabel(tr("Exclude URL that contain (one word or phrase per line):"), this));
     layout->addWidget(m_exclude, 2);
     layout->addLayout(buttonRow);
 

@@ -4,6 +4,7 @@
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/NumberSpinEdit.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,9 +42,9 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
     m_autoSave->setObjectName(QStringLiteral("autoSaveCheck"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Maximum number of threads:"), this), 0, 0);
+    grid->addWidget(PlainLabel(tr("Maximum number of threads:"), this), 0, 0);
     grid->addWidget(m_threads, 0, 1);
-    grid->addWidget(new QLabel(tr("Maximum number of pages from one domain:"), this), 1, 0);
+    grid->addWidget(PlainLabel(tr("Maximum number of pages from one domain:"), this), 1, 0);
     grid->addWidget(m_pages, 1, 1);
     grid->addWidget(m_autoSave, 2, 0);
     grid->addWidget(m_minutes, 2, 1);

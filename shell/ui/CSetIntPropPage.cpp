@@ -3,6 +3,7 @@
 #include "shell/ConnectionChoice.h"
 #include "shell/Settings.h"
 #include "shell/ui/DataExchange.h"
+#include "shell/ui/PlainLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +18,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
       m_useSystem(new QRadioButton(tr("Use Internet Explorer Settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
-      m_addressLabel(new QLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
-      m_portLabel(new QLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
+      m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
+      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("internetPage"));
     m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
