@@ -2,6 +2,7 @@
 
 #include "engine/CURLItem.h"
 #include "platform/DisplayText.h"
+#include "shell/ui/Artwork.h"
 #include "shell/ui/CHyperLink.h"
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/DialogButtons.h"
@@ -27,6 +28,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
     setWindowTitle(tr("URL Properties"));
+    setWindowIcon(Artwork::ProgramIcon());
     setSizeGripEnabled(true);
     m_urlLink->setObjectName(QStringLiteral("urlLink"));
     m_referrerLink->setObjectName(QStringLiteral("referrerLink"));

@@ -3,6 +3,7 @@
 #include "platform/DisplayText.h"
 #include "search/AdvancedSearchLists.h"
 #include "search/CAdvancedSearchOptions.h"
+#include "shell/ui/Artwork.h"
 #include "shell/ui/DialogButtons.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/PlainLabel.h"
@@ -52,6 +53,7 @@ CAdvancedSearchDlg::CAdvancedSearchDlg(CAdvancedSearchOptions& options, QWidget*
       m_yahooCategory(MakeList(this, "yahooCategoryList", false)), m_country(MakeList(this, "countryList", false))
 {
     setWindowTitle(tr("Advanced Search"));
+    setWindowIcon(Artwork::ProgramIcon());
 
     AddItems(m_language, AdvancedSearchLists::Languages());
     AddItems(m_domain, AdvancedSearchLists::DomainItems());

@@ -1,5 +1,6 @@
 #include "shell/ui/PropertySheetDialog.h"
 
+#include "shell/ui/Artwork.h"
 #include "shell/ui/PropertyPage.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@ PropertySheetDialog::PropertySheetDialog(const QString& caption, QWidget* parent
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(caption);
+    setWindowIcon(Artwork::ProgramIcon());
     m_tabs->setObjectName(QStringLiteral("pageTabs"));
     m_buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));

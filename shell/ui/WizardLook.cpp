@@ -7,6 +7,7 @@
 void ApplyWizardLook(QWizard& wizard)
 {
     wizard.setWizardStyle(QWizard::ModernStyle);
+    wizard.setWindowIcon(Artwork::ProgramIcon());
     wizard.setOption(QWizard::NoDefaultButton, false);
     // The header is a white strip with the program's picture at its right end.
     wizard.setPixmap(QWizard::LogoPixmap, Artwork::ProgramIcon().pixmap(48, 48));
