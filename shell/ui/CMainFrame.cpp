@@ -77,10 +77,16 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
 
 CMainFrame::~CMainFrame()
 {
-    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_controller.reset();
-    QGuiApplication::restoreOverrideCursor();
+    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views
+    // and the controller: it runs while everything is whole, and only then do the parts go.
+    if (m_controller) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_controller->Shutdown();
+        QGuiApplication::restoreOverrideCursor();
+        m_frameCommands->SetCrawlCommands(nullptr);
+        m_crawlHost->Attach(nullptr);
+        m_controller.reset();
+    }
     // The views unregister from the document in their destructors, before the frame's members go.
     delete m_outer;
     m_outer = nullptr;
