@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSplitter>
@@ -275,6 +276,19 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
     m_settings.Sync();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // X11 turns Ctrl+Pause into the Break keysym, which Qt passes on as key 0: no shortcut can
+    // match it, so the Stop key is recognised here, after the panes have let it through.
+    constexpr quint32 BreakKeysym = 0xff6b;
+    if (event->nativeVirtualKey() == BreakKeysym && event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_actions->Execute(Command::Stop);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -15,6 +15,8 @@
 #include "views/CURLListView.h"
 #include "views/URLTreeModel.h"
 
+#include <QKeyEvent>
+#include <QTreeView>
 #include <QtTest>
 
 namespace
@@ -162,7 +164,9 @@ private Q_SLOTS:
             frame.StatusPanes()->PaneText(StatusBarPanes::Elapsed) != QStringLiteral("Elapsed time: 00:00:00"), 3000);
         program.Screenshot(QStringLiteral("brenvale-during-crawl"));
 
-        QVERIFY(frame.Actions().Execute(Command::Stop));
+        // Ctrl+Break as X11 delivers it: the Break keysym, which Qt gives no key code.
+        QKeyEvent ctrlBreak(QEvent::KeyPress, 0, Qt::ControlModifier, 0, 0xff6b, 0);
+        QApplication::sendEvent(frame.URLTree()->Tree(), &ctrlBreak);
         QVERIFY(frame.Crawl().stopping);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
