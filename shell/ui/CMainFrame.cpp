@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <utility>
 
 namespace
 {
@@ -88,9 +89,13 @@ CMainFrame::~CMainFrame()
         m_crawlHost->Attach(nullptr);
         m_controller.reset();
     }
-    // The views unregister from the document in their destructors, before the frame's members go.
-    delete m_outer;
-    m_outer = nullptr;
+    // The views unregister from the document in their destructors, before the frame's members go;
+    // focus moving away from a dying pane must not find it as a pane any more.
+    m_activeView = nullptr;
+    m_searchTree = nullptr;
+    m_urlList = nullptr;
+    m_urlTree = nullptr;
+    delete std::exchange(m_outer, nullptr);
 }
 
 void CMainFrame::CreateClient()
