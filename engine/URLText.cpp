@@ -111,9 +111,12 @@ std::string ResolveURL(const std::string& link, const std::string& base)
         l.erase(0, l.find_first_not_of('/'));
     }
     if (d == 0 && ReplaceAll(l, "../", "") > 0) {
-        // One segment is cut however many "../" the link held.
+        // One segment is cut however many "../" the link held, but never the slashes of the
+        // scheme: "../x" on "http://host/page" stays on host.
+        const std::size_t scheme = b.find("://");
+        const std::size_t hostStart = scheme == npos ? 0 : scheme + 3;
         const std::size_t slash = b.rfind('/');
-        if (slash != npos)
+        if (slash != npos && slash >= hostStart)
             b.erase(slash);
     }
     return b + "/" + l;

@@ -66,6 +66,9 @@ TEST(URLTextTest, ResolveURL)
         {"y.html", "https://host/a/p.html", "https://host/a/y.html"},
         {"/x.html", "https://host/a/p.html", "https://host/x.html"},
         {"../y", "https://host/a/p.html", "https://host/y"},
+        // On a page at the top of its host "../" has no segment left to drop: the host stays.
+        {"../p1.html", "http://host/index.html", "http://host/p1.html"},
+        {"../../p1.html", "http://host", "http://host/p1.html"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolveURL(c.link, c.base), c.expected) << c.link << " on " << c.base;
