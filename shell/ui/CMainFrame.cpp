@@ -24,10 +24,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <utility>
 
 namespace
 {
@@ -80,13 +82,23 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
 
 CMainFrame::~CMainFrame()
 {
-    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_controller.reset();
-    QGuiApplication::restoreOverrideCursor();
-    // The views unregister from the document in their destructors, before the frame's members go.
-    delete m_outer;
-    m_outer = nullptr;
+    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views
+    // and the controller: it runs while everything is whole, and only then do the parts go.
+    if (m_controller) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_controller->Shutdown();
+        QGuiApplication::restoreOverrideCursor();
+        m_frameCommands->SetCrawlCommands(nullptr);
+        m_crawlHost->Attach(nullptr);
+        m_controller.reset();
+    }
+    // The views unregister from the document in their destructors, before the frame's members go;
+    // focus moving away from a dying pane must not find it as a pane any more.
+    m_activeView = nullptr;
+    m_searchTree = nullptr;
+    m_urlList = nullptr;
+    m_urlTree = nullptr;
+    delete std::exchange(m_outer, nullptr);
 }
 
 void CMainFrame::CreateClient()
@@ -272,6 +284,19 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
     m_settings.Sync();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // X11 turns Ctrl+Pause into the Break keysym, which Qt passes on as key 0: no shortcut can
+    // match it, so the Stop key is recognised here, after the panes have let it through.
+    constexpr quint32 BreakKeysym = 0xff6b;
+    if (event->nativeVirtualKey() == BreakKeysym && event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_actions->Execute(Command::Stop);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

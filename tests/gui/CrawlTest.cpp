@@ -15,6 +15,8 @@
 #include "views/CURLListView.h"
 #include "views/URLTreeModel.h"
 
+#include <QKeyEvent>
+#include <QTreeView>
 #include <QtTest>
 
 namespace
@@ -41,6 +43,22 @@ int CountInState(const CQueryItem& search, int state)
         count += record->State == state ? 1 : 0;
     return count;
 }
+
+// A server whose start page takes ten seconds to arrive.
+class SlowSite
+{
+public:
+    SlowSite()
+        : server([this](httplib::Server& routes) {
+              routes.Get("/", [this](const httplib::Request&, httplib::Response& response) {
+                  response.set_chunked_content_provider(
+                      "text/html", LocalHttpServer::Drip(server, 1, std::chrono::milliseconds(50), 200));
+              });
+          })
+    {
+    }
+    LocalHttpServer server;
+};
 
 // The run is over once nothing is pending and the end of the run has been reported (timers off).
 bool CrawlEnded(CMainFrame& frame)
@@ -126,15 +144,8 @@ private Q_SLOTS:
 
     void aPageBeingLoadedShowsAndStopWaitsForIt()
     {
-        // A start page that takes seconds to arrive.
-        LocalHttpServer* slow = nullptr;
-        LocalHttpServer server([&slow](httplib::Server& routes) {
-            routes.Get("/", [&slow](const httplib::Request&, httplib::Response& response) {
-                response.set_chunked_content_provider(
-                    "text/html", LocalHttpServer::Drip(*slow, 1, std::chrono::milliseconds(50), 200));
-            });
-        });
-        slow = &server;
+        SlowSite slow;
+        LocalHttpServer& server = slow.server;
         ProgramFixture program;
         QVERIFY(program.Start());
         CMainFrame& frame = program.Frame();
@@ -153,7 +164,9 @@ private Q_SLOTS:
             frame.StatusPanes()->PaneText(StatusBarPanes::Elapsed) != QStringLiteral("Elapsed time: 00:00:00"), 3000);
         program.Screenshot(QStringLiteral("brenvale-during-crawl"));
 
-        QVERIFY(frame.Actions().Execute(Command::Stop));
+        // Ctrl+Break as X11 delivers it: the Break keysym, which Qt gives no key code.
+        QKeyEvent ctrlBreak(QEvent::KeyPress, 0, Qt::ControlModifier, 0, 0xff6b, 0);
+        QApplication::sendEvent(frame.URLTree()->Tree(), &ctrlBreak);
         QVERIFY(frame.Crawl().stopping);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
@@ -161,6 +174,22 @@ private Q_SLOTS:
         QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+    }
+
+    void shuttingDownDuringALoadEndsTheFetchFirst()
+    {
+        SlowSite slow;
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Slow site", slow.server.Url("/"));
+        QVERIFY(program.Frame().Actions().Execute(Command::Start));
+        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        // No Stop, no close: the frame's end stops the crawl and waits for the dispatcher.
+        QElapsedTimer clock;
+        clock.start();
+        program.App().ExitInstance(0);
+        QVERIFY(program.App().MainFrame() == nullptr);
+        QVERIFY2(clock.elapsed() < 3000, "a running fetch ends within a second of the stop");
     }
 
     void stopEndsTheCrawlAndKeepsWhatWasFound()
