@@ -79,6 +79,8 @@ public:
     CMultiHttpThread* Dispatcher() const { return m_dispatcher.get(); }
     CPageParser& Parser() { return m_parser; }
     const CDownloadSettings& DownloadSettings() const { return m_downloadSettings; }
+    // What the next pool rebuild (SetPoolSize) hands every downloader.
+    void SetDownloadSettings(const CDownloadSettings& settings) { m_downloadSettings = settings; }
     int32_t PagesPerDomain() const { return m_pagesPerDomain; }
     void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
     std::time_t CrawlStartTime() const { return m_crawlStartTime; }

@@ -55,6 +55,7 @@ bool CBrenvaleApp::OpenDocument(const std::string& path)
 int CBrenvaleApp::ExitInstance(int result)
 {
     // The frame (and with it the crawl machinery) goes before the document it points at.
+    m_messageBoxes.SetParent(nullptr);
     m_frame.reset();
     m_document.reset();
     return result;

@@ -10,6 +10,7 @@
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
+#include "shell/ui/DialogCommands.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/FrameStatus.h"
@@ -22,10 +23,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <utility>
 
 namespace
 {
@@ -39,18 +43,20 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
                        CommandTarget* application)
     : m_document(document), m_settings(settings), m_prompter(prompter), m_paths(paths),
       m_documentCommands(std::make_unique<DocumentCommands>(document)),
-      m_frameCommands(std::make_unique<FrameCommands>(*this)), m_application(application)
+      m_frameCommands(std::make_unique<FrameCommands>(*this)),
+      m_dialogCommands(std::make_unique<DialogCommands>(*this, paths)), m_application(application)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(Artwork::ProgramIcon());
     setWindowTitle(QStringLiteral("Brenvale"));
 
-    m_actions = new CommandActions(
-        CommandRoute([this] {
-            auto* view = dynamic_cast<CommandTarget*>(m_activeView);
-            return std::vector<CommandTarget*>{view, m_documentCommands.get(), m_frameCommands.get(), m_application};
-        }),
-        this);
+    m_actions =
+        new CommandActions(CommandRoute([this] {
+                               auto* view = dynamic_cast<CommandTarget*>(m_activeView);
+                               return std::vector<CommandTarget*>{view, m_documentCommands.get(), m_frameCommands.get(),
+                                                                  m_dialogCommands.get(), m_application};
+                           }),
+                           this);
     for (const CommandDefinition& command : CommandTable::Definitions()) {
         const QIcon icon = command.picture ? Artwork::Icon(QString::fromLatin1(command.picture)) : QIcon();
         m_actions->Add(command.id, QString::fromLatin1(command.menuText), QString::fromLatin1(command.prompt), icon,
@@ -76,11 +82,23 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
 
 CMainFrame::~CMainFrame()
 {
-    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views.
-    m_controller.reset();
-    // The views unregister from the document in their destructors, before the frame's members go.
-    delete m_outer;
-    m_outer = nullptr;
+    // The dispatcher's shutdown waits for the running fetches, whose reports still need the views
+    // and the controller: it runs while everything is whole, and only then do the parts go.
+    if (m_controller) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_controller->Shutdown();
+        QGuiApplication::restoreOverrideCursor();
+        m_frameCommands->SetCrawlCommands(nullptr);
+        m_crawlHost->Attach(nullptr);
+        m_controller.reset();
+    }
+    // The views unregister from the document in their destructors, before the frame's members go;
+    // focus moving away from a dying pane must not find it as a pane any more.
+    m_activeView = nullptr;
+    m_searchTree = nullptr;
+    m_urlList = nullptr;
+    m_urlTree = nullptr;
+    delete std::exchange(m_outer, nullptr);
 }
 
 void CMainFrame::CreateClient()
@@ -266,6 +284,19 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
     m_settings.Sync();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // X11 turns Ctrl+Pause into the Break keysym, which Qt passes on as key 0: no shortcut can
+    // match it, so the Stop key is recognised here, after the panes have let it through.
+    constexpr quint32 BreakKeysym = 0xff6b;
+    if (event->nativeVirtualKey() == BreakKeysym && event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_actions->Execute(Command::Stop);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -17,6 +17,7 @@ class CommandTarget;
 class CQueryListFormView;
 class CURLListFormView;
 class CURLListView;
+class DialogCommands;
 class DocumentCommands;
 class FrameCommands;
 class FrameStatus;
@@ -73,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateClient();
@@ -89,6 +91,7 @@ private:
     ListFilePaths m_paths;
     std::unique_ptr<DocumentCommands> m_documentCommands;
     std::unique_ptr<FrameCommands> m_frameCommands;
+    std::unique_ptr<DialogCommands> m_dialogCommands;
     CommandTarget* m_application;
     CommandActions* m_actions = nullptr;
     StatusBarPanes* m_status = nullptr;

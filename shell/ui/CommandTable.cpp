@@ -60,7 +60,7 @@ std::vector<AcceleratorKey> Accelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_S), SaveAll},
         {QKeySequence(Qt::Key_F5), Start},
         {QKeySequence(Qt::CTRL | Qt::Key_P), Pause},
-        // Ctrl+Break arrives as Ctrl with the Pause key.
+        // Where the platform reports Ctrl+Break as Ctrl with the Pause key; X11 is handled by the frame.
         {QKeySequence(Qt::CTRL | Qt::Key_Pause), Stop},
         {QKeySequence(Qt::CTRL | Qt::Key_L), Clear},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), EditFilter},

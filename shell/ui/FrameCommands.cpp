@@ -17,6 +17,7 @@ bool FrameCommands::HasCommand(int id) const
     case Command::PreviousPane:
     case Command::ViewToolbar:
     case Command::ViewStatusBar:
+    case Command::ApplyFilter:
         return true;
     default:
         return m_crawl && m_crawl->HasCommand(id);
@@ -33,6 +34,9 @@ void FrameCommands::OnCommand(int id)
         // Acts on the search selected in the search tree, whichever pane is active.
         if (CQueryListFormView* tree = m_frame.SearchTree())
             tree->OnCommand(id);
+        break;
+    case Command::ApplyFilter:
+        ToggleFilter();
         break;
     case Command::NextPane:
         m_frame.CyclePane(1);
@@ -67,6 +71,13 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
         state.enabled = true;
         state.checked = m_frame.StatusPanes() && !m_frame.StatusPanes()->isHidden();
         return true;
+    case Command::ApplyFilter: {
+        // Only a filter with a rule can be switched on; the check shows it is on.
+        const CBrenvaleDoc& doc = m_frame.Document();
+        state.enabled = doc.GetFilter().HasAnyRule();
+        state.checked = state.enabled && doc.IsFilterUsed();
+        return true;
+    }
     case Command::Clear:
     case Command::DeleteSearch:
     case Command::DeleteSelected:
@@ -76,6 +87,16 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
         // A rule for a command nobody carries out yet would offer a command that does nothing.
         return m_crawl && m_crawl->HasCommand(state.id) && m_crawl->OnUpdateCommand(state);
     }
+}
+
+void FrameCommands::ToggleFilter()
+{
+    CBrenvaleDoc& doc = m_frame.Document();
+    if (doc.IsFilterUsed())
+        doc.DisableFilter();
+    else
+        doc.EnableFilter();
+    doc.UpdateAllViews(nullptr, Hint::ListRebuild);
 }
 
 void FrameCommands::Clear()

@@ -7,7 +7,8 @@
 class CMainFrame;
 
 // The main frame's link of the command route: Clear, the forwarding of Delete and Properties to
-// the search tree, pane cycling, the toolbar and status bar switches, and the enabling rules of
+// the search tree, pane cycling, the toolbar and status bar switches, switching the URL display
+// filter on and off, and the enabling rules of
 // the commands the frame decides. The crawl commands join when a crawl host is attached.
 class FrameCommands : public CommandTarget
 {
@@ -23,6 +24,7 @@ public:
 
 private:
     void Clear();
+    void ToggleFilter();
 
     CMainFrame& m_frame;
     CommandTarget* m_crawl = nullptr;

@@ -1,6 +1,8 @@
 #include "shell/ui/StatusBarPanes.h"
 
+#include "shell/ui/StatusPaneLabel.h"
 #include <QHBoxLayout>
+
 #include <QLabel>
 
 namespace
@@ -44,10 +46,8 @@ StatusBarPanes::StatusBarPanes(QWidget* parent) : QStatusBar(parent)
                     {Downloaded, 160, "Downloaded Kbytes: 0"},
                     {Elapsed, 140, "Elapsed time: 00:00:00"}};
     for (int i = 0; i < 4; ++i) {
-        m_panes[i] = PlainLabel(QString::fromLatin1(counters[i].text), this);
+        m_panes[i] = new StatusPaneLabel(QString::fromLatin1(counters[i].text), counters[i].width, this);
         m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(counters[i].pane));
-        m_panes[i]->setMinimumWidth(counters[i].width);
-        m_panes[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         addPermanentWidget(m_panes[i]);
     }
 }

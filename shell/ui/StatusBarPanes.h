@@ -6,7 +6,7 @@
 class QLabel;
 
 // The main window's status bar with its five panes: the message pane (0), which stretches and may
-// show an icon, and four counter panes of fixed minimum width, addressed by their identifiers.
+// show an icon, and four counter panes of fixed width, addressed by their identifiers.
 class StatusBarPanes : public QStatusBar
 {
     Q_OBJECT

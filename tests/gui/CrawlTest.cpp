@@ -15,6 +15,8 @@
 #include "views/CURLListView.h"
 #include "views/URLTreeModel.h"
 
+#include <QKeyEvent>
+#include <QTreeView>
 #include <QtTest>
 
 namespace
@@ -40,6 +42,28 @@ int CountInState(const CQueryItem& search, int state)
     for (const auto& record : search.URLItems)
         count += record->State == state ? 1 : 0;
     return count;
+}
+
+// A server whose start page takes ten seconds to arrive.
+class SlowSite
+{
+public:
+    SlowSite()
+        : server([this](httplib::Server& routes) {
+              routes.Get("/", [this](const httplib::Request&, httplib::Response& response) {
+                  response.set_chunked_content_provider(
+                      "text/html", LocalHttpServer::Drip(server, 1, std::chrono::milliseconds(50), 200));
+              });
+          })
+    {
+    }
+    LocalHttpServer server;
+};
+
+// The run is over once nothing is pending and the end of the run has been reported (timers off).
+bool CrawlEnded(CMainFrame& frame)
+{
+    return !frame.Crawl().crawling && !frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed);
 }
 
 // Pages fetched to the end without an error.
@@ -89,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(!actions.Query(Command::Pause).checked);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 20000);
 
         // Start, its three links and their three found pages, and the broken link: eight records.
         QCOMPARE(search.URLItems.size(), size_t(8));
@@ -120,15 +144,8 @@ private Q_SLOTS:
 
     void aPageBeingLoadedShowsAndStopWaitsForIt()
     {
-        // A start page that takes seconds to arrive.
-        LocalHttpServer* slow = nullptr;
-        LocalHttpServer server([&slow](httplib::Server& routes) {
-            routes.Get("/", [&slow](const httplib::Request&, httplib::Response& response) {
-                response.set_chunked_content_provider(
-                    "text/html", LocalHttpServer::Drip(*slow, 1, std::chrono::milliseconds(50), 200));
-            });
-        });
-        slow = &server;
+        SlowSite slow;
+        LocalHttpServer& server = slow.server;
         ProgramFixture program;
         QVERIFY(program.Start());
         CMainFrame& frame = program.Frame();
@@ -147,14 +164,32 @@ private Q_SLOTS:
             frame.StatusPanes()->PaneText(StatusBarPanes::Elapsed) != QStringLiteral("Elapsed time: 00:00:00"), 3000);
         program.Screenshot(QStringLiteral("brenvale-during-crawl"));
 
-        QVERIFY(frame.Actions().Execute(Command::Stop));
+        // Ctrl+Break as X11 delivers it: the Break keysym, which Qt gives no key code.
+        QKeyEvent ctrlBreak(QEvent::KeyPress, 0, Qt::ControlModifier, 0, 0xff6b, 0);
+        QApplication::sendEvent(frame.URLTree()->Tree(), &ctrlBreak);
         QVERIFY(frame.Crawl().stopping);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Stopping search... Please wait"));
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 5000);
         QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+    }
+
+    void shuttingDownDuringALoadEndsTheFetchFirst()
+    {
+        SlowSite slow;
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Slow site", slow.server.Url("/"));
+        QVERIFY(program.Frame().Actions().Execute(Command::Start));
+        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        // No Stop, no close: the frame's end stops the crawl and waits for the dispatcher.
+        QElapsedTimer clock;
+        clock.start();
+        program.App().ExitInstance(0);
+        QVERIFY(program.App().MainFrame() == nullptr);
+        QVERIFY2(clock.elapsed() < 3000, "a running fetch ends within a second of the stop");
     }
 
     void stopEndsTheCrawlAndKeepsWhatWasFound()
@@ -168,12 +203,12 @@ private Q_SLOTS:
         QVERIFY(actions.Execute(Command::Start));
         QVERIFY(actions.Execute(Command::Pause));
         QVERIFY(actions.Execute(Command::Stop));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 10000);
         QVERIFY(!search.URLItems.empty());
         QVERIFY(actions.Query(Command::Start).enabled);
         // The next Start takes up what was left.
         QVERIFY(actions.Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
         QCOMPARE(CountInState(search, URL_STATE_DONE), int(search.URLItems.size()));
     }
 
@@ -197,7 +232,7 @@ private Q_SLOTS:
         search.MaxPages = 2;
         program.Prompts().Script(PromptAnswer(answer));
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
         const auto questions = program.Prompts().Questions();
         QCOMPARE(questions.size(), size_t(1));
         QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
@@ -235,7 +270,7 @@ private Q_SLOTS:
         sinceTick.start();
         ticker.start();
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Frame().Crawl().crawling, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 120000);
         ticker.stop();
         QCOMPARE(int(search.URLItems.size()), pages);
         QCOMPARE(CountFetched(search), pages);
@@ -260,7 +295,7 @@ private Q_SLOTS:
         program.Prompts().Script(PromptAnswer::Cancel);
         QVERIFY(!program.Close());
         QVERIFY(frame.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.Crawl().crawling, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 10000);
         QCOMPARE(program.Prompts().Questions().size(), size_t(1));
         QVERIFY(program.Prompts().Questions()[0].text.find("Save changes") == 0);
         program.Prompts().Script(PromptAnswer::No);

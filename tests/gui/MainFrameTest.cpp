@@ -79,9 +79,10 @@ private Q_SLOTS:
         QVERIFY(actions.Query(Command::ViewToolbar).enabled);
         QVERIFY(actions.Query(Command::ViewToolbar).checked);
         QVERIFY(actions.Query(Command::SaveAll).enabled);
-        // Commands whose dialogs come later stay disabled.
-        for (int id : {Command::NewSearch, Command::Settings, Command::SearchProperties, Command::EditFilter,
-                       Command::ExportAll, Command::About})
+        // The dialogs that need no search open; those about a search do not.
+        for (int id : {Command::NewSearch, Command::Settings, Command::EditFilter, Command::About})
+            QVERIFY2(actions.Query(id).enabled, qPrintable(QString::number(id)));
+        for (int id : {Command::SearchProperties, Command::ExportCurrent, Command::ExportAll})
             QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
 
         CQueryItem& search = program.AddSearch("First");
@@ -189,6 +190,28 @@ private Q_SLOTS:
         QCOMPARE(frame.SearchTree()->SelectedSearch(), active);
         QCOMPARE(frame.URLList()->ItemCount(), 2);
         QCOMPARE(frame.URLTree()->Model()->rowCount(), 1);
+    }
+
+    void aMaximizedWindowComesBackMaximizedOverItsNormalRectangle()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        frame.setGeometry(40, 50, 600, 400);
+        QVERIFY(program.Close());
+        frame.show();
+        frame.showMaximized();
+        QTRY_VERIFY(frame.isMaximized());
+        QVERIFY(program.Close()); // a maximized window keeps the rectangle stored last
+        SettingsStore& settings = program.App().Settings();
+        QCOMPARE(settings.Get(Settings::Maximized), 1);
+        QCOMPARE(settings.Get(Settings::WindowLeft), 40);
+        QCOMPARE(settings.Get(Settings::WindowRight), 640);
+
+        frame.setWindowState(Qt::WindowNoState);
+        frame.show();
+        QTRY_VERIFY(frame.isMaximized());
+        QCOMPARE(frame.normalGeometry(), QRect(40, 50, 600, 400));
     }
 
     void tabCyclesThePanes()

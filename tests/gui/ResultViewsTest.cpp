@@ -214,6 +214,7 @@ private Q_SLOTS:
     void urlListUnderEachFilterRule_data()
     {
         QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("showList");
         QTest::addColumn<QString>("hideList");
         QTest::addColumn<bool>("hideDeleted");
         QTest::addColumn<bool>("sameDomain");
@@ -221,22 +222,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         const QStringList all{u"http://a.example/"_s, u"http://a.example/x"_s, u"http://b.example/"_s,
                               u"http://b.example/y"_s};
-        QTest::newRow("filter off") << false << u""_s << true << true << true << all;
-        QTest::newRow("hide deleted") << true << u""_s << true << false << false
+        QTest::newRow("filter off") << false << u""_s << u""_s << true << true << true << all;
+        QTest::newRow("no rule: nothing to apply") << false << u""_s << u""_s << false << false << false << all;
+        QTest::newRow("hide deleted") << true << u""_s << u""_s << true << false << false
                                       << QStringList{u"http://a.example/"_s, u"http://b.example/"_s,
                                                      u"http://b.example/y"_s};
-        QTest::newRow("hide words") << true << u"y"_s << false << false << false
+        QTest::newRow("hide words") << true << u""_s << u"y"_s << false << false << false
                                     << QStringList{u"http://a.example/"_s, u"http://a.example/x"_s,
                                                    u"http://b.example/"_s};
         // The start URL has no page it was found on, so it has no same domain either.
-        QTest::newRow("same domain") << true << u""_s << false << true << false << QStringList{u"http://a.example/x"_s};
-        QTest::newRow("one per domain") << true << u""_s << false << false << true
+        QTest::newRow("same domain") << true << u""_s << u""_s << false << true << false
+                                     << QStringList{u"http://a.example/x"_s};
+        QTest::newRow("show words") << true << u"b.example"_s << u""_s << false << false << false
+                                    << QStringList{u"http://b.example/"_s, u"http://b.example/y"_s};
+        QTest::newRow("one per domain") << true << u""_s << u""_s << false << false << true
                                         << QStringList{u"http://a.example/"_s, u"http://b.example/"_s};
     }
 
     void urlListUnderEachFilterRule()
     {
         QFETCH(bool, used);
+        QFETCH(QString, showList);
         QFETCH(QString, hideList);
         QFETCH(bool, hideDeleted);
         QFETCH(bool, sameDomain);
@@ -252,16 +258,24 @@ private Q_SLOTS:
 
         CBrenvaleDoc& doc = program.Document();
         CFilterSettings filter;
+        filter.m_strShowList = showList.toStdString();
         filter.m_strHideList = hideList.toStdString();
         filter.m_bHideDeletedURL = hideDeleted;
         filter.m_bOnlySameDomain = sameDomain;
         filter.m_bOnlyOneFromDomain = onePerDomain;
         doc.SetFilter(filter);
-        used ? doc.EnableFilter() : doc.DisableFilter();
-        doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+        doc.DisableFilter();
+        CommandActions& actions = program.Frame().Actions();
         CURLListView* list = program.Frame().URLList();
+        list->selectAll();
+        // Apply/Remove Filter switches the rules on and off and rebuilds the list each time.
+        QCOMPARE(actions.Query(Command::ApplyFilter).enabled, filter.HasAnyRule());
+        if (used) {
+            QVERIFY(actions.Execute(Command::ApplyFilter));
+            QVERIFY(actions.Query(Command::ApplyFilter).checked);
+        }
         QCOMPARE(RowsOf(*list->Model(), URLListModel::ColumnURL), shown);
-        QVERIFY(!list->selectionModel()->hasSelection());
+        QCOMPARE(list->selectionModel()->hasSelection(), !used); // a rebuild leaves no row selected
     }
 
     void urlListMarksDeletedRows_data()

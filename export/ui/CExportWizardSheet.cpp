@@ -1,0 +1,39 @@
+#include "export/ui/CExportWizardSheet.h"
+
+#include "export/ui/CExportPropPage.h"
+#include "export/ui/CExportPropPage2.h"
+#include "shell/ui/WizardLook.h"
+
+CExportWizardSheet::CExportWizardSheet(QWidget* parent)
+    : QWizard(parent), m_fieldsPage(new CExportPropPage(DefaultAvailableFields(), DefaultSelectedFields(), this)),
+      m_filePage(new CExportPropPage2(*m_fieldsPage, this))
+{
+    setObjectName(QStringLiteral("exportWizard"));
+    setWindowTitle(tr("Export Search Results"));
+    ApplyWizardLook(*this);
+    addPage(m_fieldsPage);
+    addPage(m_filePage);
+}
+
+void CExportWizardSheet::SetFileName(const std::string& fileName)
+{
+    m_filePage->SetFileName(fileName);
+}
+
+int CExportWizardSheet::Run()
+{
+    restart();
+    return exec();
+}
+
+ExportChoices CExportWizardSheet::Choices(bool allSearches) const
+{
+    ExportChoices choices;
+    choices.allSearches = allSearches;
+    choices.fileName = m_filePage->FileName();
+    choices.delimiter = m_fieldsPage->Delimiter();
+    choices.fields = m_fieldsPage->Fields();
+    choices.headerWanted = m_filePage->HeaderWanted();
+    choices.headerText = m_filePage->HeaderText();
+    return choices;
+}

@@ -1,0 +1,203 @@
+#include "search/ui/CNewQueryPropPage.h"
+
+#include "platform/DisplayText.h"
+#include "search/ui/CAdvancedSearchDlg.h"
+#include "shell/ui/DataExchange.h"
+#include "shell/ui/Named.h"
+#include "shell/ui/NumberSpinEdit.h"
+#include "shell/ui/PlainLabel.h"
+#include "shell/ui/TypingLimit.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace
+{
+
+} // namespace
+
+CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompter, QWidget* parent)
+    : QWizardPage(parent), m_prompter(prompter), m_dlgAdvanced(hosts), m_name(Named(new QLineEdit(this), "nameEdit")),
+      m_searchEngineMode(Named(new QRadioButton(tr("Search Engine URL"), this), "searchEngineRadio")),
+      m_customMode(Named(new QRadioButton(tr("Custom URL"), this), "customURLRadio")),
+      m_keywords(Named(new QLineEdit(this), "keywordsEdit")),
+      m_advanced(Named(new QPushButton(tr("&Advanced"), this), "advancedButton")), m_services(new QButtonGroup(this)),
+      m_searchURL(Named(new QLineEdit(this), "searchURLEdit")),
+      m_customURL(Named(new QLineEdit(this), "customURLEdit")),
+      m_depth(Named(new NumberSpinEdit(1, 20, 1, this), "depthEdit")),
+      m_pages(Named(new NumberSpinEdit(0, INT_MAX, 100, this), "pagesEdit")),
+      m_kbytes(Named(new NumberSpinEdit(0, INT_MAX, 500, this), "kbytesEdit"))
+{
+    setTitle(tr("New Search Wizard"));
+    setSubTitle(tr("Please type search name, initial URL and limits"));
+
+    TypingLimit::Apply(m_name);
+    TypingLimit::Apply(m_customURL);
+    m_searchURL->setReadOnly(true);
+
+    auto* urlGroup = new QGroupBox(tr("Initial Search URL"), this);
+    auto* mode = new QButtonGroup(this);
+    mode->addButton(m_searchEngineMode);
+    mode->addButton(m_customMode);
+
+    const struct {
+        const char* text;
+        const char* name;
+        SearchService service;
+    } services[] = {
+        {"Google Web", "googleWebRadio", SearchService::GoogleWeb},
+        {"Google Directory", "googleDirectoryRadio", SearchService::GoogleDirectory},
+        {"Yahoo Web", "yahooWebRadio", SearchService::YahooWeb},
+        {"Yahoo Directory", "yahooDirectoryRadio", SearchService::YahooDirectory},
+    };
+    auto* serviceRow = new QHBoxLayout;
+    for (const auto& service : services) {
+        auto* button = Named(new QRadioButton(tr(service.text), urlGroup), service.name);
+        m_services->addButton(button, int(service.service));
+        serviceRow->addWidget(button);
+    }
+    serviceRow->addStretch();
+
+    auto* urlLayout = new QGridLayout(urlGroup);
+    urlLayout->setColumnMinimumWidth(0, 16);
+    urlLayout->addWidget(m_searchEngineMode, 0, 0, 1, 4);
+    urlLayout->addWidget(PlainLabel(tr("Target Keywords:"), urlGroup), 1, 1);
+    urlLayout->addWidget(m_keywords, 1, 2);
+    urlLayout->addWidget(m_advanced, 1, 3);
+    urlLayout->addLayout(serviceRow, 2, 2, 1, 2);
+    urlLayout->addWidget(PlainLabel(tr("URL:"), urlGroup), 3, 1);
+    urlLayout->addWidget(m_searchURL, 3, 2, 1, 2);
+    urlLayout->addWidget(m_customMode, 4, 0, 1, 4);
+    urlLayout->addWidget(PlainLabel(tr("URL:"), urlGroup), 5, 1);
+    urlLayout->addWidget(m_customURL, 5, 2, 1, 2);
+    urlLayout->setColumnStretch(2, 1);
+
+    auto* limits = new QGroupBox(tr("Search Limits"), this);
+    auto* limitsLayout = new QHBoxLayout(limits);
+    const std::pair<const char*, NumberSpinEdit*> limitBoxes[] = {
+        {"Search Depth:", m_depth}, {"Number of pages:", m_pages}, {"Number of kbytes:", m_kbytes}};
+    for (const auto& [label, box] : limitBoxes) {
+        limitsLayout->addWidget(PlainLabel(tr(label), limits));
+        limitsLayout->addWidget(box);
+        limitsLayout->addSpacing(12);
+    }
+    limitsLayout->addStretch();
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(PlainLabel(tr("Search Name:"), this));
+    nameRow->addWidget(m_name, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addWidget(urlGroup);
+    layout->addWidget(limits);
+    layout->addStretch();
+
+    // The page start: the members into the controls, search engine mode with Google web search.
+    m_name->setText(DisplayText(m_strName));
+    m_keywords->setText(DisplayText(m_strKeywords));
+    m_customURL->setText(DisplayText(m_strCustomURL));
+    m_depth->SetValue(m_nDepth);
+    m_pages->SetValue(m_nPages);
+    m_kbytes->SetValue(m_nKBytes);
+    m_searchEngineMode->setChecked(true);
+    m_services->button(int(SearchService::GoogleWeb))->setChecked(true);
+    OnURLModeChanged();
+    RebuildSearchURL();
+
+    connect(m_searchEngineMode, &QRadioButton::toggled, this, &CNewQueryPropPage::OnURLModeChanged);
+    connect(m_services, &QButtonGroup::idClicked, this, &CNewQueryPropPage::RebuildSearchURL);
+    connect(m_keywords, &QLineEdit::textChanged, this, [this] {
+        RebuildSearchURL();
+        UpdateFinishButton();
+    });
+    connect(m_name, &QLineEdit::textChanged, this, &CNewQueryPropPage::UpdateFinishButton);
+    connect(m_customURL, &QLineEdit::textChanged, this, &CNewQueryPropPage::UpdateFinishButton);
+    connect(m_advanced, &QPushButton::clicked, this, &CNewQueryPropPage::OnAdvanced);
+}
+
+SearchService CNewQueryPropPage::SelectedService() const
+{
+    const int id = m_services->checkedId();
+    return id < 0 ? SearchService::None : SearchService(id);
+}
+
+void CNewQueryPropPage::OnURLModeChanged()
+{
+    const bool engine = m_searchEngineMode->isChecked();
+    for (QAbstractButton* service : m_services->buttons())
+        service->setEnabled(engine);
+    m_keywords->setEnabled(engine);
+    m_advanced->setEnabled(engine);
+    m_searchURL->setEnabled(engine);
+    m_customURL->setEnabled(!engine);
+    UpdateFinishButton();
+}
+
+bool CNewQueryPropPage::isComplete() const
+{
+    if (m_name->text().isEmpty())
+        return false;
+    return m_searchEngineMode->isChecked() ? !m_keywords->text().isEmpty() : !m_customURL->text().isEmpty();
+}
+
+void CNewQueryPropPage::UpdateFinishButton()
+{
+    Q_EMIT completeChanged();
+}
+
+void CNewQueryPropPage::RebuildSearchURL()
+{
+    m_strSearchURL = BuildSearchURL(SelectedService(), StoredText(m_keywords->text()), m_dlgAdvanced);
+    m_searchURL->setText(DisplayText(m_strSearchURL));
+    m_searchURL->setCursorPosition(0);
+}
+
+void CNewQueryPropPage::OnAdvanced()
+{
+    CAdvancedSearchDlg dialog(m_dlgAdvanced, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString words = DisplayText(m_dlgAdvanced.GetCombinedWords());
+    m_keywords->setReadOnly(!words.isEmpty());
+    m_keywords->setText(words);
+    // Options other than the words may have changed the URL even when the words stayed the same.
+    RebuildSearchURL();
+    UpdateFinishButton();
+}
+
+bool CNewQueryPropPage::validatePage()
+{
+    if (m_pages->text().isEmpty())
+        m_pages->SetText(QStringLiteral("0"));
+    if (m_kbytes->text().isEmpty())
+        m_kbytes->SetText(QStringLiteral("0"));
+
+    DataExchange data(m_prompter);
+    int kbytes = 0, depth = 0, pages = 0;
+    if (!data.Int(m_kbytes, kbytes) || !data.IntInRange(m_depth, 1, 20, depth) || !data.Int(m_pages, pages))
+        return false;
+    const std::string keywords = StoredText(m_keywords->text());
+    const std::string customURL = StoredText(m_customURL->text());
+    const std::string name = StoredText(m_name->text());
+    if (!data.MaxChars(m_customURL, customURL) || !data.MaxChars(m_searchURL, m_strSearchURL) ||
+        !data.MaxChars(m_name, name))
+        return false;
+
+    m_nKBytes = kbytes;
+    m_nDepth = depth;
+    m_nPages = pages;
+    m_strKeywords = keywords;
+    m_strCustomURL = customURL;
+    m_strName = name;
+    m_bSearchEngineURL = m_searchEngineMode->isChecked();
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/ui/PropertyPage.h"
+#include "shell/ui/StoredTextField.h"
+
+#include <cstdint>
+#include <string>
+
+class NumberSpinEdit;
+class Prompter;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The "General" page of the search properties: name, start URL and limits to edit, and how far
+// the search got (pages visited, kilobytes downloaded) to read.
+class CSearchPropPage : public PropertyPage
+{
+    Q_OBJECT
+public:
+    explicit CSearchPropPage(Prompter& prompter, QWidget* parent = nullptr);
+
+    // OK is allowed while the name and the URL are both filled in.
+    bool CanAccept() const;
+
+    bool Validate() override;
+    bool Save() override { return true; }
+
+    std::string m_strName;
+    std::string m_strURL;
+    int m_nDepth = 2;
+    int m_nPages = 0;
+    int m_nKBytes = 0;
+    int64_t m_nDownloadedKBytes = 0;
+    std::string m_strPagesVisited;
+
+Q_SIGNALS:
+    void AcceptableChanged(bool acceptable);
+
+protected:
+    void Load() override;
+
+private:
+    Prompter& m_prompter;
+    StoredTextField m_nameField;
+    StoredTextField m_urlField;
+    QLineEdit* m_name;
+    QPlainTextEdit* m_url;
+    NumberSpinEdit* m_depth;
+    NumberSpinEdit* m_pages;
+    NumberSpinEdit* m_kbytes;
+    QLineEdit* m_pagesVisited;
+    QLineEdit* m_downloaded;
+};

@@ -1,0 +1,35 @@
+#include "search/ui/CSearchPropSheet.h"
+
+#include "engine/CQueryItem.h"
+#include "search/ui/CSearchPropPage.h"
+
+#include <QPushButton>
+
+CSearchPropSheet::CSearchPropSheet(Prompter& prompter, QWidget* parent)
+    : PropertySheetDialog(tr("Search Properties"), parent), m_page(new CSearchPropPage(prompter))
+{
+    setObjectName(QStringLiteral("searchPropertiesSheet"));
+    AddPage(m_page);
+    connect(m_page, &CSearchPropPage::AcceptableChanged, OkButton(), &QPushButton::setEnabled);
+}
+
+int CSearchPropSheet::EditSearch(CQueryItem& search)
+{
+    setWindowTitle(tr("%1 Properties").arg(tr("Search")));
+    m_page->m_strName = search.Name;
+    m_page->m_strURL = search.URL;
+    m_page->m_nDepth = search.MaxDepthLevel;
+    m_page->m_nPages = search.MaxPages;
+    m_page->m_nKBytes = search.MaxKBytes;
+    m_page->m_strPagesVisited = std::to_string(search.PagesVisited()) + " of " + std::to_string(search.URLItems.size());
+    m_page->m_nDownloadedKBytes = search.DownloadedKBytes();
+
+    if (exec() != QDialog::Accepted)
+        return QDialog::Rejected;
+    search.Name = m_page->m_strName;
+    search.URL = m_page->m_strURL;
+    search.MaxDepthLevel = m_page->m_nDepth;
+    search.MaxPages = m_page->m_nPages;
+    search.MaxKBytes = m_page->m_nKBytes;
+    return QDialog::Accepted;
+}

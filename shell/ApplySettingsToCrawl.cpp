@@ -1,0 +1,42 @@
+#include "shell/ApplySettingsToCrawl.h"
+
+#include "engine/CCrawlController.h"
+#include "engine/CrawlHost.h"
+#include "engine/DownloadFilterLists.h"
+#include "shell/ConnectionChoice.h"
+#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const SettingsStore& settings,
+                          const ListFilePaths& lists, Prompter& prompter)
+{
+    controller.SetPagesPerDomain(settings.Get(Settings::NumPages));
+
+    host.StopTimer(CrawlTimer::AutoSave);
+    if (settings.Get(Settings::AutoSaveEnabled) != 0) {
+        // 0 or less would save continuously: once a minute at the least. Timers count in int
+        // milliseconds, which is about 24 days.
+        const int minutes = std::clamp(settings.Get(Settings::AutoSaveMin), 1, INT_MAX / 60000);
+        host.StartTimer(CrawlTimer::AutoSave, std::chrono::minutes(minutes));
+    }
+
+    // The same reading as at start-up, so a stored proxy without a port means no named proxy.
+    CDownloadSettings download = controller.DownloadSettings();
+    const ConnectionChoice connection = ConnectionChoice::Read(settings);
+    download.useSystemProxy = connection.usePreconfig;
+    if (!connection.usePreconfig) {
+        download.proxyHost = connection.proxyHost;
+        download.proxyPort = connection.proxyPort;
+    }
+    controller.SetDownloadSettings(download);
+    controller.SetPoolSize(settings.Get(Settings::NumThreads));
+
+    CPageParser& parser = controller.Parser();
+    const CPageParser::Configuration kept = parser.GetConfiguration();
+    parser.Configure(ReadFilterList(lists.inclListPath, prompter), kept.SkipText,
+                     ReadFilterList(lists.exclListPath, prompter), kept.ExtractionMask);
+}

@@ -1,0 +1,90 @@
+#include "shell/ui/CSetGenPropPage.h"
+
+#include "shell/Settings.h"
+#include "shell/ui/DataExchange.h"
+#include "shell/ui/Named.h"
+#include "shell/ui/NumberSpinEdit.h"
+#include "shell/ui/PlainLabel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+
+// The minutes as atoi reads them: the leading digits, 0 for none; too many digits give the largest
+// int instead of an overflow.
+int MinutesOf(const QString& text)
+{
+    long long minutes = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        minutes = std::min<long long>(minutes * 10 + (c.unicode() - '0'), INT_MAX);
+    }
+    return int(minutes);
+}
+
+} // namespace
+
+CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
+    : PropertyPage(tr("General"), parent), m_settings(settings), m_prompter(prompter),
+      m_threads(Named(new NumberSpinEdit(1, 50, 1, this), "threadsEdit")),
+      m_pages(Named(new NumberSpinEdit(1, 200, 1, this), "pagesPerDomainEdit")),
+      m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
+      m_minutes(Named(new NumberSpinEdit(1, 60, 1, this), "autoSaveMinutesEdit"))
+{
+    setObjectName(QStringLiteral("generalPage"));
+    m_autoSave->setObjectName(QStringLiteral("autoSaveCheck"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(PlainLabel(tr("Maximum number of threads:"), this), 0, 0);
+    grid->addWidget(m_threads, 0, 1);
+    grid->addWidget(PlainLabel(tr("Maximum number of pages from one domain:"), this), 1, 0);
+    grid->addWidget(m_pages, 1, 1);
+    grid->addWidget(m_autoSave, 2, 0);
+    grid->addWidget(m_minutes, 2, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    connect(m_autoSave, &QCheckBox::clicked, this, &CSetGenPropPage::OnAutoSaveClicked);
+}
+
+void CSetGenPropPage::Load()
+{
+    m_nThreads = m_settings.Get(Settings::NumThreads);
+    m_nPages = m_settings.Get(Settings::NumPagesOnPage);
+    m_minutes->SetValue(m_settings.Get(Settings::AutoSaveMin));
+    m_autoSave->setChecked(m_settings.Get(Settings::AutoSaveEnabled) != 0);
+    m_threads->SetValue(m_nThreads);
+    m_pages->SetValue(m_nPages);
+    OnAutoSaveClicked();
+}
+
+void CSetGenPropPage::OnAutoSaveClicked()
+{
+    m_minutes->setEnabled(m_autoSave->isChecked());
+}
+
+bool CSetGenPropPage::Validate()
+{
+    DataExchange data(m_prompter);
+    return data.IntInRange(m_threads, 1, 50, m_nThreads) && data.IntInRange(m_pages, 1, 200, m_nPages);
+}
+
+bool CSetGenPropPage::Save()
+{
+    m_settings.Set(Settings::NumThreads, m_nThreads);
+    m_settings.Set(Settings::NumPagesOnPage, m_nPages);
+    // Stored even while autosave is off, and not range-checked: an empty box stores 0.
+    m_settings.Set(Settings::AutoSaveMin, MinutesOf(m_minutes->text()));
+    m_settings.Set(Settings::AutoSaveEnabled, m_autoSave->isChecked() ? 1 : 0);
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/ui/PropertyPage.h"
+
+class NumberSpinEdit;
+class Prompter;
+class QCheckBox;
+class SettingsStore;
+
+// The "General" settings page: download workers, pages per domain and autosave.
+class CSetGenPropPage : public PropertyPage
+{
+    Q_OBJECT
+public:
+    CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
+
+    bool Validate() override;
+    bool Save() override;
+
+protected:
+    void Load() override;
+
+private:
+    void OnAutoSaveClicked();
+
+    SettingsStore& m_settings;
+    Prompter& m_prompter;
+    int m_nThreads = 1;
+    int m_nPages = 1;
+    NumberSpinEdit* m_threads;
+    NumberSpinEdit* m_pages;
+    QCheckBox* m_autoSave;
+    NumberSpinEdit* m_minutes;
+};

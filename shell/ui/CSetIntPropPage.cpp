@@ -1,0 +1,93 @@
+#include "shell/ui/CSetIntPropPage.h"
+
+#include "shell/ConnectionChoice.h"
+#include "shell/Settings.h"
+#include "shell/ui/DataExchange.h"
+#include "shell/ui/PlainLabel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
+    : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
+      m_useSystem(new QRadioButton(tr("Use Internet Explorer Settings"), this)),
+      m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
+      m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
+      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("internetPage"));
+    m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
+    m_useCustom->setObjectName(QStringLiteral("useCustomRadio"));
+    m_modify->setObjectName(QStringLiteral("modifyButton"));
+    m_address->setObjectName(QStringLiteral("addressEdit"));
+    m_port->setObjectName(QStringLiteral("portEdit"));
+    m_useSystem->setToolTip(tr("The proxy of the environment (http_proxy, https_proxy, no_proxy)"));
+    m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
+    m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+
+    auto* group = new QGroupBox(tr("Proxy Server"), this);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(m_useSystem, 0, 0, 1, 3);
+    grid->addWidget(m_modify, 0, 3, Qt::AlignRight);
+    grid->addWidget(m_useCustom, 1, 0, 1, 4);
+    grid->addWidget(m_addressLabel, 2, 1);
+    grid->addWidget(m_address, 2, 2, 1, 2);
+    grid->addWidget(m_portLabel, 3, 1);
+    grid->addWidget(m_port, 3, 2, Qt::AlignLeft);
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+
+    // Linux has no connection settings dialog of its own to open: the button does nothing.
+    connect(m_useSystem, &QRadioButton::toggled, this, &CSetIntPropPage::ApplyEnabling);
+}
+
+void CSetIntPropPage::Load()
+{
+    m_bUseSystem = m_settings.Get(Settings::UsePreconfigProxy) != 0;
+    ConnectionChoice::SplitProxy(m_settings.Get(Settings::ProxyServer), m_strAddress, m_nPort);
+    m_addressField = StoredTextField(m_strAddress);
+    m_address->setText(m_addressField.Shown());
+    m_port->setText(QString::number(m_nPort));
+    (m_bUseSystem ? m_useSystem : m_useCustom)->setChecked(true);
+    ApplyEnabling();
+}
+
+void CSetIntPropPage::ApplyEnabling()
+{
+    m_bUseSystem = m_useSystem->isChecked();
+    m_modify->setEnabled(m_bUseSystem);
+    for (QWidget* custom : {static_cast<QWidget*>(m_addressLabel), static_cast<QWidget*>(m_address),
+                            static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_port)})
+        custom->setEnabled(!m_bUseSystem);
+}
+
+bool CSetIntPropPage::Validate()
+{
+    DataExchange data(m_prompter);
+    int port = 0;
+    // A port is a 16-bit number; a larger one would make every download through the proxy fail.
+    if (!data.IntInRange(m_port, 0, 65535, port))
+        return false;
+    m_nPort = port;
+    m_strAddress = m_addressField.Read(m_address->text());
+    m_bUseSystem = m_useSystem->isChecked();
+    return true;
+}
+
+bool CSetIntPropPage::Save()
+{
+    m_settings.Set(Settings::UsePreconfigProxy, m_bUseSystem ? 1 : 0);
+    // Written whichever choice is made, so a proxy typed earlier survives a switch to the system's.
+    m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
+    return true;
+}

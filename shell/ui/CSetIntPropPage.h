@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/ui/PropertyPage.h"
+#include "shell/ui/StoredTextField.h"
+
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SettingsStore;
+
+// The "Internet" settings page: the system's proxy settings or a proxy of the user's own.
+class CSetIntPropPage : public PropertyPage
+{
+    Q_OBJECT
+public:
+    CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
+
+    bool Validate() override;
+    bool Save() override;
+
+protected:
+    void Load() override;
+
+private:
+    void ApplyEnabling();
+
+    SettingsStore& m_settings;
+    Prompter& m_prompter;
+    bool m_bUseSystem = true;
+    std::string m_strAddress;
+    int m_nPort = 0;
+    StoredTextField m_addressField;
+    QRadioButton* m_useSystem;
+    QRadioButton* m_useCustom;
+    QPushButton* m_modify;
+    QLabel* m_addressLabel;
+    QLineEdit* m_address;
+    QLabel* m_portLabel;
+    QLineEdit* m_port;
+};

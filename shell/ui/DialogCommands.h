@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/CommandTarget.h"
+#include "shell/ListFilePaths.h"
+
+#include <memory>
+
+class CExportWizardSheet;
+class CMainFrame;
+struct CQueryItem;
+struct CURLItem;
+
+// The commands that open the program's dialogs: New search, Settings, Edit Filter, the two
+// exports, About, and the properties of the selected search or URL. It sits
+// in the frame's link of the command route. The export wizard lives as long as the frame, so every
+// export starts from the choices of the last one.
+class DialogCommands : public CommandTarget
+{
+public:
+    DialogCommands(CMainFrame& frame, const ListFilePaths& lists);
+    ~DialogCommands() override;
+
+    bool HasCommand(int id) const override;
+    void OnCommand(int id) override;
+    bool OnUpdateCommand(CommandState& state) override;
+
+    CExportWizardSheet& ExportWizard();
+
+private:
+    void NewSearch();
+    void Settings();
+    void EditFilter();
+    void Export(bool allSearches);
+    void About();
+    void SearchProperties();
+    void URLProperties();
+    // What Properties (Alt+Enter) acts on: the search tree's search or a URL view's record.
+    CQueryItem* SelectedSearch() const;
+    CURLItem* SelectedRecord() const;
+
+    CMainFrame& m_frame;
+    ListFilePaths m_lists;
+    std::unique_ptr<CExportWizardSheet> m_exportWizard;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A status-bar pane: plain text, at least its set width when there is room, wider for a longer
+// text, and never a reason for the window to stay wider than the user makes it.
+class StatusPaneLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    StatusPaneLabel(const QString& text, int width, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int m_width;
+};

@@ -1,0 +1,327 @@
+#include "engine/CCrawlController.h"
+#include "export/ExportWriter.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/FileFunctions.h"
+#include "shell/Settings.h"
+#include "shell/ui/CAboutDlg.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/DesktopCrawlHost.h"
+#include "shell/ui/NumberSpinEdit.h"
+#include "store/CBrenvaleDoc.h"
+#include "support/DialogTestSupport.h"
+#include "support/ProgramFixture.h"
+#include "views/CQueryListFormView.h"
+#include "views/CURLListView.h"
+#include "views/SearchTreeModel.h"
+#include "views/URLListModel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWizard>
+
+namespace
+{
+
+// Runs the export wizard to Finish with the file name given.
+void FinishExport(const QString& fileName)
+{
+    WhenModal([fileName](QWidget* modal) {
+        auto* wizard = qobject_cast<QWizard*>(modal);
+        QVERIFY(wizard);
+        wizard->next();
+        Child<QLineEdit>(wizard, "fileNameEdit")->setText(fileName);
+        wizard->button(QWizard::FinishButton)->click();
+    });
+}
+
+} // namespace
+
+// The dialog commands in the running program: what each changes in the document and the crawl
+// machinery after OK, and that Cancel changes nothing.
+class DialogCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFixture> m_program;
+
+    CommandActions& Actions() { return m_program->Frame().Actions(); }
+    CBrenvaleDoc& Document() { return m_program->Document(); }
+    ScriptedPrompter& Prompts() { return m_program->Prompts(); }
+    QString InProgramDirectory(const char* name)
+    {
+        return QString::fromStdString(m_program->ProgramDirectory()) + QLatin1String(name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        QVERIFY(m_program->Start());
+    }
+
+    void cleanup()
+    {
+        Document().SetModifiedFlag(false);
+        m_program.reset();
+    }
+
+    void newSearchIsAddedAndMadeActive()
+    {
+        WhenModal([](QWidget* wizard) {
+            QTest::keyClicks(Child<QLineEdit>(wizard, "nameEdit"), QStringLiteral("Garden"));
+            QTest::keyClicks(Child<QLineEdit>(wizard, "keywordsEdit"), QStringLiteral("tools"));
+            Child<NumberSpinEdit>(wizard, "depthEdit")->SetText(QStringLiteral("4"));
+            qobject_cast<QWizard*>(wizard)->button(QWizard::FinishButton)->click();
+        });
+        QVERIFY(Actions().Execute(Command::NewSearch));
+        CQueryItem* search = Document().GetActiveSearch();
+        QVERIFY(search);
+        QCOMPARE(search->Name, std::string("Garden"));
+        QCOMPARE(search->URL, std::string("http://www.google.com/search?q=tools&hl=en&num=100"));
+        QCOMPARE(search->MaxDepthLevel, 4);
+        QVERIFY(search->URLItems.empty());
+        QVERIFY(Document().IsModified());
+        QCOMPARE(m_program->Frame().SearchTree()->SelectedSearch(), search);
+        QVERIFY(!m_program->Frame().Controller()->IsCrawling());
+    }
+
+    void cancelledNewSearchAddsNothing()
+    {
+        WhenModal([](QWidget* wizard) {
+            QTest::keyClicks(Child<QLineEdit>(wizard, "nameEdit"), QStringLiteral("Garden"));
+            qobject_cast<QWizard*>(wizard)->reject();
+        });
+        QVERIFY(Actions().Execute(Command::NewSearch));
+        QVERIFY(Document().GetSearchList().empty());
+        QVERIFY(!Document().IsModified());
+    }
+
+    void dialogsThatChangeTheCrawlWaitForItsEnd()
+    {
+        m_program->Frame().SetCrawlStatusSource([] { return CrawlStatus{true, false, false}; });
+        QVERIFY(!Actions().Execute(Command::NewSearch));
+        QVERIFY(!Actions().Execute(Command::Settings));
+        QVERIFY(Actions().Query(Command::EditFilter).enabled);
+    }
+
+    void searchPropertiesRenameTheSelectedSearch()
+    {
+        CQueryItem& search = m_program->AddSearch("Old name");
+        Document().SetModifiedFlag(false);
+        WhenModal([](QWidget* sheet) {
+            Child<QLineEdit>(sheet, "nameEdit")->setText(QStringLiteral("New name"));
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::SearchProperties));
+        QCOMPARE(search.Name, std::string("New name"));
+        QVERIFY(Document().IsModified());
+        // Hint 7 renamed the row in the search tree.
+        const QModelIndex row = m_program->Frame().SearchTree()->Tree()->currentIndex();
+        QCOMPARE(row.data().toString(), QStringLiteral("New name"));
+
+        // Alt+Enter in the search tree is the same command; Cancel sends nothing.
+        Document().SetModifiedFlag(false);
+        m_program->Frame().SetActiveView(m_program->Frame().SearchTree());
+        WhenModal([](QWidget* sheet) {
+            Child<QLineEdit>(sheet, "nameEdit")->setText(QStringLiteral("Third"));
+            Child<QPushButton>(sheet, "cancelButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::PropertiesOfActiveView));
+        QCOMPARE(search.Name, std::string("New name"));
+        QVERIFY(!Document().IsModified());
+    }
+
+    void urlPropertiesEditTheSelectedRecord()
+    {
+        CQueryItem& search = m_program->AddSearch("Site");
+        CURLItem& root = m_program->AddRecord(search, "http://example.com/");
+        CURLItem& child = m_program->AddRecord(search, "http://example.com/a", &root);
+        Document().SetModifiedFlag(false);
+        CURLListView* list = m_program->Frame().URLList();
+        m_program->Frame().SetActiveView(list);
+        list->setCurrentIndex(list->Model()->index(1, 0));
+        QString referrer;
+        WhenModal([&referrer](QWidget* dialog) {
+            referrer = Child<QLineEdit>(dialog, "referrerEdit")->text();
+            Child<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("Page A"));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::URLProperties));
+        QCOMPARE(referrer, QStringLiteral("http://example.com/"));
+        QCOMPARE(child.Name, std::string("Page A"));
+        QVERIFY(Document().IsModified());
+
+        // Without a selected record there is nothing to show.
+        list->clearSelection();
+        QVERIFY(!Actions().Query(Command::URLProperties).enabled);
+        m_program->Frame().SetActiveView(m_program->Frame().SearchTree());
+        QVERIFY(!Actions().Query(Command::URLProperties).enabled);
+    }
+
+    void editFilterStoresAndAppliesTheRules()
+    {
+        CQueryItem& search = m_program->AddSearch("Site");
+        CURLItem& root = m_program->AddRecord(search, "http://example.com/");
+        m_program->AddRecord(search, "http://example.com/ads", &root);
+        m_program->AddRecord(search, "http://example.com/b", &root);
+        WhenModal([](QWidget* dialog) {
+            Child<QPlainTextEdit>(dialog, "hideListEdit")->setPlainText(QStringLiteral("ads"));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::EditFilter));
+        QVERIFY(Document().IsFilterUsed());
+        QCOMPARE(ReadFileText(InProgramDirectory("HideURLList.txt").toStdString()), std::string("ads"));
+        QCOMPARE(m_program->Frame().URLList()->ItemCount(), 2);
+        QVERIFY(Actions().Query(Command::ApplyFilter).checked);
+
+        QVERIFY(Actions().Execute(Command::ApplyFilter));
+        QVERIFY(!Document().IsFilterUsed());
+        QCOMPARE(m_program->Frame().URLList()->ItemCount(), 3);
+        QVERIFY(!Actions().Query(Command::ApplyFilter).checked);
+        QVERIFY(Actions().Execute(Command::ApplyFilter));
+        QCOMPARE(m_program->Frame().URLList()->ItemCount(), 2);
+
+        // Cancel leaves the rules and the files alone.
+        WhenModal([](QWidget* dialog) {
+            Child<QPlainTextEdit>(dialog, "hideListEdit")->setPlainText(QStringLiteral("b"));
+            Child<QPushButton>(dialog, "cancelButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::EditFilter));
+        QCOMPARE(ReadFileText(InProgramDirectory("HideURLList.txt").toStdString()), std::string("ads"));
+        QCOMPARE(m_program->Frame().URLList()->ItemCount(), 2);
+    }
+
+    void applyFilterNeedsARule()
+    {
+        WhenModal([](QWidget* dialog) {
+            Child<QCheckBox>(dialog, "hideDeletedCheck")->setChecked(false);
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::EditFilter));
+        QVERIFY(!Actions().Query(Command::ApplyFilter).enabled);
+        QVERIFY(!Actions().Execute(Command::ApplyFilter));
+    }
+
+    void exportWritesTheActiveSearch()
+    {
+        CQueryItem& search = m_program->AddSearch("Site");
+        CURLItem& root = m_program->AddRecord(search, "http://example.com/");
+        root.Name = "Home";
+        QVERIFY(Actions().Query(Command::ExportCurrent).enabled);
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("out.txt"));
+        OpenedUrls opened;
+        Prompts().Script(PromptAnswer::Yes); // open the finished file
+        FinishExport(file);
+        QVERIFY(Actions().Execute(Command::ExportCurrent));
+        QCOMPARE(ReadFileText(file.toStdString()), std::string("\"http://example.com/\",\"Home\",\"\",\"\",\"\"\r\n"));
+        QCOMPARE(Prompts().Questions().back().text, std::string(ExportWriter::CompletedMessage));
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+
+        // The next export proposes the default name again and keeps the other choices.
+        QString proposed;
+        WhenModal([&proposed](QWidget* modal) {
+            auto* wizard = qobject_cast<QWizard*>(modal);
+            wizard->next();
+            proposed = Child<QLineEdit>(wizard, "fileNameEdit")->text();
+            wizard->reject();
+        });
+        QVERIFY(Actions().Execute(Command::ExportAll));
+        QCOMPARE(proposed, QStringLiteral("BRV_URLs.txt"));
+    }
+
+    void exportRefusesTheStorageFilesAndAsksBeforeReplacing()
+    {
+        CQueryItem& search = m_program->AddSearch("Site");
+        m_program->AddRecord(search, "http://example.com/");
+        QVERIFY(Actions().Execute(Command::SaveAll));
+        const std::string searchList = ReadFileText(InProgramDirectory("SearchList.csv").toStdString());
+        FinishExport(InProgramDirectory("SearchList.csv"));
+        QVERIFY(Actions().Execute(Command::ExportAll));
+        QVERIFY(Prompts().Questions().back().text.ends_with("\" is used Brenvale"));
+        QCOMPARE(ReadFileText(InProgramDirectory("SearchList.csv").toStdString()), searchList);
+
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("kept.txt"));
+        ScriptedPrompter writer;
+        QVERIFY(WriteWholeFile("old", file.toStdString(), writer));
+        Prompts().Script(PromptAnswer::No);
+        FinishExport(file);
+        QVERIFY(Actions().Execute(Command::ExportCurrent));
+        QVERIFY(Prompts().Questions().back().text.ends_with("already exists. Overwrite it?"));
+        QCOMPARE(ReadFileText(file.toStdString()), std::string("old"));
+    }
+
+    void exportToAMissingFolderSaysSo()
+    {
+        CQueryItem& search = m_program->AddSearch("Site");
+        m_program->AddRecord(search, "http://example.com/");
+        QTemporaryDir target;
+        FinishExport(target.filePath(QStringLiteral("no/such/folder/out.txt")));
+        QVERIFY(Actions().Execute(Command::ExportCurrent));
+        const auto questions = Prompts().Questions();
+        QVERIFY(questions.back().text.starts_with("Cannot write the file"));
+        QCOMPARE(questions.back().buttons, PromptButtons::RetryCancel);
+        QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("no"))));
+    }
+
+    void settingsReachTheRunningCrawl()
+    {
+        CCrawlController& controller = *m_program->Frame().Controller();
+        DesktopCrawlHost& host = *m_program->Frame().CrawlHost();
+        WhenModal([](QWidget* sheet) {
+            SetBoxText(Child<QWidget>(sheet, "pagesPerDomainEdit"), QStringLiteral("33"));
+            auto* tabs = Child<QTabWidget>(sheet, "pageTabs");
+            tabs->setCurrentIndex(1);
+            Child<QPlainTextEdit>(sheet, "includeListEdit")->setPlainText(QStringLiteral("Example.ORG"));
+            tabs->setCurrentIndex(2);
+            Child<QRadioButton>(sheet, "useCustomRadio")->click();
+            SetBoxText(Child<QWidget>(sheet, "addressEdit"), QStringLiteral("proxy"));
+            SetBoxText(Child<QWidget>(sheet, "portEdit"), QStringLiteral("3128"));
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::Settings));
+        QCOMPARE(controller.PagesPerDomain(), 33);
+        QVERIFY(!controller.DownloadSettings().useSystemProxy);
+        QCOMPARE(controller.DownloadSettings().proxyHost, std::string("proxy"));
+        QCOMPARE(controller.DownloadSettings().proxyPort, 3128);
+        QCOMPARE(controller.Parser().GetConfiguration().IncludeText, std::string("example.org"));
+        QVERIFY(!controller.Parser().AcceptLink("http://example.com/"));
+        // Autosave runs from now on, crawl or not.
+        QVERIFY(host.IsTimerRunning(110));
+
+        WhenModal([](QWidget* sheet) {
+            Child<QCheckBox>(sheet, "autoSaveCheck")->click();
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::Settings));
+        QVERIFY(!host.IsTimerRunning(110));
+
+        // Cancel reapplies nothing.
+        m_program->App().Settings().Set(Settings::NumPages, 44);
+        WhenModal([](QWidget* sheet) { Child<QPushButton>(sheet, "cancelButton")->click(); });
+        QVERIFY(Actions().Execute(Command::Settings));
+        QCOMPARE(controller.PagesPerDomain(), 33);
+    }
+
+    void aboutShowsTheAboutBox()
+    {
+        bool shown = false;
+        WhenModal([&shown](QWidget* about) {
+            shown = qobject_cast<CAboutDlg*>(about) != nullptr;
+            Child<QPushButton>(about, "closeButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::About));
+        QVERIFY(shown);
+    }
+};
+
+QTEST_MAIN(DialogCommandsTest)
+#include "DialogCommandsTest.moc"

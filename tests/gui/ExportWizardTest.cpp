@@ -1,0 +1,270 @@
+#include "export/ui/CExportPropPage.h"
+#include "export/ui/CExportPropPage2.h"
+#include "export/ui/CExportWizardSheet.h"
+#include "support/DialogTestSupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace
+{
+
+std::vector<std::string> Fields(std::initializer_list<const char*> names)
+{
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::string FirstLine(const std::string& sample)
+{
+    return sample.substr(0, sample.find("\r\n"));
+}
+
+void Select(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    list->setCurrentItem(found.front());
+}
+
+} // namespace
+
+class ExportWizardTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CExportWizardSheet> m_wizard;
+
+    CExportPropPage* FieldsPage() { return m_wizard->FieldsPage(); }
+    QListWidget* Available() { return Child<QListWidget>(m_wizard.get(), "availableList"); }
+    QListWidget* Selected() { return Child<QListWidget>(m_wizard.get(), "selectedList"); }
+    QPushButton* Button(const char* name) { return Child<QPushButton>(m_wizard.get(), name); }
+    QLineEdit* FileName() { return Child<QLineEdit>(m_wizard.get(), "fileNameEdit"); }
+    QLineEdit* Header() { return Child<QLineEdit>(m_wizard.get(), "headerEdit"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_wizard = std::make_unique<CExportWizardSheet>();
+        m_wizard->SetFileName("BRV_Garden_URLs.txt");
+        m_wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
+    }
+
+    void cleanup() { m_wizard.reset(); }
+
+    void firstExportStartsFromTheDefaults()
+    {
+        QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
+        QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
+        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName"}));
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
+        QCOMPARE(FirstLine(FieldsPage()->SampleText()),
+                 std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
+        QCOMPARE(Child<QPlainTextEdit>(FieldsPage(), "sampleEdit")->toPlainText().count(QLatin1Char('\n')), 9);
+        QVERIFY(!Child<QCheckBox>(m_wizard.get(), "headerCheck")->isChecked());
+        QVERIFY(!m_wizard->button(QWizard::BackButton)->isEnabled());
+        QVERIFY(m_wizard->button(QWizard::NextButton)->isEnabled());
+        QVERIFY(!m_wizard->button(QWizard::FinishButton)->isVisible());
+        QVERIFY(!Button("addButton")->isEnabled());
+        QVERIFY(!Button("removeButton")->isEnabled());
+        QVERIFY(SaveScreenshot(m_wizard.get(), QStringLiteral("export-wizard-fields")));
+    }
+
+    void addPutsFieldsBeforeTheSelectedOneOrAtTheEnd()
+    {
+        Select(Available(), QStringLiteral("ID"));
+        QVERIFY(Button("addButton")->isEnabled());
+        Button("addButton")->click();
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description", "ID"}));
+        // The ID column holds the bare row number.
+        QVERIFY(FieldsPage()->SampleText().ends_with("\"Description_9\",9\r\n"));
+
+        Select(Selected(), QStringLiteral("Name"));
+        Available()->item(0)->setSelected(true);
+        Available()->item(1)->setSelected(true);
+        Button("addButton")->click();
+        QCOMPARE(FieldsPage()->SelectedFields(),
+                 Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
+        QCOMPARE(Available()->count(), 0);
+        QVERIFY(!Button("addAllButton")->isEnabled());
+    }
+
+    void delimiterChoicesShapeTheSample_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("line");
+        // clang-format off
+        QTest::newRow("tab") << "tabRadio" << "" << "\"URL_0\"\t\"Name_0\"";
+        QTest::newRow("semicolon") << "semicolonRadio" << "" << "\"URL_0\";\"Name_0\"";
+        QTest::newRow("vertical bar") << "verticalBarRadio" << "" << "\"URL_0\"|\"Name_0\"";
+        QTest::newRow("other, empty") << "otherRadio" << "" << "\"URL_0\"\"Name_0\"";
+        QTest::newRow("other, ::") << "otherRadio" << "::" << "\"URL_0\"::\"Name_0\"";
+        // clang-format on
+    }
+
+    void delimiterChoicesShapeTheSample()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, other);
+        QFETCH(QString, line);
+        // Only the first two fields, so the line is short.
+        for (int i = 0; i < 3; ++i) {
+            Selected()->setCurrentRow(2);
+            Button("removeButton")->click();
+        }
+        Child<QRadioButton>(m_wizard.get(), button.toLatin1().constData())->click();
+        Child<QLineEdit>(m_wizard.get(), "otherEdit")->setText(other);
+        QCOMPARE(QString::fromStdString(FirstLine(FieldsPage()->SampleText())), line);
+        QCOMPARE(Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled(), button == QLatin1String("otherRadio"));
+    }
+
+    void otherTextCountsOnlyWhileOtherIsChosen()
+    {
+        Child<QLineEdit>(m_wizard.get(), "otherEdit")->setText(QStringLiteral("#"));
+        QCOMPARE(FieldsPage()->Delimiter(), std::string(","));
+        Child<QRadioButton>(m_wizard.get(), "otherRadio")->click();
+        QCOMPARE(FieldsPage()->Delimiter(), std::string("#"));
+    }
+
+    void removeUpDownAndAddAll()
+    {
+        Select(Selected(), QStringLiteral("Title"));
+        QVERIFY(Button("upButton")->isEnabled() && Button("downButton")->isEnabled());
+        Button("upButton")->click();
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Title", "Name", "Keywords", "Description"}));
+        QCOMPARE(Selected()->currentItem()->text(), QStringLiteral("Title"));
+        Button("upButton")->click();
+        QVERIFY(!Button("upButton")->isEnabled());
+        Select(Selected(), QStringLiteral("Description"));
+        QVERIFY(!Button("downButton")->isEnabled());
+        Select(Selected(), QStringLiteral("Keywords"));
+        Button("downButton")->click();
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "URL", "Name", "Description", "Keywords"}));
+
+        Button("removeButton")->click();
+        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Keywords"}));
+        QVERIFY(!Button("removeButton")->isEnabled());
+        QVERIFY(!Button("upButton")->isEnabled());
+        QVERIFY(!Button("downButton")->isEnabled());
+
+        // The Delete key removes too.
+        Select(Selected(), QStringLiteral("URL"));
+        QTest::keyClick(Selected(), Qt::Key_Delete);
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description"}));
+
+        Button("addAllButton")->click();
+        QCOMPARE(FieldsPage()->SelectedFields(),
+                 Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Keywords", "URL"}));
+    }
+
+    void anEmptyFieldListGivesTenEmptyLines()
+    {
+        while (Selected()->count() > 0) {
+            Selected()->setCurrentRow(0);
+            Button("removeButton")->click();
+        }
+        std::string tenLines;
+        for (int i = 0; i < 10; ++i)
+            tenLines += "\r\n";
+        QCOMPARE(FieldsPage()->SampleText(), tenLines);
+    }
+
+    void draggingReordersTheSample()
+    {
+        // What a drop inside the list does to its model.
+        QVERIFY(Selected()->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Name", "Title", "URL", "Keywords", "Description"}));
+        QVERIFY(FieldsPage()->SampleText().starts_with("\"Name_0\",\"Title_0\",\"URL_0\""));
+    }
+
+    void fileAndHeaderPage()
+    {
+        m_wizard->next();
+        QCOMPARE(FileName()->text(), QStringLiteral("BRV_Garden_URLs.txt"));
+        QCOMPARE(Header()->text(), QStringLiteral("[URL],[Name],[Title],[Keywords],[Description]"));
+        QVERIFY(!Header()->isEnabled());
+        QVERIFY(m_wizard->button(QWizard::BackButton)->isEnabled());
+        QVERIFY(m_wizard->button(QWizard::FinishButton)->isEnabled());
+        QVERIFY(SaveScreenshot(m_wizard.get(), QStringLiteral("export-wizard-file")));
+
+        FileName()->clear();
+        QVERIFY(!m_wizard->button(QWizard::FinishButton)->isEnabled());
+        QTest::keyClicks(FileName(), QStringLiteral("x"));
+        QVERIFY(m_wizard->button(QWizard::FinishButton)->isEnabled());
+
+        Child<QCheckBox>(m_wizard.get(), "headerCheck")->click();
+        QVERIFY(Header()->isEnabled());
+        QVERIFY(m_wizard->FilePage()->SampleText().starts_with("[URL],[Name],[Title],[Keywords],[Description]\r\n"
+                                                               "\"URL_0\""));
+        Header()->setText(QStringLiteral("my header"));
+        QVERIFY(m_wizard->FilePage()->SampleText().starts_with("my header\r\n\"URL_0\""));
+
+        // Back and Next again bring the default header back.
+        m_wizard->back();
+        Child<QRadioButton>(m_wizard.get(), "semicolonRadio")->click();
+        m_wizard->next();
+        QCOMPARE(Header()->text(), QStringLiteral("[URL];[Name];[Title];[Keywords];[Description]"));
+        Child<QCheckBox>(m_wizard.get(), "headerCheck")->click();
+        QVERIFY(!Header()->isEnabled());
+        QVERIFY(m_wizard->FilePage()->SampleText().starts_with("\"URL_0\";"));
+    }
+
+    void browseProposesTheNameWithoutItsExtension()
+    {
+        QString proposed;
+        m_wizard->FilePage()->SetSaveFileChooser([&proposed](QWidget*, const QString& name) -> std::optional<QString> {
+            proposed = name;
+            return QStringLiteral("/tmp/export/results.csv");
+        });
+        m_wizard->next();
+        Button("browseButton")->click();
+        QCOMPARE(proposed, QStringLiteral("BRV_Garden_URLs"));
+        QCOMPARE(FileName()->text(), QStringLiteral("/tmp/export/results.csv"));
+
+        m_wizard->FilePage()->SetSaveFileChooser([](QWidget*, const QString&) { return std::optional<QString>(); });
+        Button("browseButton")->click();
+        QCOMPARE(FileName()->text(), QStringLiteral("/tmp/export/results.csv"));
+    }
+
+    void choicesAreKeptBetweenRuns()
+    {
+        m_wizard->hide();
+        WhenModal([this](QWidget*) {
+            Select(Selected(), QStringLiteral("Name"));
+            Button("removeButton")->click();
+            Child<QRadioButton>(m_wizard.get(), "tabRadio")->click();
+            m_wizard->next();
+            Child<QCheckBox>(m_wizard.get(), "headerCheck")->click();
+            m_wizard->reject();
+        });
+        QCOMPARE(m_wizard->Run(), int(QDialog::Rejected));
+
+        m_wizard->SetFileName("BRV_URLs.txt");
+        bool onFirstPage = false;
+        WhenModal([this, &onFirstPage](QWidget*) {
+            onFirstPage = m_wizard->currentPage() == FieldsPage();
+            m_wizard->next();
+            m_wizard->button(QWizard::FinishButton)->click();
+        });
+        QCOMPARE(m_wizard->Run(), int(QDialog::Accepted));
+        QVERIFY(onFirstPage);
+        const ExportChoices choices = m_wizard->Choices(true);
+        QVERIFY(choices.allSearches);
+        QVERIFY((choices.fields ==
+                 std::vector{ExportField::URL, ExportField::Title, ExportField::Keywords, ExportField::Description}));
+        QCOMPARE(choices.delimiter, std::string("\t"));
+        QVERIFY(choices.headerWanted);
+        QCOMPARE(choices.headerText, std::string("[URL]\t[Title]\t[Keywords]\t[Description]"));
+        QCOMPARE(choices.fileName, std::string("BRV_URLs.txt"));
+    }
+};
+
+QTEST_MAIN(ExportWizardTest)
+#include "ExportWizardTest.moc"

@@ -1,0 +1,242 @@
+#include "engine/DownloadFilterLists.h"
+#include "platform/ScriptedPrompter.h"
+#include "shell/FileFunctions.h"
+#include "shell/Settings.h"
+#include "shell/ui/CSettingsPropSheet.h"
+#include "shell/ui/DataExchange.h"
+#include "shell/ui/UserGuide.h"
+#include "support/DialogTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+class SettingsSheetTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempSettings> m_settings;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<CSettingsPropSheet> m_sheet;
+    ListFilePaths m_lists;
+
+    SettingsStore& Store() { return m_settings->Store(); }
+    QWidget* Box(const char* name) { return Child<QWidget>(m_sheet.get(), name); }
+    void ShowPage(int index) { m_sheet->Tabs()->setCurrentIndex(index); }
+    void PressOK() { Child<QPushButton>(m_sheet.get(), "okButton")->click(); }
+    // A value nobody wrote reads as the sentinel.
+    int Stored(const IntSetting& setting) { return Store().GetProfileInt(setting.section, setting.name, -99); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_settings = std::make_unique<TempSettings>();
+        m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Cancel);
+        m_lists = ListFilePaths::In(m_settings->Folder());
+        m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
+        m_sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
+    }
+
+    void cleanup()
+    {
+        m_sheet.reset();
+        m_prompter.reset();
+        m_settings.reset();
+    }
+
+    void firstOpeningShowsTheDefaults()
+    {
+        QCOMPARE(m_sheet->Tabs()->count(), 3);
+        QCOMPARE(m_sheet->Tabs()->tabText(1), QStringLiteral("Download Filter"));
+        QCOMPARE(BoxText(Box("threadsEdit")), QStringLiteral("8"));
+        QCOMPARE(BoxText(Box("pagesPerDomainEdit")), QStringLiteral("15"));
+        QCOMPARE(BoxText(Box("autoSaveMinutesEdit")), QStringLiteral("5"));
+        QVERIFY(Child<QCheckBox>(m_sheet.get(), "autoSaveCheck")->isChecked());
+        QVERIFY(Box("autoSaveMinutesEdit")->isEnabled());
+        QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-general")));
+
+        ShowPage(2);
+        QVERIFY(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->isChecked());
+        QCOMPARE(BoxText(Box("addressEdit")), QString());
+        QCOMPARE(BoxText(Box("portEdit")), QStringLiteral("0"));
+        QVERIFY(Box("modifyButton")->isEnabled());
+        QVERIFY(!Box("addressEdit")->isEnabled());
+        QVERIFY(!Box("portEdit")->isEnabled());
+        QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet")));
+    }
+
+    void okStoresOnlyWhatTheShownPagesHold()
+    {
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::NumPages), 15);
+        QCOMPARE(Stored(Settings::NumThreads), 8);
+        QCOMPARE(Stored(Settings::AutoSaveMin), 5);
+        QCOMPARE(Stored(Settings::AutoSaveEnabled), 1);
+        // The Internet and Download Filter pages were never shown.
+        QCOMPARE(Stored(Settings::UsePreconfigProxy), -99);
+        QVERIFY(!FileExists(m_lists.inclListPath));
+    }
+
+    void outOfRangeNumbersKeepTheSheetOpen_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("no threads") << "threadsEdit" << "0" << "Please enter an integer between 1 and 50.";
+        QTest::newRow("51 threads") << "threadsEdit" << "51" << "Please enter an integer between 1 and 50.";
+        QTest::newRow("empty threads") << "threadsEdit" << "" << "Please enter an integer.";
+        QTest::newRow("201 pages") << "pagesPerDomainEdit" << "201" << "Please enter an integer between 1 and 200.";
+        // clang-format on
+    }
+
+    void outOfRangeNumbersKeepTheSheetOpen()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        SetBoxText(Box(box.toLatin1().constData()), text);
+        PressOK();
+        QVERIFY(m_sheet->isVisible());
+        QCOMPARE(QString::fromStdString(m_prompter->Questions().at(0).text), message);
+        QCOMPARE(Stored(Settings::NumThreads), -99);
+        // Nor can the page be left with it.
+        ShowPage(2);
+        QCOMPARE(m_sheet->Tabs()->currentIndex(), 0);
+        QCOMPARE(m_prompter->Questions().size(), size_t(2));
+    }
+
+    void autosaveMinutesAreStoredAsTyped()
+    {
+        auto* autoSave = Child<QCheckBox>(m_sheet.get(), "autoSaveCheck");
+        autoSave->click();
+        QVERIFY(!Box("autoSaveMinutesEdit")->isEnabled());
+        SetBoxText(Box("autoSaveMinutesEdit"), QString());
+        PressOK();
+        QCOMPARE(Stored(Settings::AutoSaveEnabled), 0);
+        QCOMPARE(Stored(Settings::AutoSaveMin), 0);
+    }
+
+    void customProxy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("proxy:3128") << "proxy"
+                                    << "3128"
+                                    << "proxy:3128";
+        QTest::newRow("no address") << ""
+                                    << "3128"
+                                    << ":3128";
+    }
+
+    void customProxy()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, stored);
+        ShowPage(2);
+        Child<QRadioButton>(m_sheet.get(), "useCustomRadio")->click();
+        QVERIFY(Box("addressEdit")->isEnabled());
+        QVERIFY(!Box("modifyButton")->isEnabled());
+        SetBoxText(Box("addressEdit"), address);
+        SetBoxText(Box("portEdit"), port);
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::UsePreconfigProxy), 0);
+        QCOMPARE(QString::fromStdString(Store().Get(Settings::ProxyServer)), stored);
+    }
+
+    void aTypedProxySurvivesTheSystemChoice()
+    {
+        Store().Set(Settings::UsePreconfigProxy, 0);
+        Store().Set(Settings::ProxyServer, "cache.local:8080");
+        m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
+        m_sheet->show();
+        ShowPage(2);
+        QVERIFY(Child<QRadioButton>(m_sheet.get(), "useCustomRadio")->isChecked());
+        QCOMPARE(BoxText(Box("addressEdit")), QStringLiteral("cache.local"));
+        QCOMPARE(BoxText(Box("portEdit")), QStringLiteral("8080"));
+        Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->click();
+        PressOK();
+        QCOMPARE(Stored(Settings::UsePreconfigProxy), 1);
+        QCOMPARE(Store().Get(Settings::ProxyServer), std::string("cache.local:8080"));
+    }
+
+    void aPortBeyond65535IsRefused()
+    {
+        ShowPage(2);
+        Child<QRadioButton>(m_sheet.get(), "useCustomRadio")->click();
+        SetBoxText(Box("portEdit"), QStringLiteral("70000"));
+        PressOK();
+        QVERIFY(m_sheet->isVisible());
+        QCOMPARE(m_prompter->Questions().at(0).text, std::string("Please enter an integer between 0 and 65535."));
+    }
+
+    void downloadFilterListsAndDefaults()
+    {
+        ScriptedPrompter writer;
+        QVERIFY(WriteWholeFile("example.org", m_lists.inclListPath, writer));
+        ShowPage(1);
+        auto* include = Child<QPlainTextEdit>(m_sheet.get(), "includeListEdit");
+        auto* exclude = Child<QPlainTextEdit>(m_sheet.get(), "excludeListEdit");
+        QCOMPARE(include->toPlainText(), QStringLiteral("example.org"));
+        QCOMPARE(exclude->toPlainText(), QString());
+        QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-download-filter")));
+
+        Child<QPushButton>(m_sheet.get(), "addDefaultsButton")->click();
+        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\n"));
+        QVERIFY(exclude->toPlainText().startsWith(QStringLiteral("googleadservices.com\ncache\n")));
+        QVERIFY(exclude->toPlainText().endsWith(QStringLiteral("\nai=")));
+        // Twice appends twice.
+        Child<QPushButton>(m_sheet.get(), "addDefaultsButton")->click();
+        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\nhttp:\n"));
+
+        exclude->setPlainText(QStringLiteral("  cache\n.JPG\n\n"));
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(ReadFileText(m_lists.inclListPath), std::string("example.org\r\nhttp:\r\nhttp:"));
+        QCOMPARE(ReadFileText(m_lists.exclListPath), std::string("cache\r\n.JPG"));
+    }
+
+    void aFilterListThatCannotBeWrittenKeepsTheSheetOpen()
+    {
+        QVERIFY(QDir().mkpath(QString::fromStdString(m_lists.exclListPath)));
+        ShowPage(1);
+        Child<QPlainTextEdit>(m_sheet.get(), "excludeListEdit")->setPlainText(QStringLiteral("ads"));
+        PressOK();
+        QVERIFY(m_sheet->isVisible());
+        QCOMPARE(Child<QPlainTextEdit>(m_sheet.get(), "excludeListEdit")->toPlainText(), QStringLiteral("ads"));
+        QVERIFY(m_prompter->Questions().back().text.starts_with("Cannot write the file"));
+    }
+
+    void cancelChangesNothing()
+    {
+        SetBoxText(Box("threadsEdit"), QStringLiteral("20"));
+        ShowPage(1);
+        Child<QPushButton>(m_sheet.get(), "addDefaultsButton")->click();
+        Child<QPushButton>(m_sheet.get(), "cancelButton")->click();
+        QCOMPARE(m_sheet->result(), int(QDialog::Rejected));
+        QCOMPARE(Stored(Settings::NumThreads), -99);
+        QVERIFY(!FileExists(m_lists.inclListPath));
+    }
+
+    void helpOpensTheUserGuide()
+    {
+        OpenedUrls opened;
+        Child<QPushButton>(m_sheet.get(), "helpButton")->click();
+        QCOMPARE(opened.urls, QList<QUrl>{UserGuideUrl()});
+        QTest::keyClick(m_sheet.get(), Qt::Key_F1);
+        QCOMPARE(opened.urls.size(), 2);
+    }
+};
+
+QTEST_MAIN(SettingsSheetTest)
+#include "SettingsSheetTest.moc"

@@ -1,0 +1,302 @@
+#include "engine/CURLItem.h"
+#include "platform/ScriptedPrompter.h"
+#include "shell/ui/CHyperLink.h"
+#include "shell/ui/LinkTarget.h"
+#include "shell/ui/UserGuide.h"
+#include "support/DialogTestSupport.h"
+#include "views/CURLPropertiesDlg.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QString TooltipShown(const CHyperLink& link)
+{
+    QTextDocument document;
+    document.setHtml(link.toolTip());
+    return document.toPlainText();
+}
+
+} // namespace
+
+class URLPropertiesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    CURLItem m_parent;
+    CURLItem m_record;
+
+    int Run(CURLItem& record, std::function<void(QWidget*)> act)
+    {
+        CURLPropertiesDlg dialog(*m_prompter);
+        WhenModal(std::move(act));
+        return dialog.Run(record);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Ok);
+        m_parent = CURLItem{};
+        m_parent.URL = "http://example.org/";
+        m_record = CURLItem{};
+        m_record.ID = 41;
+        m_record.Parent = &m_parent;
+        m_record.URL = "http://example.org/tools?a=1&b=2";
+        m_record.Name = "Tools";
+        m_record.Title = "Garden tools";
+        m_record.Keywords = "spade, rake";
+        m_record.Description = "Everything for the garden";
+    }
+
+    void showsTheRecord()
+    {
+        QStringList shown;
+        QString urlTarget, referrerTarget;
+        Run(m_record, [&](QWidget* dialog) {
+            for (const char* name :
+                 {"numberEdit", "urlEdit", "nameEdit", "titleEdit", "keywordsEdit", "descriptionEdit", "referrerEdit"})
+                shown << Child<QLineEdit>(dialog, name)->text();
+            urlTarget = QString::fromStdString(Child<CHyperLink>(dialog, "urlLink")->LinkTarget());
+            referrerTarget = QString::fromStdString(Child<CHyperLink>(dialog, "referrerLink")->LinkTarget());
+            QVERIFY(Child<QLineEdit>(dialog, "numberEdit")->isReadOnly());
+            QVERIFY(Child<QLineEdit>(dialog, "referrerEdit")->isReadOnly());
+            SaveScreenshot(dialog, QStringLiteral("url-properties"));
+        });
+        QCOMPARE(shown, (QStringList{u"42"_s, u"http://example.org/tools?a=1&b=2"_s, u"Tools"_s, u"Garden tools"_s,
+                                     u"spade, rake"_s, u"Everything for the garden"_s, u"http://example.org/"_s}));
+        QCOMPARE(urlTarget, QStringLiteral("http://example.org/tools?a=1&b=2"));
+        QCOMPARE(referrerTarget, QStringLiteral("http://example.org/"));
+    }
+
+    void aStartURLHasNoReferrer()
+    {
+        m_record.Parent = nullptr;
+        m_record.ID = 0;
+        QString number, referrer, tooltip;
+        Run(m_record, [&](QWidget* dialog) {
+            number = Child<QLineEdit>(dialog, "numberEdit")->text();
+            referrer = Child<QLineEdit>(dialog, "referrerEdit")->text();
+            tooltip = Child<CHyperLink>(dialog, "referrerLink")->toolTip();
+            QVERIFY(Child<CHyperLink>(dialog, "referrerLink")->LinkTarget().empty());
+        });
+        QCOMPARE(number, QStringLiteral("1"));
+        QCOMPARE(referrer, QString());
+        QCOMPARE(tooltip, QString());
+    }
+
+    void okWritesTheFiveTextsBack()
+    {
+        const int result = Run(m_record, [](QWidget* dialog) {
+            Child<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("Spades"));
+            Child<QLineEdit>(dialog, "urlEdit")->setText(QStringLiteral("http://example.org/spades"));
+            Child<QLineEdit>(dialog, "descriptionEdit")->setText(QStringLiteral("Caf\u00e9"));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m_record.Name, std::string("Spades"));
+        QCOMPARE(m_record.URL, std::string("http://example.org/spades"));
+        QCOMPARE(m_record.Title, std::string("Garden tools"));
+        QCOMPARE(m_record.Description, std::string("Caf\xc3\xa9"));
+        QCOMPARE(m_record.ID, 41);
+        QCOMPARE(m_parent.URL, std::string("http://example.org/"));
+    }
+
+    void cancelLeavesTheRecord()
+    {
+        m_record.Title = "caf\xe9"; // not UTF-8
+        const int result = Run(m_record, [](QWidget* dialog) {
+            Child<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("Spades"));
+            Child<QPushButton>(dialog, "cancelButton")->click();
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(m_record.Name, std::string("Tools"));
+        // OK without edits keeps bytes that are not UTF-8 as they were.
+        Run(m_record, [](QWidget* dialog) { Child<QPushButton>(dialog, "okButton")->click(); });
+        QCOMPARE(m_record.Title, std::string("caf\xe9"));
+    }
+
+    void anOverlongNameIsShownWholeButRefusedUntilShortened()
+    {
+        m_record.Name = std::string(300, 'n');
+        int shownLength = 0;
+        bool stayedOpen = false;
+        const int result = Run(m_record, [&](QWidget* dialog) {
+            auto* name = Child<QLineEdit>(dialog, "nameEdit");
+            shownLength = int(name->text().size());
+            Child<QPushButton>(dialog, "okButton")->click();
+            stayedOpen = dialog->isVisible();
+            QVERIFY(name->hasFocus());
+            // Shortening is allowed, growing is not.
+            name->setCursorPosition(300);
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QTest::keyClicks(name, QStringLiteral("x"));
+            QCOMPARE(name->text().size(), 299);
+            name->setText(QString(255, QLatin1Char('m')));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QCOMPARE(shownLength, 300);
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_prompter->Questions().at(0).text, std::string("Please enter no more than 255 characters."));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m_record.Name, std::string(255, 'm'));
+    }
+
+    void widensTheBoxesAndKeepsTheButtonsRight()
+    {
+        CURLPropertiesDlg dialog(*m_prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* url = Child<QLineEdit>(&dialog, "urlEdit");
+        auto* ok = Child<QPushButton>(&dialog, "okButton");
+        auto* cancel = Child<QPushButton>(&dialog, "cancelButton");
+        const int urlWidth = url->width();
+        const int okTop = ok->mapTo(&dialog, QPoint()).y();
+        dialog.resize(dialog.width() + 200, dialog.height() + 100);
+        QTRY_COMPARE(url->width(), urlWidth + 200);
+        for (const char* name :
+             {"numberEdit", "nameEdit", "titleEdit", "keywordsEdit", "descriptionEdit", "referrerEdit"})
+            QCOMPARE(Child<QLineEdit>(&dialog, name)->width(), url->width());
+        QCOMPARE(ok->mapTo(&dialog, QPoint()).y(), okTop);
+        const int cancelRight = cancel->mapTo(&dialog, QPoint(cancel->width(), 0)).x();
+        QVERIFY(dialog.width() - cancelRight <= 12);
+        QVERIFY(ok->mapTo(&dialog, QPoint()).x() < cancel->mapTo(&dialog, QPoint()).x());
+    }
+};
+
+// The hyperlink label on its own.
+class HyperLinkTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+
+private Q_SLOTS:
+    void init() { m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Ok); }
+
+    void takesItsTextAsTarget_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target");
+        // clang-format off
+        QTest::newRow("www. in capitals") << "WWW.Example.org" << "http://WWW.Example.org";
+        QTest::newRow("full address") << "https://example.org/" << "https://example.org/";
+        QTest::newRow("label") << "URL:" << "URL:";
+        // clang-format on
+    }
+
+    void takesItsTextAsTarget()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        CHyperLink link(text, *m_prompter);
+        QCOMPARE(QString::fromStdString(link.LinkTarget()), target);
+        QCOMPARE(link.textFormat(), Qt::PlainText);
+    }
+
+    void tooltipShowsTheTargetAsTyped()
+    {
+        CHyperLink link(QStringLiteral("URL:"), *m_prompter);
+        link.SetLinkTarget("http://example.org/?a=1&b=<b>2</b>");
+        QCOMPARE(TooltipShown(link), QStringLiteral("http://example.org/?a=1&b=<b>2</b>"));
+        QVERIFY(link.toolTip().contains(QStringLiteral("a=1&amp;b=&lt;b&gt;")));
+        QCOMPARE(link.text(), QStringLiteral("URL:"));
+    }
+
+    void hoverUnderlinesAndColours()
+    {
+        QWidget window;
+        auto* link = new CHyperLink(QStringLiteral("www.example.org"), *m_prompter, &window);
+        window.resize(200, 60);
+        link->move(60, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseMove(&window, QPoint(5, 5));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->CurrentColour(), QColor(0, 0, 238));
+        QVERIFY(!link->font().underline());
+
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(link, &enter);
+        QCOMPARE(link->CurrentColour(), QColor(255, 0, 0));
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        QCOMPARE(link->CurrentColour(), QColor(0, 0, 238));
+        QVERIFY(!link->font().underline());
+
+        link->MarkVisited(true);
+        QCOMPARE(link->CurrentColour(), QColor(85, 26, 139));
+        link->SetUnderlineMode(CHyperLink::UnderlineAlways);
+        QVERIFY(link->font().underline());
+    }
+
+    void clickOpensOnlyWebAndMailLinks_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("opens");
+        // clang-format off
+        QTest::newRow("http") << "http://example.org/a b" << true;
+        QTest::newRow("https") << "https://example.org/" << true;
+        QTest::newRow("mailto") << "mailto:someone@example.org" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "steam://run/1" << false;
+        QTest::newRow("no host") << "http://" << false;
+        QTest::newRow("empty") << "" << false;
+        // clang-format on
+    }
+
+    void clickOpensOnlyWebAndMailLinks()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, opens);
+        OpenedUrls opened;
+        QWidget window;
+        auto* link = new CHyperLink(QStringLiteral("link"), *m_prompter, &window);
+        link->SetLinkTarget(target.toStdString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(opened.urls.size(), opens ? 1 : 0);
+        QCOMPARE(link->IsVisited(), opens);
+        QCOMPARE(m_prompter->Questions().size(), size_t(opens ? 0 : 1));
+        if (!opens)
+            QVERIFY(m_prompter->Questions()[0].text.starts_with("Unable to open hyperlink:\n\n"));
+    }
+
+    void theUserGuideMayBeOpened()
+    {
+        const QString guide = UserGuidePath();
+        QVERIFY2(!guide.isEmpty(), "the user guide is copied beside the test program");
+        QVERIFY(HyperLinkUrl(UserGuideUrl().toString().toStdString()).isValid());
+        // Another local file beside it may not.
+        QVERIFY(!HyperLinkUrl(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString().toStdString())
+                     .isValid());
+        OpenedUrls opened;
+        QVERIFY(OpenUserGuide(*m_prompter));
+        QCOMPARE(opened.urls, QList<QUrl>{UserGuideUrl()});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    URLPropertiesTest properties;
+    HyperLinkTest link;
+    return QTest::qExec(&properties, argc, argv) | QTest::qExec(&link, argc, argv);
+}
+
+#include "URLPropertiesTest.moc"

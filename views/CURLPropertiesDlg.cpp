@@ -1,0 +1,116 @@
+#include "views/CURLPropertiesDlg.h"
+
+#include "engine/CURLItem.h"
+#include "platform/DisplayText.h"
+#include "shell/ui/Artwork.h"
+#include "shell/ui/CHyperLink.h"
+#include "shell/ui/DataExchange.h"
+#include "shell/ui/DialogButtons.h"
+#include "shell/ui/Named.h"
+#include "shell/ui/PlainLabel.h"
+#include "shell/ui/TypingLimit.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter),
+      m_number(Named(new QLineEdit(this), "numberEdit")), m_edits{Named(new QLineEdit(this), "urlEdit"),
+                                                                  Named(new QLineEdit(this), "nameEdit"),
+                                                                  Named(new QLineEdit(this), "titleEdit"),
+                                                                  Named(new QLineEdit(this), "keywordsEdit"),
+                                                                  Named(new QLineEdit(this), "descriptionEdit")},
+      m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
+      m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
+{
+    setObjectName(QStringLiteral("urlPropertiesDialog"));
+    setWindowTitle(tr("URL Properties"));
+    setWindowIcon(Artwork::ProgramIcon());
+    setSizeGripEnabled(true);
+    m_urlLink->setObjectName(QStringLiteral("urlLink"));
+    m_referrerLink->setObjectName(QStringLiteral("referrerLink"));
+    m_number->setReadOnly(true);
+    m_referrer->setReadOnly(true);
+    for (QLineEdit* edit : m_edits)
+        TypingLimit::Apply(edit);
+
+    auto* grid = new QGridLayout;
+    const std::pair<QWidget*, QLineEdit*> rows[] = {
+        {PlainLabel(tr("Number:"), this), m_number},
+        {m_urlLink, m_edits[0]},
+        {PlainLabel(tr("Name:"), this), m_edits[1]},
+        {PlainLabel(tr("Page Title:"), this), m_edits[2]},
+        {PlainLabel(tr("Page Keywords:"), this), m_edits[3]},
+        {PlainLabel(tr("Page Description:"), this), m_edits[4]},
+        {m_referrerLink, m_referrer},
+    };
+    int row = 0;
+    for (const auto& [label, edit] : rows) {
+        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(edit, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this);
+
+    // The boxes take the extra width; extra height stays below the buttons, which keep to the
+    // right edge.
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+    layout->addStretch(1);
+    resize(520, sizeHint().height());
+}
+
+int CURLPropertiesDlg::Run(CURLItem& record)
+{
+    m_pRecord = &record;
+    FillFromRecord();
+    return exec();
+}
+
+void CURLPropertiesDlg::FillFromRecord()
+{
+    const CURLItem& record = *m_pRecord;
+    m_number->setText(QString::number(qint64(record.ID) + 1));
+    const std::string* texts[] = {&record.URL, &record.Name, &record.Title, &record.Keywords, &record.Description};
+    for (int i = 0; i < 5; ++i) {
+        m_fields[i] = StoredTextField(*texts[i]);
+        m_edits[i]->setText(m_fields[i].Shown());
+        m_edits[i]->setCursorPosition(0);
+    }
+    m_strReferrer = record.Parent ? record.Parent->URL : std::string();
+    m_referrer->setText(DisplayText(m_strReferrer));
+    m_referrer->setCursorPosition(0);
+    m_urlLink->SetLinkTarget(record.URL);
+    m_referrerLink->SetLinkTarget(m_strReferrer);
+}
+
+void CURLPropertiesDlg::accept()
+{
+    if (!m_pRecord) {
+        QDialog::accept();
+        return;
+    }
+    DataExchange data(m_prompter);
+    std::string values[5];
+    for (int i = 0; i < 5; ++i) {
+        values[i] = m_fields[i].Read(m_edits[i]->text());
+        if (!data.MaxChars(m_edits[i], values[i]))
+            return;
+    }
+    if (!data.MaxChars(m_referrer, m_strReferrer))
+        return;
+    CURLItem& record = *m_pRecord;
+    record.URL = values[0];
+    record.Name = values[1];
+    record.Title = values[2];
+    record.Keywords = values[3];
+    record.Description = values[4];
+    QDialog::accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/ui/StoredTextField.h"
+
+#include <QDialog>
+
+struct CURLItem;
+class CHyperLink;
+class Prompter;
+class QLineEdit;
+
+// "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
+// the URL, name, title, keywords and description, and writes them back on OK. The "URL:" and
+// "Refferer URL:" labels are links to the two addresses. The fields stretch with the dialog.
+// The caller repaints the views and marks the document modified after OK.
+class CURLPropertiesDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CURLPropertiesDlg(Prompter& prompter, QWidget* parent = nullptr);
+
+    // Shows the record modally; QDialog::Accepted when OK wrote the edits into it.
+    int Run(CURLItem& record);
+
+    CHyperLink* URLLink() const { return m_urlLink; }
+    CHyperLink* ReferrerLink() const { return m_referrerLink; }
+
+    void accept() override;
+
+private:
+    void FillFromRecord();
+
+    Prompter& m_prompter;
+    CURLItem* m_pRecord = nullptr;
+    StoredTextField m_fields[5]; // URL, name, title, keywords, description
+    std::string m_strReferrer;
+    QLineEdit* m_number;
+    QLineEdit* m_edits[5];
+    QLineEdit* m_referrer;
+    CHyperLink* m_urlLink;
+    CHyperLink* m_referrerLink;
+};
