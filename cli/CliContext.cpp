@@ -41,8 +41,8 @@ std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStri
         const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
         const qsizetype options = text.indexOf(QLatin1String("[options]"));
         const qsizetype keepFrom = options >= 0 && options < lineEnd ? options : lineEnd;
-        text.replace(0, keepFrom, QStringLiteral("Usage: brenvale-cli [--data-dir DIR] ") + args.value(0) +
-                                      QLatin1Char(' '));
+        text.replace(0, keepFrom,
+                     QStringLiteral("Usage: brenvale-cli [--data-dir DIR] ") + args.value(0) + QLatin1Char(' '));
         PrintOut(text);
         return CliExit::Ok;
     }

@@ -21,7 +21,8 @@ struct CliContext {
 };
 
 // Exit codes of brenvale-cli.
-namespace CliExit {
+namespace CliExit
+{
 inline constexpr int Ok = 0;
 inline constexpr int Failure = 1;
 inline constexpr int Usage = 2;

@@ -8,7 +8,8 @@
 #include <QFileInfo>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void PrintHelp()
 {

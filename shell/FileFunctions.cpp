@@ -8,7 +8,8 @@
 #include <cstring>
 #include <glob.h>
 
-namespace {
+namespace
+{
 
 constexpr const char* ErrorCaption = "Brenvale";
 

@@ -4,7 +4,8 @@
 
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString KeyOf(const std::string& section, const std::string& value)
 {
@@ -17,9 +18,7 @@ QString KeyOf(const std::string& section, const std::string& value)
 
 const char* const SettingsStore::Maker = "Brenvale";
 
-SettingsStore::SettingsStore() : SettingsStore(DefaultFileName())
-{
-}
+SettingsStore::SettingsStore() : SettingsStore(DefaultFileName()) {}
 
 QString SettingsStore::DefaultFileName()
 {

@@ -1,12 +1,13 @@
+#include "shell/FileFunctions.h"
 #include "TestSupport.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/FileFunctions.h"
 #include "shell/ProgramDirectory.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(PathFunctionsTest, SplitAtTheLastSeparator)
 {

@@ -1,12 +1,13 @@
+#include "shell/SettingsStore.h"
 #include "TestSupport.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/Settings.h"
-#include "shell/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct SettingsFixture : ::testing::Test {
     TempFolder folder;
