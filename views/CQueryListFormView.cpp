@@ -233,11 +233,7 @@ bool CQueryListFormView::OnUpdateCommand(CommandState& state)
 
 void CQueryListFormView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QRect item = m_tree->visualRect(m_tree->selectionModel()->currentIndex());
-        at = m_tree->viewport()->mapToGlobal(item.isValid() ? item.bottomLeft() : QPoint(0, 0));
-    }
+    const QPoint at = ViewCommands::TreeMenuPoint(event, m_tree);
     ViewCommands::ShowMenu(this, m_context.actions,
                            {Command::Start, Command::Pause, Command::Stop, 0, Command::Clear, Command::DeleteSearch, 0,
                             Command::SearchProperties},

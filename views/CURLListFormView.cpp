@@ -156,11 +156,7 @@ bool CURLListFormView::OnUpdateCommand(CommandState& state)
 
 void CURLListFormView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QRect item = m_tree->visualRect(m_tree->selectionModel()->currentIndex());
-        at = m_tree->viewport()->mapToGlobal(item.isValid() ? item.bottomLeft() : QPoint(0, 0));
-    }
+    const QPoint at = ViewCommands::TreeMenuPoint(event, m_tree);
     ViewCommands::ShowMenu(this, m_context.actions,
                            {Command::OpenURL, Command::CopyLink, Command::DeleteURL, Command::URLProperties}, at,
                            QStringLiteral("urlTreeContextMenu"));

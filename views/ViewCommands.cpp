@@ -6,7 +6,9 @@
 #include "views/OpenLink.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QTreeView>
 
 namespace ViewCommands
 {
@@ -51,6 +53,14 @@ void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int
     if (defaultLast && menu.actions().size() > 1)
         menu.setDefaultAction(menu.actions().last());
     menu.exec(at);
+}
+
+QPoint TreeMenuPoint(const QContextMenuEvent* event, const QTreeView* tree)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return event->globalPos();
+    const QRect item = tree->visualRect(tree->selectionModel()->currentIndex());
+    return tree->viewport()->mapToGlobal(item.isValid() ? item.bottomLeft() : QPoint(0, 0));
 }
 
 } // namespace ViewCommands

@@ -6,6 +6,8 @@
 
 class CommandActions;
 class Prompter;
+class QContextMenuEvent;
+class QTreeView;
 class QWidget;
 struct CURLItem;
 
@@ -17,6 +19,10 @@ namespace ViewCommands
 bool IsURLCommand(int id);
 // Runs Open or Copy Link on the record; false for any other command or no record.
 bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter);
+
+// Where a tree view's context menu opens: at the mouse, or below the current item when the
+// menu key asked for it.
+QPoint TreeMenuPoint(const QContextMenuEvent* event, const QTreeView* tree);
 
 // Pops up the shared command actions (0 is a separator) at a screen point, their states
 // refreshed first; with defaultLast the last item is the bold default one.
