@@ -1,0 +1,66 @@
+#include "engine/SubstringAutomaton.h"
+
+#include <algorithm>
+#include <numeric>
+
+void SubstringAutomaton::Build(const std::vector<std::string>& strings)
+{
+    m_nodes.assign(1, Node{});
+    m_rootNext.assign(256, 0);
+
+    // Sorted, the strings below a node form one range, and its children split that range into
+    // consecutive ranges in byte order. Creating nodes breadth first from these ranges gives every
+    // node its children side by side and every fail target a smaller number than the node.
+    std::vector<int32_t> order;
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+        if (!strings[i].empty())
+            order.push_back(int32_t(i));
+    }
+    const auto byteAt = [&](int32_t id, std::size_t depth) { return uint8_t(strings[std::size_t(id)][depth]); };
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const std::string& x = strings[std::size_t(a)];
+        const std::string& y = strings[std::size_t(b)];
+        // Unsigned bytes, the order the children are searched in; ties keep the lower id first.
+        const int c = std::string_view(x).compare(y);
+        return c != 0 ? c < 0 : a < b;
+    });
+
+    struct Range {
+        std::size_t begin, end, depth;
+        int32_t parent;
+    };
+    std::vector<Range> ranges{{0, order.size(), 0, -1}};
+    for (std::size_t node = 0; node < m_nodes.size(); ++node) {
+        Range range = ranges[node];
+        // The one string that ends here sorts first; equal strings after it are never reported.
+        while (range.begin < range.end && strings[std::size_t(order[range.begin])].size() == range.depth) {
+            if (m_nodes[node].string < 0)
+                m_nodes[node].string = order[range.begin];
+            ++range.begin;
+        }
+        m_nodes[node].childBegin = int32_t(m_nodes.size());
+        for (std::size_t first = range.begin; first < range.end;) {
+            const uint8_t byte = byteAt(order[first], range.depth);
+            std::size_t last = first + 1;
+            while (last < range.end && byteAt(order[last], range.depth) == byte)
+                ++last;
+            Node child;
+            child.label = byte;
+            m_nodes.push_back(child);
+            ranges.push_back({first, last, range.depth + 1, int32_t(node)});
+            ++m_nodes[node].childCount;
+            first = last;
+        }
+    }
+
+    for (int32_t child = m_nodes[0].childBegin; child < m_nodes[0].childBegin + m_nodes[0].childCount; ++child)
+        m_rootNext[m_nodes[std::size_t(child)].label] = child;
+    // Breadth-first order: a node's fail target and its parent's are already known.
+    for (std::size_t node = 1; node < m_nodes.size(); ++node) {
+        const int32_t parent = ranges[node].parent;
+        Node& n = m_nodes[node];
+        n.fail = parent == 0 ? 0 : Next(m_nodes[std::size_t(parent)].fail, n.label);
+        const Node& fail = m_nodes[std::size_t(n.fail)];
+        n.output = fail.string >= 0 ? n.fail : fail.output;
+    }
+}

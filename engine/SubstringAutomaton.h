@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finds which of many fixed strings occur in a text in one pass over the text (Aho-Corasick), so
+// the cost of a search does not grow with the number of strings. The text is read with ASCII
+// letters lower-cased; the strings are expected in lower case.
+class SubstringAutomaton
+{
+public:
+    // Builds the automaton over the strings; a string's index is its id. Empty strings never match.
+    void Build(const std::vector<std::string>& strings);
+
+    // Calls found(id) for every occurrence of a string in text, ending positions left to right;
+    // a string that occurs several times is reported several times.
+    template <typename Found> void ForEachMatch(std::string_view text, Found found) const;
+
+private:
+    struct Node {
+        int32_t childBegin = 0; // children are contiguous, in ascending byte order
+        int32_t fail = 0;       // the longest proper suffix that is also a node
+        int32_t output = -1;    // the nearest node along the fail links that ends a string
+        int32_t string = -1;    // the id of the string ending here
+        uint16_t childCount = 0;
+        uint8_t label = 0; // the byte leading here from the parent
+    };
+
+    int32_t Child(int32_t node, uint8_t byte) const;
+    int32_t Next(int32_t node, uint8_t byte) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<int32_t> m_rootNext; // one entry per byte: the root's child, or 0
+};
+
+inline int32_t SubstringAutomaton::Child(int32_t node, uint8_t byte) const
+{
+    const Node& n = m_nodes[std::size_t(node)];
+    int32_t lo = n.childBegin;
+    int32_t hi = n.childBegin + n.childCount;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        const uint8_t label = m_nodes[std::size_t(mid)].label;
+        if (label == byte)
+            return mid;
+        if (label < byte)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+inline int32_t SubstringAutomaton::Next(int32_t node, uint8_t byte) const
+{
+    while (node != 0) {
+        const int32_t child = Child(node, byte);
+        if (child >= 0)
+            return child;
+        node = m_nodes[std::size_t(node)].fail;
+    }
+    return m_rootNext[byte];
+}
+
+template <typename Found> void SubstringAutomaton::ForEachMatch(std::string_view text, Found found) const
+{
+    if (m_nodes.size() <= 1)
+        return;
+    int32_t node = 0;
+    for (const char c : text) {
+        const uint8_t byte = (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : uint8_t(c);
+        node = Next(node, byte);
+        const Node& here = m_nodes[std::size_t(node)];
+        for (int32_t match = here.string >= 0 ? node : here.output; match >= 0;
+             match = m_nodes[std::size_t(match)].output)
+            found(m_nodes[std::size_t(match)].string);
+    }
+}
