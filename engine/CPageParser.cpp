@@ -2,6 +2,8 @@
 
 #include "engine/URLText.h"
 
+#include <array>
+
 namespace
 {
 
@@ -12,10 +14,30 @@ char LowerChar(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool EndsWithCloseTagStart(const std::string& text)
+// The characters that change the state of the normalisation or are white space it rewrites.
+constexpr std::array<bool, 256> SpecialChars = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'\0', '<', '>', '"', '\'', '\r', '\n', '\t', ' '})
+        special[c] = true;
+    return special;
+}();
+
+bool IsSpecial(char c)
 {
-    const std::size_t n = text.size();
-    return n >= 2 && text[n - 2] == '<' && text[n - 1] == '/';
+    return SpecialChars[static_cast<unsigned char>(c)];
+}
+
+// Removes leading and trailing white space without giving up the string's buffer.
+void TrimInPlace(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsTrimSpace(text[end - 1]))
+        --end;
+    std::size_t first = 0;
+    while (first < end && IsTrimSpace(text[first]))
+        ++first;
+    text.resize(end);
+    text.erase(0, first);
 }
 
 void SkipSpace(std::string_view& text)
@@ -59,9 +81,8 @@ void CPageParser::Configure(const std::string& includeText, const std::string& s
 
 int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL)
 {
-    // The page is a C string to the parser: a zero byte ends it.
-    page = page.substr(0, page.find('\0'));
     m_pResult = &result;
+    // The page is a C string to the parser: a zero byte ends it.
     Normalise(page);
 
     const int32_t mask = m_configuration.ExtractionMask;
@@ -82,19 +103,30 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     return 0;
 }
 
-// Lower-cases the tags and normalises white space in one pass. Neither step adds or removes the
-// characters the other one looks at ('<', '>', quotes; white space), so doing both per character
-// gives the same text as doing them one after the other. The white-space result equals repeating
-// "\r"/"\n"/"\t" -> " ", "  " -> " ", " >" -> ">" and "</ " -> "</" until none applies: every run
-// of white space becomes one space, which is dropped before a '>' and right after "</".
+// Lower-cases the tags and normalises white space in one pass, which also ends the page at its
+// first zero byte. Neither step adds or removes the characters the other one looks at ('<', '>',
+// quotes; white space), so doing both per character gives the same text as doing them one after
+// the other. The white-space result equals repeating "\r"/"\n"/"\t" -> " ", "  " -> " ",
+// " >" -> ">" and "</ " -> "</" until none applies: every run of white space becomes one space,
+// which is dropped before a '>' and right after "</".
 void CPageParser::Normalise(std::string_view page)
 {
+    // Written through a pointer into a buffer of the page's size: the text only ever shrinks.
     std::string& out = m_strPage;
-    out.clear();
-    out.reserve(page.size());
+    out.resize(page.size());
+    char* const begin = out.data();
+    char* o = begin;
     bool inTag = false;
     bool inQuotes = false;
-    for (char c : page) {
+    bool lower = false; // in a tag and outside quotes
+    for (const char *p = page.data(), *end = p + page.size(); p != end; ++p) {
+        char c = *p;
+        if (!IsSpecial(c)) {
+            *o++ = lower ? LowerChar(c) : c;
+            continue;
+        }
+        if (c == '\0')
+            break;
         if (!inTag) {
             if (c == '<') {
                 inTag = true;
@@ -106,20 +138,20 @@ void CPageParser::Normalise(std::string_view page)
             inQuotes = false;
         } else if (c == '"' || c == '\'') {
             inQuotes = !inQuotes; // one flag for both kinds of quote
-        } else if (!inQuotes) {
-            c = LowerChar(c);
         }
+        lower = inTag && !inQuotes;
 
         if (c == '\r' || c == '\n' || c == '\t')
             c = ' ';
         if (c == ' ') {
-            if ((!out.empty() && out.back() == ' ') || EndsWithCloseTagStart(out))
+            if (o != begin && (o[-1] == ' ' || (o - begin >= 2 && o[-2] == '<' && o[-1] == '/')))
                 continue;
-        } else if (c == '>' && !out.empty() && out.back() == ' ') {
-            out.pop_back();
+        } else if (c == '>' && o != begin && o[-1] == ' ') {
+            --o;
         }
-        out.push_back(c);
+        *o++ = c;
     }
+    out.resize(std::size_t(o - begin));
 }
 
 void CPageParser::ExtractLinks(const std::string& baseURL)
@@ -131,12 +163,14 @@ void CPageParser::ExtractLinks(const std::string& baseURL)
     });
 }
 
-std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const std::string& baseURL) const
+std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const std::string& baseURL)
 {
-    std::optional<std::string> href = GetAttribute(anchor, "href");
+    const std::optional<std::string_view> href = FindAttribute(anchor, "href");
     if (!href)
         return std::nullopt;
-    std::string address = std::move(*href);
+    // The working strings keep their buffers from link to link; only the link itself is new.
+    std::string& address = m_address;
+    address.assign(*href);
     DecodeEscapes(address);
     // Pull the target out of javascript:open('http://...') or a redirector's ...?u=http://...
     const std::size_t http = address.rfind("http");
@@ -146,20 +180,30 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
         if (tail != npos)
             address.erase(tail);
     }
-    address = Trim(std::move(address));
+    TrimInPlace(address);
     if (address.empty())
         return std::nullopt;
-    address = ResolveURL(address, baseURL);
-    if (!AcceptLink(address))
+    std::string url = ResolveURL(address, baseURL);
+    if (!AcceptLink(url))
         return std::nullopt;
 
-    std::string text(anchor);
+    std::string& text = m_text;
+    text.assign(anchor);
     StripTags(text);
     DecodeEscapes(text);
-    return CPageLink{Trim(std::move(text)), std::move(address)};
+    TrimInPlace(text);
+    return CPageLink{text, std::move(url)};
 }
 
 std::optional<std::string> CPageParser::GetAttribute(std::string_view tag, std::string_view name)
+{
+    const std::optional<std::string_view> value = FindAttribute(tag, name);
+    if (!value)
+        return std::nullopt;
+    return std::string(*value);
+}
+
+std::optional<std::string_view> CPageParser::FindAttribute(std::string_view tag, std::string_view name)
 {
     const std::size_t close = tag.find('>');
     if (close != npos)
@@ -184,7 +228,7 @@ std::optional<std::string> CPageParser::GetAttribute(std::string_view tag, std::
     const std::size_t end = rest.find_first_of(delimiters);
     if (end == npos)
         return std::nullopt;
-    return std::string(rest.substr(0, end));
+    return rest.substr(0, end);
 }
 
 void CPageParser::ExtractTitle()
@@ -209,13 +253,13 @@ void CPageParser::ExtractMeta()
     const auto take = [](std::string_view tag, const char* wanted, std::string& field, std::string& out) {
         if (!field.empty())
             return;
-        const std::optional<std::string> name = GetAttribute(tag, "name");
+        const std::optional<std::string_view> name = FindAttribute(tag, "name");
         if (!name || *name != wanted)
             return;
-        std::optional<std::string> content = GetAttribute(tag, "content");
+        const std::optional<std::string_view> content = FindAttribute(tag, "content");
         if (!content)
             return;
-        field = std::move(*content);
+        field = *content;
         DecodeEscapes(field);
         out = field;
     };

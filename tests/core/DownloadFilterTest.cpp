@@ -1,4 +1,5 @@
 #include "LiteralDownloadFilter.h"
+#include "SamplePages.h"
 #include "TestSupport.h"
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageParser.h"
@@ -215,10 +216,7 @@ TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnRandomListsAndLinks)
 // With a list of 200,000 entries every link used to be compared with every entry.
 TEST(DownloadFilterTest, ALongExcludeListCostsNoMorePerLink)
 {
-    std::string exclude;
-    for (int i = 0; i < 200000; ++i)
-        exclude += "tracker" + std::to_string(i) + ".example.net/ad\r\n";
-    exclude += "ads.example.org";
+    const std::string exclude = samples::LongExcludeList() + "ads.example.org";
     CDownloadFilter filter;
     filter.Configure("http:", SkipRulesText(), exclude);
     const literal::DownloadFilter expected("http:", SkipRulesText(), exclude);
@@ -232,8 +230,9 @@ TEST(DownloadFilterTest, ALongExcludeListCostsNoMorePerLink)
     // Compared one by one, these 10,000 links take about half a minute.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 3000);
 
-    for (const char* link : {"http://tracker199999.example.net/ad/x", "http://tracker1.example.net/ad",
-                             "http://TRACKER12.example.net/AD?ads.example.org", "http://tracker1.example.net/a"})
+    for (const char* link : {"http://ads199996.tracker-net.com/x", "http://cdn3.adserve.io/pixel?utm_campaign=c2",
+                             "http://x.org/BANNER/5/?ads.example.org", "http://ads1.tracker-net.co/",
+                             "http://x.org/?utm_campaign=c6&utm_campaign=c10"})
         ExpectSameVerdict(filter, expected, link, "200,000 entries");
 }
 
