@@ -1,5 +1,6 @@
 #include "engine/CDownloadFilter.h"
 
+#include "engine/TextSearch.h"
 #include "engine/URLText.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ LinkVerdict CDownloadFilter::Explain(const std::string& link) const
     if (link.find('.', colon + 1) == npos)
         return Verdict(false, LinkRule::NoDotAfterColon);
 
-    const std::size_t forbidden = link.find_first_of(",;\"'");
+    const std::size_t forbidden = FindFirstOf(link, ",;\"'");
     if (forbidden != npos)
         return Verdict(false, LinkRule::ForbiddenChar, std::string(1, link[forbidden]));
 

@@ -1,5 +1,6 @@
 #include "engine/CPageParser.h"
 
+#include "engine/TextSearch.h"
 #include "engine/URLText.h"
 
 #include <array>
@@ -27,6 +28,13 @@ bool IsSpecial(char c)
     return SpecialChars[static_cast<unsigned char>(c)];
 }
 
+// A space that the normalisation keeps as it stands: not the first character, and not after a
+// space or after the '/' that may end "</". A '>' after it takes it back.
+bool PlainSpace(char c, const char* out, const char* begin)
+{
+    return c == ' ' && out != begin && out[-1] != ' ' && out[-1] != '/';
+}
+
 // Removes leading and trailing white space without giving up the string's buffer.
 void TrimInPlace(std::string& text)
 {
@@ -46,26 +54,56 @@ void SkipSpace(std::string_view& text)
         text.remove_prefix(1);
 }
 
+// Finds a text that starts with '<' in the normalised page by looking only where the page has a
+// '<' (Normalise records these positions), not at every byte. Each search goes on from where the
+// last one stopped, so the positions searched from must never go back.
+class TagFinder
+{
+public:
+    TagFinder(std::string_view text, const std::vector<std::size_t>& starts, std::string_view what)
+        : m_text(text), m_starts(starts), m_what(what)
+    {
+    }
+
+    std::size_t operator()(std::size_t from)
+    {
+        while (m_index < m_starts.size() && m_starts[m_index] < from)
+            ++m_index;
+        for (; m_index < m_starts.size(); ++m_index) {
+            if (m_text.substr(m_starts[m_index]).starts_with(m_what))
+                return m_starts[m_index];
+        }
+        return npos;
+    }
+
+private:
+    std::string_view m_text;
+    const std::vector<std::size_t>& m_starts;
+    std::string_view m_what;
+    std::size_t m_index = 0;
+};
+
 // Calls take(element) for every element that runs from an `open` through the next `close`, with no
 // `next` (the start of another element) before that `close`; the scan goes on from that `next`.
-// The position of `close` is searched for again only once the scan has passed it, so a page with
-// one "</a>" after 100,000 "<a " is searched once, not 100,000 times.
-template <typename Take>
-void ForEachElement(const std::string& text, std::string_view open, std::string_view next, std::string_view close,
-                    Take take)
+// Each finder gives the first position of its text at or after the one asked for. The position of
+// `close` is searched for again only once the scan has passed it, so a page with one "</a>" after
+// 100,000 "<a " is searched once, not 100,000 times.
+template <typename FindOpen, typename FindNext, typename FindClose, typename Take>
+void ForEachElement(std::string_view text, FindOpen findOpen, FindNext findNext, FindClose findClose,
+                    std::size_t closeSize, Take take)
 {
     std::size_t end = npos;
     bool endKnown = false;
-    for (std::size_t b = text.find(open); b != npos;) {
+    for (std::size_t b = findOpen(0); b != npos;) {
         if (!endKnown || (end != npos && end < b)) {
-            end = text.find(close, b);
+            end = findClose(b);
             endKnown = true;
         }
-        const std::size_t e = text.find(next, b + 1);
+        const std::size_t e = findNext(b + 1);
         if (end == npos)
             return;
         if (e == npos || end < e)
-            take(std::string_view(text.data() + b, end + close.size() - b));
+            take(text.substr(b, end + closeSize - b));
         b = e;
     }
 }
@@ -111,20 +149,29 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
 // which is dropped before a '>' and right after "</".
 void CPageParser::Normalise(std::string_view page)
 {
-    // Written through a pointer into a buffer of the page's size: the text only ever shrinks.
+    // Written through a pointer into a buffer of the page's size: the text only ever shrinks, and
+    // a character once written is only ever taken back when it is a space.
     std::string& out = m_strPage;
     out.resize(page.size());
+    m_tagStarts.clear();
     char* const begin = out.data();
     char* o = begin;
     bool inTag = false;
     bool inQuotes = false;
     bool lower = false; // in a tag and outside quotes
-    for (const char *p = page.data(), *end = p + page.size(); p != end; ++p) {
-        char c = *p;
-        if (!IsSpecial(c)) {
-            *o++ = lower ? LowerChar(c) : c;
-            continue;
+    for (const char *p = page.data(), *end = p + page.size();; ++p) {
+        // Runs of ordinary characters and single spaces are copied as they stand, or lower-cased
+        // inside a tag; everything else, and a space after a space or a '/', takes the long way.
+        if (lower) {
+            for (; p != end && (!IsSpecial(*p) || PlainSpace(*p, o, begin)); ++p)
+                *o++ = LowerChar(*p);
+        } else {
+            for (; p != end && (!IsSpecial(*p) || PlainSpace(*p, o, begin)); ++p)
+                *o++ = *p;
         }
+        if (p == end)
+            break;
+        char c = *p;
         if (c == '\0')
             break;
         if (!inTag) {
@@ -148,6 +195,8 @@ void CPageParser::Normalise(std::string_view page)
                 continue;
         } else if (c == '>' && o != begin && o[-1] == ' ') {
             --o;
+        } else if (c == '<') {
+            m_tagStarts.push_back(std::size_t(o - begin));
         }
         *o++ = c;
     }
@@ -157,10 +206,11 @@ void CPageParser::Normalise(std::string_view page)
 void CPageParser::ExtractLinks(const std::string& baseURL)
 {
     // Any tag whose name begins with "a" (abbr, address) counts as the next anchor.
-    ForEachElement(m_strPage, "<a ", "<a", "</a>", [&](std::string_view anchor) {
-        if (std::optional<CPageLink> link = ExtractLink(anchor, baseURL))
-            m_pResult->Links.push_back(std::move(*link));
-    });
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<a "), TagFinder(m_strPage, m_tagStarts, "<a"),
+                   TagFinder(m_strPage, m_tagStarts, "</a>"), 4, [&](std::string_view anchor) {
+                       if (std::optional<CPageLink> link = ExtractLink(anchor, baseURL))
+                           m_pResult->Links.push_back(std::move(*link));
+                   });
 }
 
 std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const std::string& baseURL)
@@ -176,7 +226,7 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     const std::size_t http = address.rfind("http");
     if (http != npos && http > 0) {
         address.erase(0, http);
-        const std::size_t tail = address.find_first_of(" \"'");
+        const std::size_t tail = FindFirstOf(address, " \"'");
         if (tail != npos)
             address.erase(tail);
     }
@@ -225,7 +275,7 @@ std::optional<std::string_view> CPageParser::FindAttribute(std::string_view tag,
         delimiters = rest.substr(0, 1);
         rest.remove_prefix(1);
     }
-    const std::size_t end = rest.find_first_of(delimiters);
+    const std::size_t end = FindFirstOf(rest, delimiters);
     if (end == npos)
         return std::nullopt;
     return rest.substr(0, end);
@@ -233,10 +283,11 @@ std::optional<std::string_view> CPageParser::FindAttribute(std::string_view tag,
 
 void CPageParser::ExtractTitle()
 {
-    const std::size_t t = m_strPage.find("<title>");
+    TagFinder findTitle(m_strPage, m_tagStarts, "<title>");
+    const std::size_t t = findTitle(0);
     if (t == npos)
         return;
-    const std::size_t e = m_strPage.find("</title>", t);
+    const std::size_t e = TagFinder(m_strPage, m_tagStarts, "</title>")(t);
     if (e == npos)
         return;
     std::string title = m_strPage.substr(t, e + 8 - t);
@@ -264,8 +315,10 @@ void CPageParser::ExtractMeta()
         out = field;
     };
 
-    ForEachElement(m_strPage, "<meta ", "<meta", ">", [&](std::string_view tag) {
-        take(tag, "keywords", keywords, m_pResult->Keywords);
-        take(tag, "description", description, m_pResult->Description);
-    });
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
+                   findClose, 1, [&](std::string_view tag) {
+                       take(tag, "keywords", keywords, m_pResult->Keywords);
+                       take(tag, "description", description, m_pResult->Description);
+                   });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Turns one downloaded page into its links, title, meta keywords and meta description. It works on
 // the raw text with substring searches after lower-casing the tags and normalising white space,
@@ -54,9 +55,10 @@ private:
     void ExtractTitle();
     void ExtractMeta();
 
-    std::string m_strPage; // working copy of the last page
-    std::string m_address; // the link being extracted, reused from link to link
-    std::string m_text;    // its visible text, likewise
+    std::string m_strPage;                // working copy of the last page
+    std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
+    std::string m_address;                // the link being extracted, reused from link to link
+    std::string m_text;                   // its visible text, likewise
     CDownloadFilter m_filter;
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;

@@ -13,7 +13,8 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings)
     // node its children side by side and every fail target a smaller number than the node.
     std::vector<int32_t> order;
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        if (!strings[i].empty())
+        const std::string& s = strings[i];
+        if (!s.empty() && std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             order.push_back(int32_t(i));
     }
     const auto byteAt = [&](int32_t id, std::size_t depth) { return uint8_t(strings[std::size_t(id)][depth]); };
@@ -62,5 +63,38 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings)
         n.fail = parent == 0 ? 0 : Next(m_nodes[std::size_t(parent)].fail, n.label);
         const Node& fail = m_nodes[std::size_t(n.fail)];
         n.output = fail.string >= 0 ? n.fail : fail.output;
+    }
+    BuildTable();
+}
+
+void SubstringAutomaton::BuildTable()
+{
+    m_table.clear();
+    m_classOf.assign(256, 0);
+    std::vector<uint8_t> classBytes{0}; // the byte standing for each class; class 0 has none
+    for (std::size_t node = 1; node < m_nodes.size(); ++node) {
+        const uint8_t byte = m_nodes[node].label;
+        if (m_classOf[byte] == 0) {
+            m_classOf[byte] = uint16_t(classBytes.size());
+            classBytes.push_back(byte);
+        }
+    }
+    for (int c = 'A'; c <= 'Z'; ++c)
+        m_classOf[std::size_t(c)] = m_classOf[std::size_t(c - 'A' + 'a')];
+    m_classCount = classBytes.size();
+
+    // About 4 MB at most; beyond it the children and fail links serve.
+    constexpr std::size_t MaxTableEntries = std::size_t(1) << 20;
+    if (m_nodes.size() * m_classCount > MaxTableEntries)
+        return;
+    m_table.assign(m_nodes.size() * m_classCount, 0);
+    for (std::size_t node = 0; node < m_nodes.size(); ++node) {
+        int32_t* row = &m_table[node * m_classCount];
+        const int32_t* failRow = &m_table[std::size_t(m_nodes[node].fail) * m_classCount];
+        for (std::size_t k = 1; k < m_classCount; ++k) {
+            const int32_t child = Child(int32_t(node), classBytes[k]);
+            // Breadth-first order: the fail target's row is complete.
+            row[k] = child >= 0 ? child : (node == 0 ? 0 : failRow[k]);
+        }
     }
 }

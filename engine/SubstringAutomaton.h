@@ -7,7 +7,9 @@
 
 // Finds which of many fixed strings occur in a text in one pass over the text (Aho-Corasick), so
 // the cost of a search does not grow with the number of strings. The text is read with ASCII
-// letters lower-cased; the strings are expected in lower case.
+// letters lower-cased, so a string with an upper-case letter never matches. Small automata keep a
+// full transition table over the bytes the strings use; large ones keep only each node's children
+// and follow fail links, which needs far less memory for 200,000 strings.
 class SubstringAutomaton
 {
 public:
@@ -30,9 +32,15 @@ private:
 
     int32_t Child(int32_t node, uint8_t byte) const;
     int32_t Next(int32_t node, uint8_t byte) const;
+    void BuildTable();
 
     std::vector<Node> m_nodes;
     std::vector<int32_t> m_rootNext; // one entry per byte: the root's child, or 0
+    // The full table, when small enough: m_table[node * m_classCount + m_classOf[byte]]. Class 0
+    // stands for every byte no string uses; an upper-case letter has its lower-case letter's class.
+    std::vector<uint16_t> m_classOf;
+    std::size_t m_classCount = 0;
+    std::vector<int32_t> m_table;
 };
 
 inline int32_t SubstringAutomaton::Child(int32_t node, uint8_t byte) const
@@ -69,9 +77,14 @@ template <typename Found> void SubstringAutomaton::ForEachMatch(std::string_view
     if (m_nodes.size() <= 1)
         return;
     int32_t node = 0;
+    const bool table = !m_table.empty();
     for (const char c : text) {
-        const uint8_t byte = (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : uint8_t(c);
-        node = Next(node, byte);
+        if (table) {
+            node = m_table[std::size_t(node) * m_classCount + m_classOf[uint8_t(c)]];
+        } else {
+            const uint8_t byte = (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : uint8_t(c);
+            node = Next(node, byte);
+        }
         const Node& here = m_nodes[std::size_t(node)];
         for (int32_t match = here.string >= 0 ? node : here.output; match >= 0;
              match = m_nodes[std::size_t(match)].output)
