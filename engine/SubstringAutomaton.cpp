@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-void SubstringAutomaton::Build(const std::vector<std::string>& strings)
+void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::size_t tableLimit)
 {
     m_nodes.assign(1, Node{});
     m_rootNext.assign(256, 0);
@@ -64,10 +64,10 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings)
         const Node& fail = m_nodes[std::size_t(n.fail)];
         n.output = fail.string >= 0 ? n.fail : fail.output;
     }
-    BuildTable();
+    BuildTable(tableLimit);
 }
 
-void SubstringAutomaton::BuildTable()
+void SubstringAutomaton::BuildTable(std::size_t tableLimit)
 {
     m_table.clear();
     m_classOf.assign(256, 0);
@@ -83,9 +83,8 @@ void SubstringAutomaton::BuildTable()
         m_classOf[std::size_t(c)] = m_classOf[std::size_t(c - 'A' + 'a')];
     m_classCount = classBytes.size();
 
-    // About 4 MB at most; beyond it the children and fail links serve.
-    constexpr std::size_t MaxTableEntries = std::size_t(1) << 20;
-    if (m_nodes.size() * m_classCount > MaxTableEntries)
+    // Beyond the limit the children and fail links serve.
+    if (m_nodes.size() * m_classCount > tableLimit)
         return;
     m_table.assign(m_nodes.size() * m_classCount, 0);
     for (std::size_t node = 0; node < m_nodes.size(); ++node) {

@@ -13,8 +13,11 @@
 class SubstringAutomaton
 {
 public:
+    // A full table of this many entries (4 bytes each) at most.
+    static constexpr std::size_t DefaultTableLimit = std::size_t(1) << 20;
+
     // Builds the automaton over the strings; a string's index is its id. Empty strings never match.
-    void Build(const std::vector<std::string>& strings);
+    void Build(const std::vector<std::string>& strings, std::size_t tableLimit = DefaultTableLimit);
 
     // Calls found(id) for every occurrence of a string in text, ending positions left to right;
     // a string that occurs several times is reported several times.
@@ -32,7 +35,7 @@ private:
 
     int32_t Child(int32_t node, uint8_t byte) const;
     int32_t Next(int32_t node, uint8_t byte) const;
-    void BuildTable();
+    void BuildTable(std::size_t tableLimit);
 
     std::vector<Node> m_nodes;
     std::vector<int32_t> m_rootNext; // one entry per byte: the root's child, or 0
