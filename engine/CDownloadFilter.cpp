@@ -34,11 +34,6 @@ std::size_t FindMailto(const std::string& link)
     return npos;
 }
 
-LinkVerdict Verdict(bool accepted, LinkRule rule, std::string detail = {})
-{
-    return {accepted, rule, std::move(detail)};
-}
-
 } // namespace
 
 std::string LinkVerdict::Reason() const
@@ -185,34 +180,40 @@ const CDownloadFilter::SkipRule* CDownloadFilter::RejectingSkipRule(const Matche
 
 LinkVerdict CDownloadFilter::Explain(const std::string& link) const
 {
+    const Decision decision = Decide(link);
+    return {decision.accepted, decision.rule, std::string(decision.detail)};
+}
+
+CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
+{
     // The characters of the first steps have no case: the link is searched as it stands.
     const std::size_t colon = link.find(':');
     if (colon == npos)
-        return Verdict(false, LinkRule::NoColon);
+        return {false, LinkRule::NoColon, {}};
     if (link.find('.', colon + 1) == npos)
-        return Verdict(false, LinkRule::NoDotAfterColon);
+        return {false, LinkRule::NoDotAfterColon, {}};
 
     const std::size_t forbidden = FindFirstOf(link, ",;\"'");
     if (forbidden != npos)
-        return Verdict(false, LinkRule::ForbiddenChar, std::string(1, link[forbidden]));
+        return {false, LinkRule::ForbiddenChar, std::string_view(link).substr(forbidden, 1)};
 
     const std::size_t mailto = FindMailto(link);
     if (mailto != npos) {
         const bool valid = IsEmailAddress(LowerCase(link.substr(mailto + 7)));
-        return Verdict(valid, LinkRule::MailtoAddress);
+        return {valid, LinkRule::MailtoAddress, {}};
     }
 
     Matches matches;
     FindMatches(link, matches);
 
     if (!m_arrInclude.empty() && !matches.include)
-        return Verdict(false, LinkRule::NoIncludeEntry);
+        return {false, LinkRule::NoIncludeEntry, {}};
 
     if (const SkipRule* rule = RejectingSkipRule(matches))
-        return Verdict(false, LinkRule::SkipRule, rule->host);
+        return {false, LinkRule::SkipRule, rule->host};
 
     if (matches.exclude >= 0)
-        return Verdict(false, LinkRule::ExcludeEntry, m_arrExclude[std::size_t(matches.exclude)]);
+        return {false, LinkRule::ExcludeEntry, m_arrExclude[std::size_t(matches.exclude)]};
 
-    return Verdict(true, LinkRule::NoRuleRejected);
+    return {true, LinkRule::NoRuleRejected, {}};
 }

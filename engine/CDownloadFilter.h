@@ -3,6 +3,7 @@
 #include "engine/SubstringAutomaton.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The rule of the download filter that decided about a link.
@@ -37,7 +38,7 @@ public:
     // The texts are lower-cased here; include and exclude split at line feeds, skip rules at ';'.
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText);
 
-    bool AcceptLink(const std::string& link) const { return Explain(link).accepted; }
+    bool AcceptLink(const std::string& link) const { return Decide(link).accepted; }
     LinkVerdict Explain(const std::string& link) const;
 
 private:
@@ -58,6 +59,14 @@ private:
     };
     // What one pass over a link found.
     struct Matches;
+    // A verdict whose detail points into the link or the lists: the crawl's test copies nothing.
+    struct Decision {
+        bool accepted = false;
+        LinkRule rule = LinkRule::NoRuleRejected;
+        std::string_view detail;
+    };
+
+    Decision Decide(const std::string& link) const;
 
     void FindMatches(const std::string& link, Matches& matches) const;
     // The rule that rejects the link, or nullptr when none does.

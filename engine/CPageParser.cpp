@@ -28,6 +28,11 @@ bool IsSpecial(char c)
     return SpecialChars[static_cast<unsigned char>(c)];
 }
 
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
 // A space that the normalisation keeps as it stands: not the first character, and not after a
 // space or after the '/' that may end "</". A '>' after it takes it back.
 bool PlainSpace(char c, const char* out, const char* begin)
@@ -188,11 +193,14 @@ void CPageParser::Normalise(std::string_view page)
         }
         lower = inTag && !inQuotes;
 
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-        if (c == ' ') {
+        if (IsWhite(c)) {
+            // The rest of a run of white space is dropped whatever its first character did, and
+            // changes no flag: skip it at once.
+            while (p + 1 != end && IsWhite(p[1]))
+                ++p;
             if (o != begin && (o[-1] == ' ' || (o - begin >= 2 && o[-2] == '<' && o[-1] == '/')))
                 continue;
+            c = ' ';
         } else if (c == '>' && o != begin && o[-1] == ' ') {
             --o;
         } else if (c == '<') {

@@ -27,10 +27,10 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::siz
     });
 
     struct Range {
-        std::size_t begin, end, depth;
+        uint32_t begin, end, depth;
         int32_t parent;
     };
-    std::vector<Range> ranges{{0, order.size(), 0, -1}};
+    std::vector<Range> ranges{{0, uint32_t(order.size()), 0, -1}};
     for (std::size_t node = 0; node < m_nodes.size(); ++node) {
         Range range = ranges[node];
         // The one string that ends here sorts first; equal strings after it are never reported.
@@ -40,9 +40,9 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::siz
             ++range.begin;
         }
         m_nodes[node].childBegin = int32_t(m_nodes.size());
-        for (std::size_t first = range.begin; first < range.end;) {
+        for (uint32_t first = range.begin; first < range.end;) {
             const uint8_t byte = byteAt(order[first], range.depth);
-            std::size_t last = first + 1;
+            uint32_t last = first + 1;
             while (last < range.end && byteAt(order[last], range.depth) == byte)
                 ++last;
             Node child;

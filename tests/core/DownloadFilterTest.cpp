@@ -118,6 +118,7 @@ void ExpectSameVerdict(const CDownloadFilter& filter, const literal::DownloadFil
     ASSERT_EQ(got.accepted, want.accepted) << link << " with " << lists;
     ASSERT_EQ(got.rule, want.rule) << link << " with " << lists;
     ASSERT_EQ(got.detail, want.detail) << link << " with " << lists;
+    ASSERT_EQ(filter.AcceptLink(link), want.accepted) << link << " with " << lists;
 }
 
 // Entries that overlap, nest, repeat and share their ends with host texts and pieces: the cases a
