@@ -96,4 +96,9 @@ void SubstringAutomaton::BuildTable(std::size_t tableLimit)
             row[k] = child >= 0 ? child : (node == 0 ? 0 : failRow[k]);
         }
     }
+    for (int32_t& entry : m_table) {
+        const Node& next = m_nodes[std::size_t(entry)];
+        const int32_t row = entry * int32_t(m_classCount);
+        entry = (next.string >= 0 || next.output >= 0) ? ~row : row;
+    }
 }

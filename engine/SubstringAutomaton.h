@@ -36,11 +36,14 @@ private:
     int32_t Child(int32_t node, uint8_t byte) const;
     int32_t Next(int32_t node, uint8_t byte) const;
     void BuildTable(std::size_t tableLimit);
+    template <typename Found> void Report(int32_t node, Found& found) const;
 
     std::vector<Node> m_nodes;
     std::vector<int32_t> m_rootNext; // one entry per byte: the root's child, or 0
-    // The full table, when small enough: m_table[node * m_classCount + m_classOf[byte]]. Class 0
-    // stands for every byte no string uses; an upper-case letter has its lower-case letter's class.
+    // The full table, when small enough. Class 0 stands for every byte no string uses; an upper-case
+    // letter has its lower-case letter's class. An entry of row r (node r / m_classCount) at
+    // r + m_classOf[byte] is the next node's row, or, when a string ends at the next node, the
+    // complement of that row: one lookup per byte, and a test of the sign for a match.
     std::vector<uint16_t> m_classOf;
     std::size_t m_classCount = 0;
     std::vector<int32_t> m_table;
@@ -75,22 +78,34 @@ inline int32_t SubstringAutomaton::Next(int32_t node, uint8_t byte) const
     return m_rootNext[byte];
 }
 
+template <typename Found> void SubstringAutomaton::Report(int32_t node, Found& found) const
+{
+    const Node& here = m_nodes[std::size_t(node)];
+    for (int32_t match = here.string >= 0 ? node : here.output; match >= 0; match = m_nodes[std::size_t(match)].output)
+        found(m_nodes[std::size_t(match)].string);
+}
+
 template <typename Found> void SubstringAutomaton::ForEachMatch(std::string_view text, Found found) const
 {
     if (m_nodes.size() <= 1)
         return;
-    int32_t node = 0;
-    const bool table = !m_table.empty();
-    for (const char c : text) {
-        if (table) {
-            node = m_table[std::size_t(node) * m_classCount + m_classOf[uint8_t(c)]];
-        } else {
-            const uint8_t byte = (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : uint8_t(c);
-            node = Next(node, byte);
+    if (!m_table.empty()) {
+        std::size_t row = 0;
+        for (const char c : text) {
+            const int32_t entry = m_table[row + m_classOf[uint8_t(c)]];
+            if (entry >= 0) {
+                row = std::size_t(entry);
+                continue;
+            }
+            row = std::size_t(~entry);
+            Report(int32_t(row / m_classCount), found);
         }
-        const Node& here = m_nodes[std::size_t(node)];
-        for (int32_t match = here.string >= 0 ? node : here.output; match >= 0;
-             match = m_nodes[std::size_t(match)].output)
-            found(m_nodes[std::size_t(match)].string);
+        return;
+    }
+    int32_t node = 0;
+    for (const char c : text) {
+        const uint8_t byte = (c >= 'A' && c <= 'Z') ? uint8_t(c - 'A' + 'a') : uint8_t(c);
+        node = Next(node, byte);
+        Report(node, found);
     }
 }
