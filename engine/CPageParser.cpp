@@ -4,6 +4,9 @@
 #include "engine/URLText.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -39,6 +42,50 @@ bool PlainSpace(char c, const char* out, const char* begin)
 {
     return c == ' ' && out != begin && out[-1] != ' ' && out[-1] != '/';
 }
+
+#if defined(__SSE2__)
+// Copies, 16 at a time, the characters the loop below would copy one by one (ordinary characters
+// and spaces PlainSpace keeps), lower-cased when asked, up to the first one it must look at, and
+// returns how many it copied.
+std::size_t CopyPlainBlocks(const char* p, const char* end, char* o, const char* begin, bool lower)
+{
+    const char* const start = p;
+    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    // The output is never longer than the input read so far, so a whole block fits where it goes;
+    // what follows the first character to look at is written again later.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i other =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(eq(v, '\0'), eq(v, '<')), _mm_or_si128(eq(v, '>'), eq(v, '"'))),
+                         _mm_or_si128(_mm_or_si128(eq(v, '\''), eq(v, '\r')), _mm_or_si128(eq(v, '\n'), eq(v, '\t'))));
+        const unsigned spaces = unsigned(_mm_movemask_epi8(eq(v, ' ')));
+        const unsigned slashes = unsigned(_mm_movemask_epi8(eq(v, '/')));
+        // A space is kept as it stands unless the character before it is a space or a '/'.
+        char* const to = o + (p - start);
+        const unsigned first = (to == begin || to[-1] == ' ' || to[-1] == '/') ? 1u : 0u;
+        const unsigned stop = unsigned(_mm_movemask_epi8(other)) | (spaces & (((spaces | slashes) << 1) | first));
+        __m128i out = v;
+        if (lower) {
+            // 'A'..'Z' moved to the bottom of the signed range; 0x20 added to those.
+            const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(0x80 - 'A')));
+            const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(0x80 + 26)));
+            out = _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+        if (stop != 0) {
+            p += __builtin_ctz(stop);
+            break;
+        }
+        p += 16;
+    }
+    return std::size_t(p - start);
+}
+#else
+std::size_t CopyPlainBlocks(const char*, const char*, char*, const char*, bool)
+{
+    return 0;
+}
+#endif
 
 // Removes leading and trailing white space without giving up the string's buffer.
 void TrimInPlace(std::string& text)
@@ -167,6 +214,11 @@ void CPageParser::Normalise(std::string_view page)
     for (const char *p = page.data(), *end = p + page.size();; ++p) {
         // Runs of ordinary characters and single spaces are copied as they stand, or lower-cased
         // inside a tag; everything else, and a space after a space or a '/', takes the long way.
+        if (p != end && !IsSpecial(*p)) {
+            const std::size_t run = CopyPlainBlocks(p, end, o, begin, lower);
+            p += run;
+            o += run;
+        }
         if (lower) {
             for (; p != end && (!IsSpecial(*p) || PlainSpace(*p, o, begin)); ++p)
                 *o++ = LowerChar(*p);
