@@ -73,7 +73,7 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
     SplitDelimited(m_arrSkip, LowerCase(skipText), ';');
     SplitDelimited(m_arrExclude, LowerCase(excludeText), '\n');
 
-    m_needleTexts.clear();
+    std::vector<std::string> needleTexts; // only the automaton needs them
     m_needles.clear();
     m_skipSlotNeedles.clear();
     std::unordered_map<std::string, int32_t> ids;
@@ -81,9 +81,9 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
     const auto needleFor = [&](const std::string& text) {
         if (text.empty())
             return int32_t(-1);
-        const auto [found, added] = ids.try_emplace(text, int32_t(m_needleTexts.size()));
+        const auto [found, added] = ids.try_emplace(text, int32_t(needleTexts.size()));
         if (added) {
-            m_needleTexts.push_back(text);
+            needleTexts.push_back(text);
             m_needles.emplace_back();
         }
         return found->second;
@@ -130,7 +130,7 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
         m_skipRules.push_back(std::move(parsed));
     }
 
-    m_automaton.Build(m_needleTexts);
+    m_automaton.Build(needleTexts);
 }
 
 void CDownloadFilter::FindMatches(const std::string& link, Matches& matches) const

@@ -77,7 +77,6 @@ private:
     std::vector<std::string> m_arrExclude;
     std::vector<SkipRule> m_skipRules; // m_arrSkip split once, so no link pays for the splitting
 
-    std::vector<std::string> m_needleTexts;
     std::vector<Needle> m_needles;
     std::vector<int32_t> m_skipSlotNeedles; // the needle of each skip slot
     SubstringAutomaton m_automaton;

@@ -64,6 +64,7 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::siz
         const Node& fail = m_nodes[std::size_t(n.fail)];
         n.output = fail.string >= 0 ? n.fail : fail.output;
     }
+    m_nodes.shrink_to_fit(); // grown by doubling: up to twice the nodes' size otherwise
     BuildTable(tableLimit);
 }
 
