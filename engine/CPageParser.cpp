@@ -66,7 +66,7 @@ std::size_t CopyPlainBlocks(const char* p, const char* end, char* o, const char*
         const unsigned stop = unsigned(_mm_movemask_epi8(other)) | (spaces & (((spaces | slashes) << 1) | first));
         __m128i out = v;
         if (lower) {
-            // 'A'..'Z' moved to the bottom of the signed range; 0x20 added to those.
+            // 'A'..'Z' moved to the bottom of the signed range; 0x20 set in those.
             const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(0x80 - 'A')));
             const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(0x80 + 26)));
             out = _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
