@@ -77,6 +77,7 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
     m_needles.clear();
     m_skipSlotNeedles.clear();
     std::unordered_map<std::string, int32_t> ids;
+    ids.reserve(m_arrInclude.size() + m_arrExclude.size());
     // Empty texts get no needle: as entries they never match, as pieces they are always present.
     const auto needleFor = [&](const std::string& text) {
         if (text.empty())
