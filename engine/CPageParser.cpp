@@ -192,7 +192,7 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     m_pResult = nullptr;
     // A page of nothing but '<' needs eight bytes a byte for its tag positions: do not keep that
     // much until the next page.
-    constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 16;
+    constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 20; // 8 MB
     if (m_tagStarts.capacity() > MaxKeptTagStarts)
         std::vector<std::size_t>().swap(m_tagStarts);
     return 0;
