@@ -94,9 +94,10 @@ void SettingsStore::Set(const StringSetting& setting, const std::string& text)
     WriteProfileString(setting.section, setting.name, text);
 }
 
-void SettingsStore::Sync()
+bool SettingsStore::Sync()
 {
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 QString SettingsStore::FileName() const

@@ -41,7 +41,8 @@ public:
     void Set(const IntSetting& setting, int number);
     void Set(const StringSetting& setting, const std::string& text);
 
-    void Sync();
+    // Writes pending changes to the file; false when they could not be written.
+    bool Sync();
     static QString DefaultFileName();
     QString FileName() const;
 

@@ -84,6 +84,25 @@ TEST(FileFunctionsTest, FailedWriteLeavesTheOldFileAndReportsFalse)
     EXPECT_EQ(prompter.Questions().size(), 1u);
 }
 
+// A full disk: a small text sits in the write buffer until the file is committed; a failure there
+// is still reported and the old file stays.
+TEST(FileFunctionsTest, WriteWholeFileReportsAFullDisk)
+{
+    TempFolder folder;
+    folder.Write("list.txt", "old");
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    bool written = true;
+    {
+        FileSizeLimit full(0);
+        written = WriteWholeFile("new words", folder.File("list.txt"), prompter);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+    EXPECT_EQ(folder.Read("list.txt"), "old");
+    EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files).size(), 1);
+}
+
 TEST(ProgramDirectoryTest, FollowsTheOrderOfChoices)
 {
     TempFolder home, exe, data;

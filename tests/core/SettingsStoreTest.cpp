@@ -98,4 +98,20 @@ TEST_F(SettingsFixture, ConnectionChoiceFollowsTheSettings)
     EXPECT_TRUE(ConnectionChoice::Read(store).Direct());
 }
 
+// Settings that cannot be written on a full disk are reported and the old file stays.
+TEST_F(SettingsFixture, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    store.Set(Settings::NumThreads, 12);
+    ASSERT_TRUE(store.Sync());
+    const std::string before = folder.Read("Brenvale.conf");
+    store.Set(Settings::NumThreads, 13);
+    bool synced = true;
+    {
+        FileSizeLimit full(0);
+        synced = store.Sync();
+    }
+    EXPECT_FALSE(synced);
+    EXPECT_EQ(folder.Read("Brenvale.conf"), before);
+}
+
 } // namespace
