@@ -9,27 +9,30 @@ CliDocument::CliDocument(CliContext& context, Access access, bool force, Records
     : m_document(std::make_unique<CBrenvaleDoc>(context.prompter, context.settings, context.dataDir)),
       m_lock(context.dataDir), m_searchListPath(context.dataDir + StorageFormat::SearchListName)
 {
-    const bool locked = m_lock.TryLock("brenvale-cli");
-    if (access == Access::Write && !locked) {
+    if (access == Access::Read) {
+        // A reader holds the folder only to finish a save that a crash interrupted, and only when
+        // no writer is at work, so that it never keeps a writer out.
+        if (StorageWriter::HasInterruptedSave(context.dataDir) && m_lock.TryLock("brenvale-cli")) {
+            StorageWriter::CompleteInterruptedSave(context.dataDir, m_searchListPath);
+            m_lock.Unlock();
+        }
+        m_document->SetReadOnly(true);
+        m_document->OnNewDocument();
+        // Files that a full load would not read whole go the full way, which reports what is wrong.
+        if (records == Records::Streamed)
+            m_streamed = TextDriverReader::LoadSearchesOnly(m_searchListPath, m_document->GetSearchList());
+        if (!m_streamed)
+            m_document->OnOpenDocument(m_searchListPath);
+        return;
+    }
+
+    if (!m_lock.TryLock("brenvale-cli")) {
         Failure(QString::fromStdString(m_lock.RefusalText()));
         m_ready = false;
         return;
     }
-    m_document->SetReadOnly(!locked);
     m_document->OnNewDocument();
-    if (access == Access::Read && records == Records::Streamed) {
-        if (locked)
-            StorageWriter::CompleteInterruptedSave(context.dataDir, m_searchListPath);
-        // Files that a full load would not read whole go the full way, which reports what is wrong.
-        m_streamed = TextDriverReader::LoadSearchesOnly(m_searchListPath, m_document->GetSearchList());
-    }
-    if (!m_streamed)
-        m_document->OnOpenDocument(m_searchListPath);
-    if (access == Access::Read) {
-        m_document->SetReadOnly(true);
-        m_lock.Unlock();
-        return;
-    }
+    m_document->OnOpenDocument(m_searchListPath);
     if (!m_document->LoadWasIncomplete())
         return;
     if (!force) {

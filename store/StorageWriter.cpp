@@ -106,8 +106,13 @@ public:
             m_error = "not a regular file";
             return false;
         }
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // The new file keeps the old one's permissions.
+            const QFileInfo old(QString::fromStdString(m_target));
+            if (old.exists())
+                m_file.setPermissions(old.permissions());
             return true;
+        }
         m_error = m_file.errorString().toStdString();
         return false;
     }
@@ -244,6 +249,11 @@ bool CreateFile(const std::string& path, const char* text, Prompter& prompter)
 }
 
 } // namespace
+
+bool StorageWriter::HasInterruptedSave(const std::string& directory)
+{
+    return QFileInfo::exists(QString::fromStdString(CommitMarkerPath(directory)));
+}
 
 std::string StorageWriter::CompleteInterruptedSave(const std::string& directory, const std::string& searchListPath)
 {

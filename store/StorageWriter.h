@@ -25,6 +25,7 @@ public:
     // Finishes a save that committed but was interrupted before both files replaced the old ones,
     // and removes pending files of a save that never committed. Only the folder's writer may call
     // it. Returns the error text, empty on success.
+    static bool HasInterruptedSave(const std::string& directory);
     static std::string CompleteInterruptedSave(const std::string& directory, const std::string& searchListPath);
 
     // One row of each file, with its CR LF.

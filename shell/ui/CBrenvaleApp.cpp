@@ -73,6 +73,9 @@ int CBrenvaleApp::ExitInstance(int result)
     m_messageBoxes.SetParent(nullptr);
     m_frame.reset();
     m_document.reset();
+    // The document's last value is written now rather than silently when the store goes.
+    if (m_settings)
+        m_settings->SyncOrAsk(*m_prompter);
     m_lock.reset();
     return result;
 }

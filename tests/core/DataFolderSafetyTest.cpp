@@ -192,6 +192,9 @@ TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
         EXPECT_EQ(listed.out, committed ? "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n"
                                         : "Alpha\thttp://a/\t3\t0\t0\t1 of 3\t0\n"
                                           "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n");
+        EXPECT_FALSE(Files().contains(QStringLiteral("SaveCommitted.txt")));
+        // The next save clears what the killed one left.
+        ASSERT_EQ(AddSearch(QStringLiteral("Gamma")).exitCode, 0);
         EXPECT_EQ(Files().size(), 4) << Files().join(QLatin1Char(' ')).toStdString(); // and Brenvale.lock
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -65,6 +66,20 @@ TEST(FileFunctionsTest, ReadingAFolderAsksRetryThenCancelGivesEmptyText)
     EXPECT_EQ(questions[0].buttons, PromptButtons::RetryCancel);
     EXPECT_EQ(questions[0].icon, PromptIcon::Error);
     EXPECT_NE(questions[0].text.find("InclURLList.txt"), std::string::npos);
+}
+
+// A FIFO would block the reading until some program wrote to it, a device might never end.
+TEST(FileFunctionsTest, ReadingWhatIsNotARegularFileIsRefused)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0644), 0);
+    for (const std::string& path : {folder.File("fifo"), std::string("/dev/zero")}) {
+        ScriptedPrompter prompter(PromptAnswer::Cancel);
+        EXPECT_EQ(ReadWholeFile(path, prompter), "");
+        ASSERT_EQ(prompter.Questions().size(), 1u);
+        EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+        EXPECT_NE(prompter.Questions()[0].text.find("is not a regular file"), std::string::npos);
+    }
 }
 
 TEST(FileFunctionsTest, WriteWholeFileReplacesTheContents)

@@ -105,12 +105,15 @@ TEST_F(SettingsFixture, AFullDiskIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(store.Sync());
     const std::string before = folder.Read("Brenvale.conf");
     store.Set(Settings::NumThreads, 13);
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
     bool synced = true;
     {
         FileSizeLimit full(0);
-        synced = store.Sync();
+        synced = store.SyncOrAsk(prompter);
     }
     EXPECT_FALSE(synced);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
     EXPECT_EQ(folder.Read("Brenvale.conf"), before);
 }
 
