@@ -155,13 +155,25 @@ std::string CommitMarkerPath(const std::string& directory)
     return directory + CommitMarkerName;
 }
 
+// A file in the folder is named relative to it, so that a folder moved after a crash still finds
+// its files.
+std::string NameInMarker(const std::string& directory, const std::string& path)
+{
+    return path.starts_with(directory) ? path.substr(directory.size()) : path;
+}
+
+std::string PathFromMarker(const std::string& directory, const std::string& name)
+{
+    return name.starts_with('/') ? name : directory + name;
+}
+
 // The commit point of a save: the marker names each complete pending file and the file it
 // replaces. It is written to its own temporary name and renamed, so it is there whole or not at all.
 bool WriteCommitMarker(const std::string& directory, const std::vector<const PendingFile*>& files)
 {
     std::string text;
     for (const PendingFile* file : files)
-        text += file->PendingPath() + '\n' + file->Target() + '\n';
+        text += NameInMarker(directory, file->PendingPath()) + '\n' + NameInMarker(directory, file->Target()) + '\n';
     const std::string marker = CommitMarkerPath(directory);
     QFile file(QString::fromStdString(marker + PendingSuffix));
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -271,8 +283,8 @@ std::string StorageWriter::CompleteInterruptedSave(const std::string& directory,
     file.close();
     SaveStep step = SaveStep::Committed;
     for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const std::string pending = lines[i].toStdString();
-        const std::string target = lines[i + 1].toStdString();
+        const std::string pending = PathFromMarker(directory, lines[i].toStdString());
+        const std::string target = PathFromMarker(directory, lines[i + 1].toStdString());
         // A file already moved by an earlier, interrupted completion is gone from its pending name.
         if (QFileInfo::exists(QString::fromStdString(pending)) && std::rename(pending.c_str(), target.c_str()) != 0)
             return ErrorText("Cannot save the list file", target, QString::fromLocal8Bit(std::strerror(errno)));

@@ -199,6 +199,24 @@ TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
     }
 }
 
+// A save killed after its commit is finished even when the folder moved in the meantime.
+TEST_F(DataFolderSafetyTest, ACommittedSaveIsFinishedInAMovedFolder)
+{
+    const CliResult killed = Run({QStringLiteral("delete"), QStringLiteral("Alpha"), QStringLiteral("--yes")},
+                                 {QStringLiteral("BRENVALE_TEST_KILL_SAVE_AFTER_STEP=3")});
+    ASSERT_TRUE(killed.crashed);
+    const QString folder = QString::fromStdString(data.Path()).chopped(1);
+    const QString moved = folder + QStringLiteral("-moved");
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    const CliResult listed = RunCli({QStringLiteral("--data-dir"), moved, QStringLiteral("searches")},
+                                    QString::fromStdString(config.Path()));
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n");
+    EXPECT_EQ(data.Read("SearchList.csv"), SearchHeader + "0;\"Beta\";\"http://b/\";2;0;0\r\n");
+    EXPECT_EQ(data.Read("URLList.csv").find("Alpha home"), std::string::npos);
+}
+
 // One writer per data folder: a second one is told who holds it and stops; readers go on.
 TEST_F(DataFolderSafetyTest, ASecondWriterIsToldWhoHoldsTheFolder)
 {
