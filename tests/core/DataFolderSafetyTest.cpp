@@ -97,12 +97,19 @@ TEST_F(DataFolderSafetyTest, APartlyReadFolderIsNotSavedOverWithoutForce)
             EXPECT_EQ(Run({QLatin1String(command), QStringLiteral("Alpha"), QStringLiteral("--yes")}).exitCode, 1);
             EXPECT_EQ(data.Read("URLList.csv"), c.urls);
         }
+        // Refused before anything is fetched.
+        EXPECT_EQ(Run({QStringLiteral("crawl"), QStringLiteral("Alpha")}).exitCode, 1);
+        EXPECT_EQ(data.Read("URLList.csv"), c.urls);
 
         // Reading commands print what they could read and fail.
         const CliResult listed = Run({QStringLiteral("searches")});
         EXPECT_EQ(listed.exitCode, 1);
         EXPECT_NE(listed.out.find("Alpha"), std::string::npos);
         EXPECT_EQ(Run({QStringLiteral("results"), QStringLiteral("Alpha")}).exitCode, 1);
+        const CliResult exported = Run({QStringLiteral("export"), QStringLiteral("--all"), QStringLiteral("--force"),
+                                        QStringLiteral("--file"), QString::fromStdString(config.File("out.txt"))});
+        EXPECT_EQ(exported.exitCode, 1);
+        EXPECT_NE(config.Read("out.txt").find("http://a/1"), std::string::npos);
 
         // --force saves what was read, after keeping the files as they were.
         const CliResult forced = AddSearch(QStringLiteral("Gamma"), {QStringLiteral("--force")});
