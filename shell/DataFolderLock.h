@@ -21,6 +21,9 @@ public:
     bool TryLock(const std::string& program);
     void Unlock();
     bool IsLocked() const { return m_fd >= 0; }
+    // After a refused TryLock: whether another program holds the lock (else the folder could not
+    // hold one, for example on read-only media).
+    bool HeldByAnother() const { return !m_holder.empty(); }
 
     // The message for a refused lock: who holds the folder, or why it could not be locked.
     std::string RefusalText() const;

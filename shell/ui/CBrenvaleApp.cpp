@@ -22,9 +22,10 @@ bool CBrenvaleApp::InitInstance()
     auto splash = std::make_unique<CSplashWnd>();
     splash->ShowNow();
 
-    // One writer per data folder: the program saves, so it holds the folder while it runs.
+    // One writer per data folder: the program saves, so it holds the folder while it runs. A folder
+    // that cannot hold a lock (read-only media) can still be looked at; saving there fails as before.
     m_lock = std::make_unique<DataFolderLock>(m_programDirectory);
-    if (!m_lock->TryLock("Brenvale")) {
+    if (!m_lock->TryLock("Brenvale") && m_lock->HeldByAnother()) {
         splash.reset();
         QGuiApplication::restoreOverrideCursor();
         m_prompter->Ask(m_lock->RefusalText(), "Brenvale", PromptButtons::Ok, PromptIcon::Error);

@@ -46,6 +46,14 @@ private Q_SLOTS:
         QVERIFY(other.TryLock("brenvale-cli"));
     }
 
+    void aFolderThatCannotHoldALockStillOpens()
+    {
+        ProgramFixture program;
+        QVERIFY(QDir().mkpath(QString::fromStdString(program.ProgramDirectory() + DataFolderLock::FileName)));
+        QVERIFY(program.Start());
+        QVERIFY(program.Prompts().Questions().empty());
+    }
+
     void filesNotReadWholeAreKeptAsideAndSaidAtStartUp()
     {
         ProgramFixture program;
