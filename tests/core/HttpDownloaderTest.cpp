@@ -361,6 +361,8 @@ TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
     for (const std::string path : {"/endless", "/endless-announced"}) {
         const auto begun = std::chrono::steady_clock::now();
         Fetch(downloader, server.Url(path));
+        if (HasFatalFailure())
+            return; // still fetching: the next Start would wait for it
         const auto took = std::chrono::steady_clock::now() - begun;
         EXPECT_GE(took, 1400ms) << path;
         EXPECT_LT(took, 10s) << path;
