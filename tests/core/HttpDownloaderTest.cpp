@@ -108,9 +108,8 @@ protected:
         routes.Get("/endless-announced", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(
                 EndlessLength, "text/html",
-                [drip = LocalHttpServer::Drip(server, 64, 20ms, SIZE_MAX)](size_t offset, size_t, httplib::DataSink& sink) {
-                    return drip(offset, sink);
-                });
+                [drip = LocalHttpServer::Drip(server, 64, 20ms, SIZE_MAX)](
+                    size_t offset, size_t, httplib::DataSink& sink) { return drip(offset, sink); });
         });
         routes.Get("/second", [this](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("text/html", LocalHttpServer::Drip(server, 64, 50ms, 64 * 20));
@@ -370,8 +369,7 @@ TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
         EXPECT_GE(downloader.Body().size(), 64u) << path;
         EXPECT_EQ(downloader.Body().find_first_not_of('x'), std::string::npos) << path;
         // Like a fetch cut short by Stop: the announced length, else the bytes read.
-        EXPECT_EQ(downloader.Length(),
-                  path == "/endless" ? int32_t(downloader.Body().size()) : int32_t(EndlessLength))
+        EXPECT_EQ(downloader.Length(), path == "/endless" ? int32_t(downloader.Body().size()) : int32_t(EndlessLength))
             << path;
     }
     // The limit is the fetch's own: the next one has its full time again.
