@@ -6,6 +6,7 @@
 #include "store/CBrenvaleDoc.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,7 +24,8 @@ const char* const ChildFlag = "--child";
 
 // The child: the desktop program on a program folder with a modified search, waiting for the
 // signal the parent sends. mode "idle": nothing else runs; "question": a message box is open;
-// "crawl": a crawl runs, one of its pages still loading.
+// "crawl": a crawl runs, one of its pages still loading; "limit": the page-limit question is open,
+// asked while a downloader waits for its "fetch begins" report to be handled.
 int RunChild(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -50,6 +52,17 @@ int RunChild(int argc, char** argv)
             ready();
             program.Prompts().Ask("Still there?", "Brenvale", PromptButtons::YesNo, PromptIcon::Question);
         });
+    } else if (mode == "limit") {
+        search.MaxPages = 1;
+        program.MainFrame()->Actions().Execute(Command::Start);
+        // Timers run inside the box's own loop.
+        QObject::connect(&poll, &QTimer::timeout, &application, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                ready();
+            }
+        });
+        poll.start(20);
     } else {
         program.MainFrame()->Actions().Execute(Command::Start);
         // Ready once the quick pages are done and the slow one is loading.
@@ -90,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("mode");
         for (const int signal : {SIGTERM, SIGHUP}) {
-            for (const char* mode : {"idle", "question", "crawl"}) {
+            for (const char* mode : {"idle", "question", "crawl", "limit"}) {
                 QTest::addRow("%s, %s", signal == SIGTERM ? "SIGTERM" : "SIGHUP", mode)
                     << signal << QString::fromLatin1(mode);
             }
@@ -127,10 +140,14 @@ private Q_SLOTS:
         QCOMPARE(child.exitCode(), 128 + signal);
 
         QVERIFY(ReadFile(home.filePath(QStringLiteral("SearchList.csv"))).contains("Kept"));
+        // The crawl was waited for: no record is stored as still loading.
+        const QByteArray urls = ReadFile(home.filePath(QStringLiteral("URLList.csv")));
+        for (const QByteArray& row : urls.split('\n')) {
+            const QList<QByteArray> fields = row.trimmed().split(';');
+            QVERIFY2(fields.size() < 2 || fields[fields.size() - 2] != "2", row.constData());
+        }
         if (mode == QLatin1String("crawl")) {
-            // The crawl was stopped and its last fetch waited for before the save: the slow page
-            // is stored as cancelled, not as still loading.
-            const QByteArray urls = ReadFile(home.filePath(QStringLiteral("URLList.csv")));
+            // The slow page is stored as cancelled.
             QByteArray slowRow;
             for (const QByteArray& row : urls.split('\n'))
                 if (row.contains("/slow"))
