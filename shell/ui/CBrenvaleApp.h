@@ -10,6 +10,7 @@
 
 class CBrenvaleDoc;
 class CMainFrame;
+class DataFolderLock;
 class SettingsStore;
 class TerminationSignals;
 
@@ -25,7 +26,8 @@ public:
     explicit CBrenvaleApp(std::string programDirectory);
     ~CBrenvaleApp() override;
 
-    // The start-up sequence; false ends the program.
+    // The start-up sequence; false ends the program (also when another program holds the data
+    // folder, which is said first).
     bool InitInstance();
     // After the event loop: the frame, then the document. After SIGTERM or SIGHUP the crawl is
     // stopped and waited for and modified searches are saved first, without a question.
@@ -55,6 +57,7 @@ private:
     void SaveAndCloseOnSignal();
 
     std::string m_programDirectory;
+    std::unique_ptr<DataFolderLock> m_lock;
     ListFilePaths m_paths;
     std::unique_ptr<SettingsStore> m_settings;
     MessageBoxPrompter m_messageBoxes;
