@@ -7,10 +7,12 @@
 #include "platform/CommandIds.h"
 #include "platform/NotifyTarget.h"
 #include "platform/Prompter.h"
+#include "shell/AutoSavePeriod.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/RecordText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,12 +27,6 @@ constexpr const char* PagesLimitText =
 constexpr const char* KBytesLimitText = "Your settings limit the number of downloaded kbytes (%lld). You can change "
                                         "these settings via View > Settings. Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
-
-void CutToRecordText(std::string& text)
-{
-    if (text.size() > MaxRecordText)
-        text.resize(MaxRecordText);
-}
 
 } // namespace
 
@@ -108,7 +104,7 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     if (!search)
         return std::nullopt;
     std::string address = StripFragment(url);
-    if (address.size() > MaxRecordText)
+    if (!FitsRecordText(address))
         return std::nullopt;
     if (parent && parent->DepthLevel >= search->MaxDepthLevel)
         return std::nullopt;
@@ -220,11 +216,8 @@ void CCrawlController::OnCrawlStarted()
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
     m_host.StartTimer(CrawlTimer::Animation, std::chrono::milliseconds(400));
     m_host.StartAnimation();
-    if (m_settings.Get(Settings::AutoSaveEnabled) != 0) {
-        // 0 minutes or less would save continuously: save every minute instead.
-        const int minutes = std::max(1, m_settings.Get(Settings::AutoSaveMin));
-        m_host.StartTimer(CrawlTimer::AutoSave, std::chrono::minutes(minutes));
-    }
+    if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
+        m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
     m_host.ShowIdleMessage();
 }
 
@@ -294,12 +287,9 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     m_index.SetState(item, URL_STATE_DONE);
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
-    item.Title = std::move(result.Title);
-    item.Keywords = std::move(result.Keywords);
-    item.Description = std::move(result.Description);
-    CutToRecordText(item.Title);
-    CutToRecordText(item.Keywords);
-    CutToRecordText(item.Description);
+    item.Title = CutRecordText(std::move(result.Title));
+    item.Keywords = CutRecordText(std::move(result.Keywords));
+    item.Description = CutRecordText(std::move(result.Description));
 
     m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
