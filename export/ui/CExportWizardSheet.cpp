@@ -23,7 +23,13 @@ void CExportWizardSheet::SetFileName(const std::string& fileName)
 int CExportWizardSheet::Run()
 {
     restart();
-    return exec();
+    // Once shown, the wizard would come back at the size of the page it closed on (the file page
+    // is the smaller one): it keeps the size it had, the user's or its first.
+    if (m_keptSize.isValid())
+        resize(m_keptSize);
+    const int result = exec();
+    m_keptSize = size();
+    return result;
 }
 
 ExportChoices CExportWizardSheet::Choices(bool allSearches) const
