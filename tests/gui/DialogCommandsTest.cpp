@@ -364,7 +364,8 @@ private Q_SLOTS:
                     QVERIFY(SaveScreenshot(about, QStringLiteral("about-box-shown")));
                 if (at == QPoint(60, 40))
                     screen->grabWindow(0).save(
-                        QDir::current().filePath(QStringLiteral("about-box-over-main-window.png")));
+                        QDir(qEnvironmentVariable("BRENVALE_SCREENSHOT_DIR", QDir::currentPath()))
+                            .filePath(QStringLiteral("about-box-over-main-window.png")));
                 Child<QPushButton>(about, "closeButton")->click();
             });
             QVERIFY(Actions().Execute(Command::About));
