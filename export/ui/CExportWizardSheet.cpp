@@ -23,8 +23,8 @@ void CExportWizardSheet::SetFileName(const std::string& fileName)
 int CExportWizardSheet::Run()
 {
     restart();
-    // Once shown, the wizard would come back at the size of the page it closed on (the file page
-    // is the smaller one): it keeps the size it had, the user's or its first.
+    // Shown again after a finished export, the wizard would come back smaller than it first
+    // opened: it keeps the size it had, its first or the user's.
     if (m_keptSize.isValid())
         resize(m_keptSize);
     const int result = exec();
