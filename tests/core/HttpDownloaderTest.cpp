@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -51,7 +52,14 @@ protected:
 
     std::atomic<size_t> slowSent{0};
     std::atomic<size_t> hugeChunkedSent{0};
+    std::mutex searchMutex;
+    std::vector<httplib::Params> searchQueries; // the decoded query of each request to /search
     LocalHttpServer server{[this](httplib::Server& routes) {
+        routes.Get("/search", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(searchMutex);
+            searchQueries.push_back(request.params);
+            response.set_content(PageBody, "text/html");
+        });
         routes.Get("/page", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(PageBody, "text/html");
         });
@@ -264,12 +272,12 @@ TEST_F(HttpDownloaderTest, QueriesWithSpacesQuotesAndNonAsciiTextAreSentEscaped)
 {
     // What the search-URL builder makes of typed keywords: the text as typed.
     CHttpDownloader downloader(Settings());
-    Fetch(downloader, server.Url("/page?q=garden tools \"x\" caf\xc3\xa9 \xd0\x96&n=100"));
+    Fetch(downloader, server.Url("/search?q=garden tools \"x\" caf\xc3\xa9 \xd0\x96&n=100"));
     EXPECT_EQ(downloader.ErrorCode(), 0);
     EXPECT_EQ(downloader.Body(), PageBody);
-    const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    const auto& params = requests[0].params;
+    std::lock_guard lock(searchMutex);
+    ASSERT_EQ(searchQueries.size(), 1u);
+    const httplib::Params& params = searchQueries[0];
     ASSERT_EQ(params.count("q"), 1u);
     EXPECT_EQ(params.find("q")->second, "garden tools \"x\" caf\xc3\xa9 \xd0\x96");
     ASSERT_EQ(params.count("n"), 1u);

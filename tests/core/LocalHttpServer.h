@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +20,6 @@ public:
         std::string userAgent;
         std::string accept;
         int remotePort = 0; // tells connections apart
-        std::multimap<std::string, std::string> params; // the query, decoded
     };
 
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes);
