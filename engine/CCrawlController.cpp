@@ -28,6 +28,11 @@ constexpr const char* KBytesLimitText = "Your settings limit the number of downl
                                         "these settings via View > Settings. Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
 
+void CutToRecordText(std::string& text)
+{
+    text = CutRecordText(std::move(text));
+}
+
 } // namespace
 
 CCrawlController::CCrawlController(CBrenvaleDoc& document, CrawlHost& host, Prompter& prompter, SettingsStore& settings,
@@ -287,9 +292,12 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     m_index.SetState(item, URL_STATE_DONE);
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
-    item.Title = CutRecordText(std::move(result.Title));
-    item.Keywords = CutRecordText(std::move(result.Keywords));
-    item.Description = CutRecordText(std::move(result.Description));
+    item.Title = std::move(result.Title);
+    item.Keywords = std::move(result.Keywords);
+    item.Description = std::move(result.Description);
+    CutToRecordText(item.Title);
+    CutToRecordText(item.Keywords);
+    CutToRecordText(item.Description);
 
     m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
