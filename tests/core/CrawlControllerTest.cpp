@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <optional>
-
 using namespace std::chrono_literals;
 
 namespace
@@ -402,9 +399,17 @@ TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
         std::optional<int> stored;
         std::chrono::milliseconds period;
     } cases[] = {
-        {1, std::nullopt, 5min}, {1, 2, 2min},           {1, 0, 1min},        {1, -7, 1min},
-        {1, 1440, 1440min},      {1, 1441, 1440min},     {1, 71583, 1440min}, {1, 200000000, 1440min},
-        {1, INT_MAX, 1440min},   {0, std::nullopt, 0ms}, {0, 200000000, 0ms},
+        {1, std::nullopt, 5min},
+        {1, 2, 2min},
+        {1, 0, 1min},
+        {1, -7, 1min},
+        {1, 1440, 1440min},
+        {1, 1441, 1440min},
+        {1, 71583, 1440min},
+        {1, 200000000, 1440min},
+        {1, std::numeric_limits<int>::max(), 1440min},
+        {0, std::nullopt, 0ms},
+        {0, 200000000, 0ms},
     };
     for (const auto& c : cases) {
         files.settings.Set(Settings::AutoSaveEnabled, c.enabled);
