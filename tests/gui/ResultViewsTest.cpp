@@ -11,7 +11,6 @@
 #include "views/SearchTreeModel.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
-#include "views/ViewCommands.h"
 
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>
@@ -435,17 +434,33 @@ private Q_SLOTS:
 
     void openThatCannotStartTheBrowserSaysSo()
     {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Site");
+        program.AddRecord(search, "http://example.com/page");
+        CMainFrame& frame = program.Frame();
         // A handler that cannot be called stands for a desktop whose browser does not start.
         QObject brokenBrowser;
         QDesktopServices::setUrlHandler(u"http"_s, &brokenBrowser, "NoSuchSlot");
-        ScriptedPrompter prompts(PromptAnswer::Ok);
-        CURLItem record;
-        record.URL = "http://example.com/page";
-        QVERIFY(!ViewCommands::RunLinkCommand(Command::OpenURL, &record, prompts));
+        program.Prompts().Script(PromptAnswer::Ok);
+        program.Prompts().Script(PromptAnswer::Ok);
+
+        // Open from the URL list, then from the URL tree.
+        frame.SetActiveView(frame.URLList());
+        frame.URLList()->setCurrentIndex(frame.URLList()->Model()->index(0, 0));
+        QVERIFY(frame.Actions().Execute(Command::OpenURL));
+        frame.SetActiveView(frame.URLTree());
+        QTreeView* tree = frame.URLTree()->Tree();
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        QVERIFY(frame.Actions().Execute(Command::OpenURL));
         QDesktopServices::unsetUrlHandler(u"http"_s);
-        QCOMPARE(prompts.Questions().size(), size_t(1));
-        QVERIFY(prompts.Questions().front().text.starts_with("Unable to open hyperlink:\n\n"));
-        QVERIFY(prompts.Questions().front().icon == PromptIcon::Warning);
+
+        const auto questions = program.Prompts().Questions();
+        QCOMPARE(questions.size(), size_t(2));
+        for (const auto& question : questions) {
+            QVERIFY(question.text.starts_with("Unable to open hyperlink:\n\n"));
+            QVERIFY(question.icon == PromptIcon::Warning);
+        }
     }
 
     void hundredThousandRecordsRebuildFasterThanTheyLoad()
