@@ -156,6 +156,8 @@ private Q_SLOTS:
                 continue;
             panes->showMessage(prompt);
             QVERIFY2(wholeTextShown(prompt), qPrintable(prompt));
+            if (prompt == QStringLiteral("Display URL filter dialog box"))
+                QVERIFY(SaveScreenshot(&frame, QStringLiteral("status-bar-prompt-150000-records")));
         }
         panes->clearMessage();
         // The counters come back to their widths when pane 0 no longer needs the room.
