@@ -3,6 +3,7 @@
 #include "platform/CommandTarget.h"
 #include "shell/ListFilePaths.h"
 
+#include <QString>
 #include <memory>
 
 class CExportWizardSheet;
@@ -31,6 +32,8 @@ private:
     void Settings();
     void EditFilter();
     void Export(bool allSearches);
+    // Where an export is proposed: the folder of the last one, else the user's documents folder.
+    QString ExportFolder() const;
     void About();
     void SearchProperties();
     void URLProperties();
@@ -41,4 +44,5 @@ private:
     CMainFrame& m_frame;
     ListFilePaths m_lists;
     std::unique_ptr<CExportWizardSheet> m_exportWizard;
+    QString m_lastExportFolder;
 };
