@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDocument.h"
+#include "engine/RecordStatusText.h"
 #include "platform/DisplayText.h"
 
 #include <QCommandLineParser>
@@ -10,10 +11,11 @@
 int RunResultsCommand(CliContext& context, const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
-                       "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
-                       "a search's name or #N, its position from 0."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
+        "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
+        "a search's name or #N, its position from 0. The JSON form adds the HTTP status (0 for no answer) "
+        "and the meaning of the code."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "
@@ -45,18 +47,21 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
         if (parser.isSet(filtered) && document.IsHidden(*item))
             continue;
         if (parser.isSet(json)) {
-            rows.append(QJsonObject{{QStringLiteral("id"), item->ID},
-                                    {QStringLiteral("parent_id"), item->ParentID()},
-                                    {QStringLiteral("url"), DisplayText(item->URL)},
-                                    {QStringLiteral("name"), DisplayText(item->Name)},
-                                    {QStringLiteral("title"), DisplayText(item->Title)},
-                                    {QStringLiteral("keywords"), DisplayText(item->Keywords)},
-                                    {QStringLiteral("description"), DisplayText(item->Description)},
-                                    {QStringLiteral("depth"), item->DepthLevel},
-                                    {QStringLiteral("length"), item->Length},
-                                    {QStringLiteral("code"), item->Code},
-                                    {QStringLiteral("state"), item->State},
-                                    {QStringLiteral("deleted"), item->Deleted}});
+            rows.append(QJsonObject{
+                {QStringLiteral("id"), item->ID},
+                {QStringLiteral("parent_id"), item->ParentID()},
+                {QStringLiteral("url"), DisplayText(item->URL)},
+                {QStringLiteral("name"), DisplayText(item->Name)},
+                {QStringLiteral("title"), DisplayText(item->Title)},
+                {QStringLiteral("keywords"), DisplayText(item->Keywords)},
+                {QStringLiteral("description"), DisplayText(item->Description)},
+                {QStringLiteral("depth"), item->DepthLevel},
+                {QStringLiteral("length"), item->Length},
+                {QStringLiteral("code"), item->Code},
+                {QStringLiteral("state"), item->State},
+                {QStringLiteral("deleted"), item->Deleted},
+                {QStringLiteral("status"), item->Status},
+                {QStringLiteral("error"), QString::fromStdString(RecordStatusText::ErrorMeaning(item->Code))}});
         } else {
             text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
                         .arg(item->ID)

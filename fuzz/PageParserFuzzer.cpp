@@ -39,11 +39,15 @@ void CheckURLText(const std::string& head, const std::string& page)
     Check(stripped.find('<') == std::string::npos, "StripTags leaves no '<'");
 
     Check(StartsWith(head, StripFragment(head)), "StripFragment gives a prefix");
+    Check(StripFragment(head).find('#') == std::string::npos, "StripFragment leaves no fragment");
     Check(StartsWith(head, GetHostPrefix(head)), "GetHostPrefix gives a prefix");
     Check(SameURL(head, LowerCase(head)), "SameURL ignores letter case");
     IsEmailAddress(head);
     ResolveURL(head, page.substr(0, 200));
     ResolveURL(page.substr(0, 200), head);
+    const std::string resolved = ResolveURL(page.substr(0, 200), "http://host.com/d/x.html");
+    Check(resolved.find("/../") == std::string::npos || resolved.find_first_of("?#") < resolved.find("/../"),
+          "no dot segment is left in a resolved path");
 
     std::vector<std::string> fields;
     for (const char delimiter : {';', '\n', ':'}) {

@@ -26,6 +26,8 @@ inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnable
 inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
 inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
+// Off: https addresses end with 12005 and https links are not followed.
+inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
 // The search endpoints the start URLs of the search services point at.
 inline constexpr StringSetting GoogleHost{"Settings\\Internet", "GoogleHost", "www.google.com"};
 inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "search.yahoo.com"};

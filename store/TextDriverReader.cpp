@@ -26,7 +26,8 @@ enum URLColumn {
     Length,
     Code,
     State,
-    Deleted
+    Deleted,
+    Status
 };
 
 // Reads one recordset's rows; the first conversion error ends the reading.
@@ -97,6 +98,8 @@ DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader
         const auto code = rows.Long(row, Code);
         const auto state = rows.Long(row, State);
         const auto deleted = rows.Long(row, Deleted);
+        // A file written before the Status column existed is read without it.
+        const auto status = set.ColumnCount() > Status ? rows.Long(row, Status) : std::nullopt;
         if (!rows.Status().Ok())
             return rows.Status();
         // A row without a Query_ID names no search.
@@ -116,6 +119,7 @@ DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader
         item->Length = length.value_or(item->Length);
         item->Code = code.value_or(item->Code);
         item->Deleted = deleted.value_or(item->Deleted);
+        item->Status = status.value_or(item->Status);
         ApplyStoredState(*item, state.value_or(item->State));
         loader.AddItem(*search, std::move(item));
     }
@@ -134,11 +138,11 @@ std::string TextDriverReader::SearchStatement(const std::string& table)
     return "SELECT [ID],[Name],[URL],[MaxDepthLevel],[MaxPages],[MaxKBytes] FROM [" + table + "]";
 }
 
-std::string TextDriverReader::URLStatement(const std::string& table)
+std::string TextDriverReader::URLStatement(const std::string& table, bool withStatus)
 {
     return "SELECT [ID],[Query_ID],[Parent_ID],[URL],[Name],[Title],[Keywords],[Description],[DepthLevel],[Length],"
-           "[Code],[State],[Deleted] FROM [" +
-           table + "]";
+           "[Code],[State],[Deleted]" +
+           std::string(withStatus ? ",[Status]" : "") + " FROM [" + table + "]";
 }
 
 bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
@@ -152,8 +156,13 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
     CTextDriverRecordset searchSet;
     CTextDriverRecordset itemSet;
     DriverStatus status = searchSet.Open(database, SearchStatement(FileNameOf(searchListPath)));
-    if (status.Ok())
-        status = itemSet.Open(database, URLStatement(FileNameOf(directory + StorageFormat::URLListName)));
+    if (status.Ok()) {
+        const std::string table = FileNameOf(directory + StorageFormat::URLListName);
+        status = itemSet.Open(database, URLStatement(table, true));
+        // A file written before the Status column existed has no such column.
+        if (status.kind == DriverStatus::Error && itemSet.Open(database, URLStatement(table, false)).Ok())
+            status = {};
+    }
     if (!status.Ok())
         return Report(prompter, status);
 

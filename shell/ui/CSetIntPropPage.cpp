@@ -5,6 +5,7 @@
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/PlainLabel.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +20,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_useSystem(new QRadioButton(tr("Use Internet Explorer Settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
-      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
+      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
+      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this))
 {
     setObjectName(QStringLiteral("internetPage"));
     m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
@@ -27,6 +29,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     m_modify->setObjectName(QStringLiteral("modifyButton"));
     m_address->setObjectName(QStringLiteral("addressEdit"));
     m_port->setObjectName(QStringLiteral("portEdit"));
+    m_fetchHttps->setObjectName(QStringLiteral("fetchHttpsCheck"));
+    m_fetchHttps->setToolTip(tr("Fetch https addresses and follow https links; certificates are verified"));
     m_useSystem->setToolTip(tr("The proxy of the environment (http_proxy, https_proxy, no_proxy)"));
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
@@ -45,6 +49,7 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(m_fetchHttps);
     layout->addStretch();
 
     // Linux has no connection settings dialog of its own to open: the button does nothing.
@@ -59,6 +64,7 @@ void CSetIntPropPage::Load()
     m_address->setText(m_addressField.Shown());
     m_port->setText(QString::number(m_nPort));
     (m_bUseSystem ? m_useSystem : m_useCustom)->setChecked(true);
+    m_fetchHttps->setChecked(m_settings.Get(Settings::AllowHTTPS) != 0);
     ApplyEnabling();
 }
 
@@ -89,5 +95,6 @@ bool CSetIntPropPage::Save()
     m_settings.Set(Settings::UsePreconfigProxy, m_bUseSystem ? 1 : 0);
     // Written whichever choice is made, so a proxy typed earlier survives a switch to the system's.
     m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
+    m_settings.Set(Settings::AllowHTTPS, m_fetchHttps->isChecked() ? 1 : 0);
     return true;
 }

@@ -4,13 +4,15 @@
 #include "shell/ui/StoredTextField.h"
 
 class Prompter;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SettingsStore;
 
-// The "Internet" settings page: the system's proxy settings or a proxy of the user's own.
+// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, and
+// whether https pages are fetched.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -39,4 +41,5 @@ private:
     QLineEdit* m_address;
     QLabel* m_portLabel;
     QLineEdit* m_port;
+    QCheckBox* m_fetchHttps;
 };

@@ -1,9 +1,47 @@
 #include "LocalHttpServer.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <stdexcept>
 
-LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& routes)
+TestCertificate::TestCertificate()
 {
+    QTemporaryDir folder;
+    folder.setAutoRemove(false);
+    if (!folder.isValid())
+        throw std::runtime_error("cannot make a folder for the test certificate");
+    m_folder = folder.path().toStdString();
+    m_certificate = m_folder + "/cert.pem";
+    m_key = m_folder + "/key.pem";
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                   QString::fromStdString(m_key), QStringLiteral("-out"), QString::fromStdString(m_certificate)});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        throw std::runtime_error("openssl could not make the test certificate: " +
+                                 openssl.readAllStandardError().toStdString());
+}
+
+TestCertificate::~TestCertificate()
+{
+    QDir(QString::fromStdString(m_folder)).removeRecursively();
+}
+
+LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& routes,
+                                 const TestCertificate* certificate)
+    : m_owned(certificate ? std::make_unique<httplib::SSLServer>(certificate->CertificatePath().c_str(),
+                                                                 certificate->KeyPath().c_str())
+                          : std::make_unique<httplib::Server>()),
+      m_server(*m_owned), m_scheme(certificate ? "https" : "http")
+{
+    if (!m_server.is_valid())
+        throw std::runtime_error("cannot set up the test server");
     // Enough threads that connections kept alive by a pool of fetchers never starve new ones.
     m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server.set_keep_alive_timeout(1);
@@ -35,7 +73,7 @@ LocalHttpServer::~LocalHttpServer()
 
 std::string LocalHttpServer::Url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return m_scheme + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::Requests() const

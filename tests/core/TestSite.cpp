@@ -2,6 +2,9 @@
 
 #include "engine/URLText.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 TestSite::TestSite()
     : server([this](httplib::Server& routes) {
           routes.Get(
@@ -14,6 +17,12 @@ void TestSite::Add(const std::string& path, Page page)
 {
     std::lock_guard lock(m_mutex);
     m_pages[path] = std::move(page);
+}
+
+void TestSite::AddRedirect(const std::string& path, const std::string& location)
+{
+    std::lock_guard lock(m_mutex);
+    m_redirects[path] = location;
 }
 
 std::string TestSite::Served(const std::string& path) const
@@ -36,6 +45,10 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
     Page page;
     {
         std::lock_guard lock(m_mutex);
+        if (const auto redirect = m_redirects.find(request.path); redirect != m_redirects.end()) {
+            response.set_redirect(redirect->second, 301);
+            return;
+        }
         const auto found = m_pages.find(request.path);
         if (found == m_pages.end()) {
             response.status = 404;
@@ -64,4 +77,25 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
                                               std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                               return sink.write(" ", 1);
                                           });
+}
+
+SecureTestSite::SecureTestSite()
+    : server(
+          [](httplib::Server& routes) {
+              routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+                  response.set_content("<title>Secure</title><a href='p1.html'>P1</a><a href='/missing'>Missing</a>",
+                                       "text/html");
+              });
+              routes.Get("/p1.html", [](const httplib::Request&, httplib::Response& response) {
+                  response.set_content("<title>P1</title>", "text/html");
+              });
+          },
+          &certificate)
+{
+    qputenv("BRENVALE_TEST_CA_FILE", QByteArray::fromStdString(certificate.CertificatePath()));
+}
+
+SecureTestSite::~SecureTestSite()
+{
+    qunsetenv("BRENVALE_TEST_CA_FILE");
 }

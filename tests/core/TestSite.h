@@ -26,6 +26,8 @@ public:
 
     void Add(const std::string& path, Page page);
     void Add(const std::string& path, const std::string& body) { Add(path, Page{body}); }
+    // Answers path with a 301 redirect to location.
+    void AddRedirect(const std::string& path, const std::string& location);
     // The body as served, placeholders filled in.
     std::string Served(const std::string& path) const;
 
@@ -40,7 +42,25 @@ private:
     // Before the server: it may serve as soon as it is constructed.
     mutable std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
+    std::map<std::string, std::string> m_redirects;
 
 public:
+    LocalHttpServer server;
+};
+
+// An https site of three addresses: "/" (title "Secure") links "p1.html" (title "P1") and
+// "/missing" (404). Its self-signed certificate is trusted by the program, through the variable
+// that only tests set, while the object lives.
+class SecureTestSite
+{
+public:
+    SecureTestSite();
+    ~SecureTestSite();
+    SecureTestSite(const SecureTestSite&) = delete;
+    SecureTestSite& operator=(const SecureTestSite&) = delete;
+
+    std::string Url(const std::string& path) const { return server.Url(path); }
+
+    TestCertificate certificate;
     LocalHttpServer server;
 };

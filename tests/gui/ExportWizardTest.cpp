@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
         QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName"}));
+        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status"}));
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
         QCOMPARE(FirstLine(FieldsPage()->SampleText()),
                  std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "URL", "Name", "Description", "Keywords"}));
 
         Button("removeButton")->click();
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Keywords"}));
+        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status", "Keywords"}));
         QVERIFY(!Button("removeButton")->isEnabled());
         QVERIFY(!Button("upButton")->isEnabled());
         QVERIFY(!Button("downButton")->isEnabled());
