@@ -91,8 +91,14 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(),
                  Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
+        QCOMPARE(Available()->count(), 1);
+        // The status is a bare number in the file, and so in the sample.
+        Select(Selected(), QStringLiteral("URL"));
+        Select(Available(), QStringLiteral("Status"));
+        Button("addButton")->click();
         QCOMPARE(Available()->count(), 0);
         QVERIFY(!Button("addAllButton")->isEnabled());
+        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"URL_0\","));
     }
 
     void delimiterChoicesShapeTheSample_data()
@@ -160,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description"}));
 
         Button("addAllButton")->click();
-        QCOMPARE(FieldsPage()->SelectedFields(),
-                 Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Keywords", "URL"}));
+        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description", "ID", "ReffererURL",
+                                                         "SearchName", "Status", "Keywords", "URL"}));
     }
 
     void anEmptyFieldListGivesTenEmptyLines()

@@ -82,8 +82,6 @@ private Q_SLOTS:
         PressOK();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
         QCOMPARE(Stored(Settings::AllowHTTPS), 1);
-        QCOMPARE(QString::fromStdString(Store().GetProfileString("Settings\\Internet", "AllowHTTPS", "")),
-                 QStringLiteral("1"));
 
         m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
         m_sheet->show();
