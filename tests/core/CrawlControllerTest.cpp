@@ -220,6 +220,30 @@ TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
     EXPECT_EQ(secure.server.Requests().size(), requests);
 }
 
+TEST_F(CrawlControllerTest, HttpsLinksBecomeRecordsOnlyWhenHttpsPagesAreOn)
+{
+    site.Add("/", "<a href='https://{host}/secure.html'>Secure</a><a href='//{host}/plain.html'>Plain</a>");
+    for (const int allowed : {0, 1}) {
+        files.settings.Set(Settings::AllowHTTPS, allowed);
+        controller.reset();
+        CreateController(1);
+        CQueryItem& search = **document.AddSearch("Links " + std::to_string(allowed), site.Url("/"), 1, 0, 0);
+        document.SetActiveSearch(&search);
+        ASSERT_TRUE(Crawl());
+        std::vector<std::string> urls;
+        for (const auto& item : search.URLItems)
+            urls.push_back(Path(item->URL));
+        std::vector<std::string> expected{"/", "/plain.html"};
+        // On, the https link is recorded and fetched; this plain server fails the handshake.
+        if (allowed)
+            expected.insert(expected.begin() + 1, "https://" + site.Host() + "/secure.html");
+        EXPECT_EQ(urls, expected) << allowed;
+        if (allowed) {
+            EXPECT_NE(std::next(search.URLItems.begin())->get()->Code, URLCode::Ok);
+        }
+    }
+}
+
 TEST_F(CrawlControllerTest, ManyWorkersGiveTheSameRecords)
 {
     AddSmallSite();
