@@ -1,3 +1,4 @@
+#include "SecureTestSite.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
 #include "TestSite.h"

@@ -1,4 +1,5 @@
 #include "CrawlFixture.h"
+#include "SecureTestSite.h"
 
 #include "engine/CMultiHttpThread.h"
 #include "engine/RecordStatusText.h"

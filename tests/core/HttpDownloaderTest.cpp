@@ -1,6 +1,7 @@
 #include "LocalHttpServer.h"
 #include "MessageLog.h"
 #include "RawTcpServer.h"
+#include "TestCertificate.h"
 
 #include "engine/CHttpDownloader.h"
 #include "engine/CURLItem.h"
