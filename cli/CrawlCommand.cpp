@@ -31,6 +31,7 @@ struct CrawlOptions {
     int pagesPerHost = -1; // -1: the settings' "NumPages"
     PromptAnswer onLimit = PromptAnswer::No;
     bool https = false; // fetch https pages in this run, whatever the setting says
+    bool force = false;
 };
 
 std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
@@ -56,7 +57,10 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     const QCommandLineOption https(QStringLiteral("https"),
                                    QStringLiteral("Fetch https pages and follow https links in this run (default: "
                                                   "the setting \"Fetch https pages\", off)."));
-    parser.addOptions({threads, pages, onLimit, https});
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Run and save even when not every stored search or result could "
+                                                  "be read (the files are kept aside first)."));
+    parser.addOptions({threads, pages, onLimit, https, force});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -66,6 +70,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     if (positional.size() > 2)
         return UsageError(QStringLiteral("crawl takes one search, not '%1'").arg(positional[2]));
     options.search = positional[1];
+    options.force = parser.isSet(force);
 
     bool ok = true;
     if (parser.isSet(threads)) {
@@ -113,7 +118,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         loop.Quit();
     });
 
-    CliDocument files(context);
+    CliDocument files(context, CliDocument::Access::Write, options.force);
+    if (!files.Ready())
+        return CliExit::Failure;
     CBrenvaleDoc& document = files.Document();
     CQueryItem* search = files.Find(options.search);
     if (!search)

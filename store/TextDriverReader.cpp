@@ -6,6 +6,10 @@
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
 
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace
 {
 
@@ -27,7 +31,7 @@ enum URLColumn {
     Code,
     State,
     Deleted,
-    Status
+    Status // last: files written before it existed lack it
 };
 
 // Reads one recordset's rows; the first conversion error ends the reading.
@@ -44,6 +48,7 @@ public:
         return value;
     }
     std::string Text(size_t row, size_t column) const { return m_set.GetText(row, column).value_or(std::string()); }
+    bool Has(size_t column) const { return column < m_set.ColumnCount(); }
     const DriverStatus& Status() const { return m_status; }
 
 private:
@@ -86,44 +91,102 @@ DriverStatus ReadSearches(const CTextDriverRecordset& set, StoredListLoader& loa
     return {};
 }
 
+// The numbers of a record row, each null when empty.
+struct URLRowNumbers {
+    std::optional<int32_t> queryID, id, parentID, depth, length, code, state, deleted, status;
+};
+
+DriverStatus ReadURLNumbers(RowReader& rows, size_t row, URLRowNumbers& numbers)
+{
+    numbers.queryID = rows.Long(row, QueryID);
+    numbers.id = rows.Long(row, ItemID);
+    numbers.parentID = rows.Long(row, ParentID);
+    numbers.depth = rows.Long(row, Depth);
+    numbers.length = rows.Long(row, Length);
+    numbers.code = rows.Long(row, Code);
+    numbers.state = rows.Long(row, State);
+    numbers.deleted = rows.Long(row, Deleted);
+    numbers.status = rows.Has(Status) ? rows.Long(row, Status) : std::nullopt;
+    return rows.Status();
+}
+
+// A row's record but its parent. Null numbers are not assigned: the new record keeps ID -1 and its
+// defaults.
+void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers, CURLItem& item)
+{
+    item.ID = numbers.id.value_or(-1);
+    item.URL = rows.Text(row, ItemURL);
+    item.Name = rows.Text(row, ItemName);
+    item.Title = rows.Text(row, Title);
+    item.Keywords = rows.Text(row, Keywords);
+    item.Description = rows.Text(row, Description);
+    item.DepthLevel = numbers.depth.value_or(item.DepthLevel);
+    item.Length = numbers.length.value_or(item.Length);
+    item.Code = numbers.code.value_or(item.Code);
+    item.Deleted = numbers.deleted.value_or(item.Deleted);
+    item.Status = numbers.status.value_or(item.Status);
+    ApplyStoredState(item, numbers.state.value_or(item.State));
+}
+
 DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader)
 {
     RowReader rows(set);
+    URLRowNumbers numbers;
     for (size_t row = 0; row < set.RowCount(); ++row) {
-        const auto queryID = rows.Long(row, QueryID);
-        const auto id = rows.Long(row, ItemID);
-        const auto parentID = rows.Long(row, ParentID);
-        const auto depth = rows.Long(row, Depth);
-        const auto length = rows.Long(row, Length);
-        const auto code = rows.Long(row, Code);
-        const auto state = rows.Long(row, State);
-        const auto deleted = rows.Long(row, Deleted);
-        // A file written before the Status column existed is read without it.
-        const auto status = set.ColumnCount() > Status ? rows.Long(row, Status) : std::nullopt;
-        if (!rows.Status().Ok())
+        if (!ReadURLNumbers(rows, row, numbers).Ok())
             return rows.Status();
         // A row without a Query_ID names no search.
-        CQueryItem* search = queryID ? loader.FindSearch(*queryID) : nullptr;
+        CQueryItem* search = numbers.queryID ? loader.FindSearch(*numbers.queryID) : nullptr;
         if (!search)
             continue;
-        // Null numbers are not assigned: the new record keeps ID -1, no parent, its defaults.
         auto item = std::make_unique<CURLItem>();
-        item->ID = id.value_or(-1);
-        item->Parent = loader.FindParent(*search, parentID);
-        item->URL = rows.Text(row, ItemURL);
-        item->Name = rows.Text(row, ItemName);
-        item->Title = rows.Text(row, Title);
-        item->Keywords = rows.Text(row, Keywords);
-        item->Description = rows.Text(row, Description);
-        item->DepthLevel = depth.value_or(item->DepthLevel);
-        item->Length = length.value_or(item->Length);
-        item->Code = code.value_or(item->Code);
-        item->Deleted = deleted.value_or(item->Deleted);
-        item->Status = status.value_or(item->Status);
-        ApplyStoredState(*item, state.value_or(item->State));
+        item->Parent = loader.FindParent(*search, numbers.parentID);
+        FillURLItem(rows, row, numbers, *item);
         loader.AddItem(*search, std::move(item));
     }
     return {};
+}
+
+// Opens the URL list with its Status column, or without it for a file written before the column
+// existed (the statement naming a column the file lacks fails).
+DriverStatus OpenURLSet(CTextDriverRecordset& set, const CTextDriverDatabase& database, const std::string& table,
+                        bool streaming = false)
+{
+    const DriverStatus status = set.Open(database, TextDriverReader::URLStatement(table, true), streaming);
+    if (status.kind == DriverStatus::Error &&
+        set.Open(database, TextDriverReader::URLStatement(table, false), streaming).Ok())
+        return {};
+    return status;
+}
+
+// The first search with each ID, as the loader finds them.
+std::unordered_map<int32_t, const CQueryItem*> SearchesByID(const SearchList& searches)
+{
+    std::unordered_map<int32_t, const CQueryItem*> byID;
+    for (const auto& search : searches)
+        byID.try_emplace(search->ID, search.get());
+    return byID;
+}
+
+// Runs onRow over every row of the URL list, one at a time; false when a row does not convert or
+// the file cannot be read.
+bool ForEachURLRow(const std::string& searchListPath,
+                   const std::function<void(const RowReader&, size_t, const URLRowNumbers&)>& onRow)
+{
+    const std::string directory = DirectoryOf(searchListPath);
+    CTextDriverDatabase database;
+    CTextDriverRecordset itemSet;
+    if (!database.OpenEx(TextDriverReader::ConnectString(directory)) ||
+        !OpenURLSet(itemSet, database, StorageFormat::URLListName, true).Ok())
+        return false;
+    RowReader rows(itemSet);
+    URLRowNumbers numbers;
+    while (itemSet.NextRow()) {
+        if (!ReadURLNumbers(rows, 0, numbers).Ok())
+            return false;
+        onRow(rows, 0, numbers);
+    }
+    return true;
 }
 
 } // namespace
@@ -156,13 +219,8 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
     CTextDriverRecordset searchSet;
     CTextDriverRecordset itemSet;
     DriverStatus status = searchSet.Open(database, SearchStatement(FileNameOf(searchListPath)));
-    if (status.Ok()) {
-        const std::string table = FileNameOf(directory + StorageFormat::URLListName);
-        status = itemSet.Open(database, URLStatement(table, true));
-        // A file written before the Status column existed has no such column.
-        if (status.kind == DriverStatus::Error && itemSet.Open(database, URLStatement(table, false)).Ok())
-            status = {};
-    }
+    if (status.Ok())
+        status = OpenURLSet(itemSet, database, FileNameOf(directory + StorageFormat::URLListName));
     if (!status.Ok())
         return Report(prompter, status);
 
@@ -179,4 +237,44 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
         return Report(prompter, status);
     searches.splice(searches.end(), loaded);
     return true;
+}
+
+bool TextDriverReader::LoadSearchesOnly(const std::string& searchListPath, SearchList& searches)
+{
+    CTextDriverDatabase database;
+    CTextDriverRecordset searchSet;
+    if (!database.OpenEx(ConnectString(DirectoryOf(searchListPath))) ||
+        !searchSet.Open(database, SearchStatement(FileNameOf(searchListPath))).Ok())
+        return false;
+    SearchList loaded;
+    StoredListLoader loader(loaded);
+    if (!ReadSearches(searchSet, loader).Ok())
+        return false;
+    // Every record row must convert, as a full load would find.
+    if (!ForEachURLRow(searchListPath, [](const RowReader&, size_t, const URLRowNumbers&) {}))
+        return false;
+    searches.splice(searches.end(), loaded);
+    return true;
+}
+
+bool TextDriverReader::ForEachRecord(const std::string& searchListPath, const SearchList& searches,
+                                     const CQueryItem& search, const std::function<void(const CURLItem&)>& onRecord)
+{
+    const auto byID = SearchesByID(searches);
+    // A parent is an earlier record of the search with the row's Parent_ID: only the IDs are kept.
+    std::unordered_set<int32_t> seenIDs;
+    CURLItem parent;
+    CURLItem item;
+    return ForEachURLRow(searchListPath, [&](const RowReader& rows, size_t row, const URLRowNumbers& numbers) {
+        const auto found = numbers.queryID ? byID.find(*numbers.queryID) : byID.end();
+        if (found == byID.end() || found->second != &search)
+            return;
+        item = CURLItem();
+        FillURLItem(rows, row, numbers, item);
+        const bool hasParent = numbers.parentID && *numbers.parentID != -1 && seenIDs.contains(*numbers.parentID);
+        parent.ID = numbers.parentID.value_or(-1);
+        item.Parent = hasParent ? &parent : nullptr;
+        seenIDs.insert(item.ID);
+        onRecord(item);
+    });
 }
