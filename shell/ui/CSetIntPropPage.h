@@ -7,12 +7,13 @@ class Prompter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class NumberSpinEdit;
 class QPushButton;
 class QRadioButton;
 class SettingsStore;
 
-// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, and
-// whether https pages are fetched.
+// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, how long
+// one fetch may take, and whether https pages are fetched.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ private:
     bool m_bUseSystem = true;
     std::string m_strAddress;
     int m_nPort = 0;
+    int m_nFetchTimeLimit = 300;
     StoredTextField m_addressField;
     QRadioButton* m_useSystem;
     QRadioButton* m_useCustom;
@@ -41,5 +43,6 @@ private:
     QLineEdit* m_address;
     QLabel* m_portLabel;
     QLineEdit* m_port;
+    NumberSpinEdit* m_fetchTimeLimit;
     QCheckBox* m_fetchHttps;
 };
