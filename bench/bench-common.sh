@@ -4,33 +4,46 @@
 
 BRANCHING=16 # child pages per page: the site is a tree of this width, plus cross links
 
-# gen_site DIR PAGES HOST OTHERHOST: writes PAGES pages of about 10 KB with 25 links each to DIR
-# and their URLs, one a line, to DIR.urls. Page 0 is /index.html, page i is /s<i%20>/p<i>.html.
-# Links take every form real pages use: relative, "../", root-relative, absolute, fragments,
-# exact duplicates, upper-case tags and the same server under a second host name. Cross links
+# gen_site DIR PAGES HOST OTHERHOST: writes PAGES pages of about 10 KB with about 25 links each
+# to DIR and the URLs a crawl within the depth records, one a line, to DIR.urls. Page 0 is /index.html, page i is
+# /s<i%20>/t<i%7>/p<i>.html; each /s<k>/ folder has a section page /s<k>/index.html. Links take
+# the forms real pages use: "../" chains, "./", root-relative, absolute, "//host/...", "?query",
+# "#fragment", exact duplicates, upper-case tags, the same server under a second host name, and
+# folder links without their trailing slash, which nginx redirects to the slash. Cross links
 # only point to pages of a lower tree level, so that any crawl order reaches every page within
 # the tree's depth. Prints that depth.
 gen_site() {
     local dir=$1 pages=$2 host=$3 other=$4
     mkdir -p "$dir"
     awk -v dir="$dir" -v N="$pages" -v B="$BRANCHING" -v host="$host" -v other="$other" '
-    function folder(i) { return i == 0 ? "" : "s" (i % 20) }
+    function top(i) { return "s" (i % 20) }
+    function folder(i) { return i == 0 ? "" : top(i) "/t" (i % 7) }
     function path(i) { return i == 0 ? "/" : "/" folder(i) "/p" i ".html" }
+    # The relative address of page j as written on page i.
+    function rel(i, j) {
+        if (j == 0) return (i == 0) ? "./" : "../../"
+        if (i == 0) return folder(j) "/p" j ".html"
+        if (folder(i) == folder(j)) return "p" j ".html"
+        if (top(i) == top(j)) return "../t" (j % 7) "/p" j ".html"
+        return "../../" folder(j) "/p" j ".html"
+    }
     # The address of page j as written on page i, in form f.
-    function link(i, j, f,    rel) {
-        if (j == 0) rel = (i == 0) ? "/" : "../"
-        else if (i == 0) rel = folder(j) "/p" j ".html"
-        else if (folder(i) == folder(j)) rel = "p" j ".html"
-        else rel = "../" folder(j) "/p" j ".html"
-        if (f == 0) return rel
+    function link(i, j, f) {
+        if (f == 0) return rel(i, j)
         if (f == 1) return path(j)
         if (f == 2) return "http://" host path(j)
-        if (f == 3) return rel "#sec" (j % 7)
-        return rel
+        if (f == 3) return rel(i, j) "#sec" (j % 7)
+        if (f == 5) return (rel(i, j) ~ /^\.\//) ? rel(i, j) : "./" rel(i, j)
+        if (f == 6) return "//" host path(j)
+        return rel(i, j)
     }
     function anchor(i, j, f, text) {
         if (f == 4) return "<A HREF=\"" link(i, j, 0) "\">" text "</A>\n"
         return "<a href=\"" link(i, j, f) "\">" text "</a>\n"
+    }
+    function pad(body) {
+        while (length(body) < 10000) body = body filler
+        return body "</body></html>\n"
     }
     BEGIN {
         filler = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris.</p>\n"
@@ -38,29 +51,52 @@ gen_site() {
         for (i = 1; i < N; i++) { level[i] = level[int((i - 1) / B)] + 1; if (level[i] > depth) depth = level[i] }
         urls = dir ".urls"
         printf "" > urls
+        sections = (N - 1 < 20) ? N - 1 : 20
         for (i = 0; i < N; i++) {
             print "http://" host path(i) >> urls
             file = dir "/" (i == 0 ? "index.html" : folder(i) "/p" i ".html")
             if (i > 0 && !(folder(i) in made)) { system("mkdir -p \"" dir "/" folder(i) "\""); made[folder(i)] = 1 }
             body = "<html><head><title>Page " i "</title>\n<meta name=\"keywords\" content=\"page, " i "\">\n" \
-                   "<meta name=\"description\" content=\"Page " i " of a generated site\"></head><body>\n"
-            n = 0
+                   "<meta name=\"description\" content=\"Page " i " of a generated site\"></head><body>\n" \
+                   "<a name=\"top\"></a><a href=\"#top\">Top</a>\n"
+            n = 1
             first = B * i + 1
-            for (k = 0; k < B && first + k < N; k++) { body = body anchor(i, first + k, k % 5, "Child " (first + k)); n++ }
-            if (n > 0) {
+            for (k = 0; k < B && first + k < N; k++) { body = body anchor(i, first + k, k % 7, "Child " (first + k)); n++ }
+            if (k > 0) {
                 body = body anchor(i, first, 3, "Child again")                       # fragment
-                body = body anchor(i, first + (n > 1), 0, "Same child")              # exact duplicate
+                body = body anchor(i, first + (k > 1), 0, "Same child")              # exact duplicate
                 body = body "<a href=\"http://" other path(first) "\">Elsewhere</a>\n" # second host name
                 n += 3
             }
-            if (i > 0) { body = body anchor(i, int((i - 1) / B), 0, "Up"); body = body anchor(i, 0, 1, "Home"); n += 2 }
-            # Navigation to level-1 pages (and home) up to 25 links, only from deeper pages.
+            if (i == 0) {
+                # Section folders linked without their slash: a redirect to "/s<k>/".
+                for (s = 0; s < sections; s++) { body = body "<a href=\"s" s "\">Section s" s "</a>\n"; n++ }
+            } else {
+                body = body anchor(i, int((i - 1) / B), 5, "Up"); body = body anchor(i, 0, 0, "Home"); n += 2
+                if (i % 25 == 0) {
+                    body = body "<a href=\"?page=2\">Next page</a>\n"; n++
+                    if (level[i] < depth) print "http://" host path(i) "?page=2" >> urls
+                }
+            }
+            # Navigation to level-1 pages up to 25 links, only from deeper pages.
             for (k = 1; n < 25 && k <= B && k < N; k++) {
-                if (level[i] > 1 || (level[i] == 1 && k != i)) { body = body anchor(i, k, k % 3, "Section " k); n++ }
+                if (level[i] > 1 || (level[i] == 1 && k != i)) { body = body anchor(i, k, k % 7, "Section " k); n++ }
             }
             for (k = 1; n < 25 && level[i] > 1 && k <= B; k++) { body = body anchor(i, k, 3, "Section " k " again"); n++ }
-            while (length(body) < 10000) body = body filler
-            printf "%s</body></html>\n", body > file
+            printf "%s", pad(body) > file
+            close(file)
+        }
+        # The section pages link the level-1 pages of their folder relative to the folder.
+        for (s = 0; s < sections; s++) {
+            print "http://" host "/s" s >> urls
+            system("mkdir -p \"" dir "/s" s "\"")
+            file = dir "/s" s "/index.html"
+            body = "<html><head><title>Section s" s "</title></head><body>\n<a href=\"../\">Home</a>\n"
+            for (k = 1; k <= B && k < N; k++) {
+                if (top(k) == "s" s) body = body "<a href=\"t" (k % 7) "/p" k ".html\">Page " k "</a>\n" \
+                                             "<a href=\"./t" (k % 7) "/../t" (k % 7) "/p" k ".html#x\">Again</a>\n"
+            }
+            printf "%s", pad(body) > file
             close(file)
         }
         print depth
@@ -91,7 +127,8 @@ pid $conf/nginx.pid;
 error_log $conf/error.log;
 events { worker_connections 1024; }
 http {
-    access_log $conf/access.log;
+    log_format bench '\$host \$request_uri \$status';
+    access_log $conf/access.log bench;
     default_type text/html;
     client_body_temp_path $conf/tmp;
     keepalive_requests 1000000;

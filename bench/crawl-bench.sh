@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Crawls a generated local site with brenvale-cli and with wget, side by side in one run, and
-# prints pages per second for each and their ratio.
+# prints for each, from nginx's access log: requests, distinct pages, 404s, repeated fetches,
+# requests per page, pages per second, and the pages wget fetched that brenvale-cli missed.
 #
 #   bench/crawl-bench.sh [BUILD_DIR]           loopback (5,000 pages) and bandwidth-bound (500 pages)
 #   bench/crawl-bench.sh scaling [BUILD_DIR]   CPU time per page of brenvale-cli at 1,000 to 20,000 pages
 #
 # BUILD_DIR defaults to build-release (configure it with -DCMAKE_BUILD_TYPE=Release). PAGES,
-# THROTTLED_PAGES and THREADS (default 8) change the runs. Needs nginx and wget.
+# THROTTLED_PAGES, RUNS (default 3) and THREADS (default 8) change the runs. Needs nginx and wget.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-common.sh"
@@ -29,7 +30,22 @@ TIMEFORMAT='%R %U %S'
 port=$(free_port)
 host="127.0.0.1:$port"
 
-# crawl_brenvale DEPTH: prints "pages seconds cpu-seconds" for one crawl of the site.
+# log_since LINE: nginx's access log ("host uri status" a line) from line LINE + 1 on.
+log_since() { tail -n "+$(($1 + 1))" "$WORK/nginx/access.log"; }
+
+# traffic LOGFILE: "requests distinct-pages 404s repeated" of one crawl's part of the log.
+# Distinct pages are the distinct host and URI pairs answered 200; repeated fetches are the
+# requests beyond the first for a host and URI, whatever the answer.
+traffic() {
+    awk '{ n++; key = $1 " " $2; if (seen[key]++) rep++; if ($3 == 200 && !ok[key]++) pages++; if ($3 == 404) nf++ }
+         END { printf "%d %d %d %d\n", n, pages, nf, rep }' "$1"
+}
+
+# pages_of LOGFILE: the host and URI pairs answered 200, sorted.
+pages_of() { awk '$3 == 200 { print $1 " " $2 }' "$1" | sort -u; }
+
+# crawl_brenvale DEPTH LOGFILE: prints "seconds cpu-seconds" for one crawl of the site and leaves
+# its part of nginx's log in LOGFILE.
 crawl_brenvale() {
     new_search "$WORK/data" bench "http://$host/" "$1"
     local before times
@@ -37,37 +53,58 @@ crawl_brenvale() {
     times=$({ time "$cli" --data-dir "$WORK/data" crawl bench --threads "$threads" 2>"$WORK/cli.log"; } 2>&1) ||
         { cat "$WORK/cli.log" >&2; return 1; }
     read -r real user sys <<<"$times"
-    echo "$(($(served) - before)) $real $(calc "$user + $sys")"
+    log_since "$before" >"$2"
+    echo "$real $(calc "$user + $sys")"
 }
 
-# crawl_wget DEPTH: the same for wget, which crawls one page at a time.
+# crawl_wget DEPTH LOGFILE: the same for wget, which crawls one page at a time.
 crawl_wget() {
     local before times
     before=$(served)
+    rm -rf "$WORK/wget"
     times=$({ time wget -r -l "$1" -e robots=off --delete-after -nd -q -P "$WORK/wget" "http://$host/"; } 2>&1) || true
     read -r real user sys <<<"$times"
-    echo "$(($(served) - before)) $real"
+    log_since "$before" >"$2"
+    echo "$real"
 }
 
 calc() { awk "BEGIN { print $1 }"; }
 rate() { calc "$1 / $2"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# compare NAME PAGES THROTTLED
+# compare NAME PAGES THROTTLED: RUNS (default 3) runs, each brenvale-cli then wget on the same
+# site; per run the traffic of each, then the medians and the median of the per-run ratios.
 compare() {
-    local name=$1 pages=$2 throttled=$3 depth
+    local name=$1 pages=$2 throttled=$3 depth runs=${RUNS:-3}
     rm -rf "$WORK/site"
     depth=$(gen_site "$WORK/site" "$pages" "$host" "localhost:$port")
     start_nginx "$WORK/site" "$port" "$throttled"
-    read -r bp bt _ < <(crawl_brenvale "$depth")
-    read -r wp wt < <(crawl_wget "$depth")
+    printf '%s: %d generated pages, depth %d, %d runs side by side\n' "$name" "$pages" "$depth" "$runs"
+    printf '  %-4s %-14s %8s %9s %8s %6s %9s %8s %9s %7s\n' run crawler seconds requests pages 404s repeated \
+        "req/page" pages/s missed
+    : >"$WORK/rates"
+    for run in $(seq "$runs"); do
+        local bt wt br wr bstats wstats missed
+        read -r bt _ < <(crawl_brenvale "$depth" "$WORK/b.log")
+        read -r wt < <(crawl_wget "$depth" "$WORK/w.log")
+        bstats=$(traffic "$WORK/b.log")
+        wstats=$(traffic "$WORK/w.log")
+        # Pages wget fetched that brenvale-cli did not.
+        missed=$(comm -13 <(pages_of "$WORK/b.log") <(pages_of "$WORK/w.log") | wc -l)
+        read -r breq bp bnf brep <<<"$bstats"
+        read -r wreq wp wnf wrep <<<"$wstats"
+        br=$(rate "$bp" "$bt")
+        wr=$(rate "$wp" "$wt")
+        printf '  %-4d %-14s %8.2f %9d %8d %6d %9d %8.3f %9.1f %7d\n' "$run" "brenvale-cli" "$bt" "$breq" "$bp" \
+            "$bnf" "$brep" "$(rate "$breq" "$bp")" "$br" "$missed"
+        printf '  %-4d %-14s %8.2f %9d %8d %6d %9d %8.3f %9.1f %7s\n' "$run" "wget -r" "$wt" "$wreq" "$wp" "$wnf" \
+            "$wrep" "$(rate "$wreq" "$wp")" "$wr" "-"
+        echo "$br $wr $(rate "$br" "$wr")" >>"$WORK/rates"
+    done
     stop_nginx
-    local br wr
-    br=$(rate "$bp" "$bt")
-    wr=$(rate "$wp" "$wt")
-    printf '%-16s %6d pages, depth %d\n' "$name" "$pages" "$depth"
-    printf '  brenvale-cli (%d workers): %6d pages in %6.2f s = %8.1f pages/s\n' "$threads" "$bp" "$bt" "$br"
-    printf '  wget -r:                   %6d pages in %6.2f s = %8.1f pages/s\n' "$wp" "$wt" "$wr"
-    printf '  ratio: %.2f\n' "$(calc "$br / $wr")"
+    printf '  median pages/s: brenvale-cli %.1f (%d workers), wget %.1f; median ratio %.2f\n' \
+        "$(cut -d' ' -f1 "$WORK/rates" | median)" "$threads" "$(cut -d' ' -f2 "$WORK/rates" | median)" \
+        "$(cut -d' ' -f3 "$WORK/rates" | median)"
 }
 
 if [ "$mode" = compare ]; then
@@ -79,8 +116,9 @@ else
         rm -rf "$WORK/site"
         depth=$(gen_site "$WORK/site" "$pages" "$host" "localhost:$port")
         start_nginx "$WORK/site" "$port" 0
-        read -r bp bt bc < <(crawl_brenvale "$depth")
+        read -r bt bc < <(crawl_brenvale "$depth" "$WORK/b.log")
         stop_nginx
+        read -r _ bp _ _ <<<"$(traffic "$WORK/b.log")"
         printf '%8d %8.2f %10.2f %14.1f\n' "$bp" "$bt" "$bc" "$(calc "$bc * 1000000 / $bp")"
     done
 fi

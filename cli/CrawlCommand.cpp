@@ -8,6 +8,7 @@
 #include "platform/DisplayText.h"
 #include "platform/HeadlessMessageLoop.h"
 #include "shell/CommandStates.h"
+#include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,7 @@ struct CrawlOptions {
     int threads = 0;       // 0: the settings' "NumThreads"
     int pagesPerHost = -1; // -1: the settings' "NumPages"
     PromptAnswer onLimit = PromptAnswer::No;
+    bool https = false; // fetch https pages in this run, whatever the setting says
     bool force = false;
 };
 
@@ -53,10 +55,13 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                      QStringLiteral("The answer when the search's page or kilobyte limit is reached: "
                                                     "stop or continue (default: stop)."),
                                      QStringLiteral("stop|continue"), QStringLiteral("stop"));
+    const QCommandLineOption https(QStringLiteral("https"),
+                                   QStringLiteral("Fetch https pages and follow https links in this run (default: "
+                                                  "the setting \"Fetch https pages\", off)."));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Run and save even when not every stored search or result could "
                                                   "be read (the files are kept aside first)."));
-    parser.addOptions({threads, pages, onLimit, force});
+    parser.addOptions({threads, pages, onLimit, https, force});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -79,6 +84,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
         if (!ok || options.pagesPerHost < 1)
             return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
     }
+    options.https = parser.isSet(https);
     const QString answer = parser.value(onLimit);
     if (answer == QLatin1String("continue"))
         options.onLimit = PromptAnswer::Yes;
@@ -128,8 +134,13 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     CCrawlController controller(document, host, context.prompter, context.settings, context.lists);
     host.Attach(controller);
     controller.SetUp(loop);
-    if (options.threads > 0)
-        controller.SetPoolSize(options.threads);
+    if (options.https) {
+        CDownloadSettings download = controller.DownloadSettings();
+        download.allowHttps = true;
+        controller.SetDownloadSettings(download);
+    }
+    if (options.threads > 0 || options.https)
+        controller.SetPoolSize(options.threads > 0 ? options.threads : context.settings.Get(Settings::NumThreads));
     if (options.pagesPerHost > 0)
         controller.SetPagesPerDomain(options.pagesPerHost);
 

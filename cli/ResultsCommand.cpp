@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDocument.h"
 #include "cli/CliJson.h"
+#include "engine/RecordStatusText.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -26,12 +27,14 @@ public:
             Number("deleted", item.Deleted);
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
+            Text("error", RecordStatusText::ErrorMeaning(item.Code));
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
             Number("state", item.State);
+            Number("status", item.Status);
             Text("title", item.Title);
             Text("url", item.URL, false);
             m_out += "    }";
@@ -94,10 +97,11 @@ private:
 int RunResultsCommand(CliContext& context, const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
-                       "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
-                       "a search's name or #N, its position from 0."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
+        "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
+        "a search's name or #N, its position from 0. The JSON form adds the HTTP status (0 for no answer) "
+        "and the meaning of the code."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "

@@ -14,6 +14,8 @@
 #include "store/CBrenvaleDoc.h"
 #include "store/RecordText.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -27,6 +29,7 @@ constexpr const char* PagesLimitText =
 constexpr const char* KBytesLimitText = "Your settings limit the number of downloaded kbytes (%lld). You can change "
                                         "these settings via View > Settings. Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
+constexpr const char* TestCAFileVariable = "BRENVALE_TEST_CA_FILE";
 // A limit answer while its question is open: asked, not yet answered.
 constexpr int LimitQuestionOpen = -2;
 constexpr const char* LastURLIDText = "This search has reached the largest record number (%lld): no more URLs can be "
@@ -67,6 +70,9 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings.proxyHost = connection.proxyHost;
     m_downloadSettings.proxyPort = connection.proxyPort;
     m_downloadSettings.userAgent = ReadSystemUserAgent();
+    m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
+    // Certificates other than the system's are trusted only where a test names them.
+    m_downloadSettings.caFile = qEnvironmentVariable(TestCAFileVariable).toStdString();
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
     m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
@@ -326,10 +332,12 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     CURLItem& item = **position;
 
     CPageResult result;
-    m_parser.Parse(downloader.Body(), result, downloader.URL());
+    // Links resolve against the address the page finally came from, after redirects.
+    m_parser.Parse(downloader.Body(), result, downloader.FinalURL());
     m_index.SetState(item, URL_STATE_DONE);
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
+    item.Status = downloader.StatusCode();
     item.Title = std::move(result.Title);
     item.Keywords = std::move(result.Keywords);
     item.Description = std::move(result.Description);
@@ -343,7 +351,7 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     std::optional<URLPosition> first;
     for (const CPageLink& link : result.Links) {
         // Case-sensitive: an address written HTTP:// is dropped here.
-        if (!link.URL.starts_with("http:"))
+        if (!link.URL.starts_with("http:") && !(m_downloadSettings.allowHttps && link.URL.starts_with("https:")))
             continue;
         const auto added = AddURLRecord(link.URL, link.Text, &item);
         if (added && !first)

@@ -90,8 +90,11 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
-    // The first request is plain http (Download checks); a redirect may lead to https.
+    // Download checks the scheme of the first request; a redirect may lead to https. Certificates
+    // are always verified, against the system's store unless the settings name other ones.
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (!m_settings.caFile.empty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, m_settings.caFile.c_str());
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -201,6 +204,8 @@ void CHttpDownloader::Fetch()
         m_body.shrink_to_fit();
     m_length = 0;
     m_errorCode = 0;
+    m_statusCode = 0;
+    m_finalUrl = m_url;
     m_bytesRead = 0;
     m_errorCode = Download();
 
@@ -225,7 +230,8 @@ int32_t CHttpDownloader::Download()
     char* text = nullptr;
     curl_url_get(parsed.get(), CURLUPART_SCHEME, &text, 0);
     const CurlString scheme(text);
-    if (!scheme || std::string_view(scheme.get()) != "http")
+    const std::string_view schemeName = scheme ? std::string_view(scheme.get()) : std::string_view();
+    if (schemeName != "http" && !(schemeName == "https" && m_settings.allowHttps))
         return URLCode::UnsupportedScheme;
     text = nullptr;
     if (curl_url_get(parsed.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
@@ -301,6 +307,15 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
         curl_multi_poll(m_multi, nullptr, 0, int(std::min<int64_t>(PollLimitMs, remaining)), nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);
+
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    m_statusCode = int32_t(status);
+    long redirects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    const char* effective = nullptr;
+    if (redirects > 0 && curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        m_finalUrl = effective;
 
     FinishResult();
     if (stopped)

@@ -38,6 +38,10 @@ public:
     const std::string& Body() const { return m_body; }
     int32_t Length() const { return m_length; }
     int32_t ErrorCode() const { return m_errorCode; }
+    // The HTTP status of the final answer, 0 when no answer came.
+    int32_t StatusCode() const { return m_statusCode; }
+    // The address the page was finally fetched from: URL() unless redirects were followed.
+    const std::string& FinalURL() const { return m_finalUrl; }
 
     // Set while no fetch is running.
     Event& IdleEvent() { return m_idle; }
@@ -71,6 +75,8 @@ private:
     std::string m_body;
     int32_t m_length = 0;
     int32_t m_errorCode = 0;
+    int32_t m_statusCode = 0;
+    std::string m_finalUrl;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};
 

@@ -178,7 +178,7 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     const int32_t mask = m_configuration.ExtractionMask;
     if (mask & (MaskAll | MaskLinks)) {
         result.Links.clear();
-        ExtractLinks(baseURL);
+        ExtractLinks(LinkBase(baseURL));
     }
     if (mask & (MaskAll | MaskTitle)) {
         result.Title.clear();
@@ -266,6 +266,29 @@ void CPageParser::Normalise(std::string_view page)
         *o++ = c;
     }
     out.resize(std::size_t(o - begin));
+}
+
+std::string CPageParser::LinkBase(const std::string& pageURL) const
+{
+    // The first <base> with an address replaces the page's own address as the base of its links.
+    std::optional<std::string> base;
+    ForEachElement(m_strPage, "<base ", "<base", ">", [&](std::string_view tag) {
+        if (!base)
+            base = BaseHref(tag);
+    });
+    return base ? ResolveURL(*base, pageURL) : pageURL;
+}
+
+std::optional<std::string> CPageParser::BaseHref(std::string_view tag)
+{
+    std::optional<std::string> href = GetAttribute(tag, "href");
+    if (!href)
+        return std::nullopt;
+    DecodeEscapes(*href);
+    std::string address = Trim(std::move(*href));
+    if (address.empty())
+        return std::nullopt;
+    return address;
 }
 
 void CPageParser::ExtractLinks(const std::string& baseURL)

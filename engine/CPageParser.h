@@ -37,7 +37,8 @@ public:
                    int32_t extractionMask);
     const Configuration& GetConfiguration() const { return m_configuration; }
 
-    // Parses the page (up to its first zero byte) found at baseURL into result. Fields whose mask
+    // Parses the page (up to its first zero byte) found at baseURL, the address it was finally
+    // fetched from, into result. A <base href> in the page replaces baseURL for its links. Fields whose mask
     // bit is not set are left as they were. Returns 0.
     int Parse(std::string_view page, CPageResult& result, const std::string& baseURL);
 
@@ -46,9 +47,12 @@ public:
 
     // The value of attribute name in tag, read as the parser reads it; nullopt when missing.
     static std::optional<std::string> GetAttribute(std::string_view tag, std::string_view name);
+    // The address a <base> tag gives, decoded and trimmed; nullopt when it gives none.
+    static std::optional<std::string> BaseHref(std::string_view tag);
 
 private:
     void Normalise(std::string_view page);
+    std::string LinkBase(const std::string& pageURL) const;
     void ExtractLinks(const std::string& baseURL);
     std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL);
     static std::optional<std::string_view> FindAttribute(std::string_view tag, std::string_view name);

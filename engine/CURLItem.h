@@ -20,7 +20,7 @@ inline constexpr int32_t Timeout = 12002;
 inline constexpr int32_t InternalError = 12004;     // a failure with no nearer number
 inline constexpr int32_t UnsupportedScheme = 12005; // not http, or no host and path
 inline constexpr int32_t NameNotResolved = 12007;
-inline constexpr int32_t InvalidCA = 12045; // a redirect to https met a certificate that does not verify
+inline constexpr int32_t InvalidCA = 12045; // an https server's certificate did not verify
 inline constexpr int32_t Cancelled = 12017; // stopped by the user, or stored while loading
 inline constexpr int32_t CannotConnect = 12029;
 inline constexpr int32_t ConnectionAborted = 12030;
@@ -49,6 +49,7 @@ struct CURLItem {
     int32_t State = URL_STATE_WAITING;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;
+    int32_t Status = 0; // the HTTP status of the last fetch's final answer; 0 when none came
 
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };

@@ -72,54 +72,180 @@ void DecodeEscapes(std::string& text)
         ReplaceAll(text, what, by);
 }
 
+namespace
+{
+
+// The five parts of a reference (RFC 3986 appendix B), each with whether it is present: an empty
+// query ("x?") is not the same as no query.
+struct URLParts {
+    std::string_view scheme;
+    std::string_view authority;
+    std::string_view path;
+    std::string_view query;
+    std::string_view fragment;
+    bool hasScheme = false;
+    bool hasAuthority = false;
+    bool hasQuery = false;
+    bool hasFragment = false;
+};
+
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of the scheme the text starts with (a letter, then letters, digits, '+', '-' or '.',
+// then ':'), or 0 when it does not start with one.
+std::size_t SchemeLength(std::string_view text)
+{
+    if (text.empty() || !IsAlpha(text[0]))
+        return 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':')
+            return i;
+        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.')
+            return 0;
+    }
+    return 0;
+}
+
+URLParts SplitReference(std::string_view text)
+{
+    URLParts parts;
+    if (const std::size_t length = SchemeLength(text)) {
+        parts.scheme = text.substr(0, length);
+        parts.hasScheme = true;
+        text.remove_prefix(length + 1);
+    }
+    if (const std::size_t hash = text.find('#'); hash != npos) {
+        parts.fragment = text.substr(hash + 1);
+        parts.hasFragment = true;
+        text = text.substr(0, hash);
+    }
+    if (const std::size_t question = text.find('?'); question != npos) {
+        parts.query = text.substr(question + 1);
+        parts.hasQuery = true;
+        text = text.substr(0, question);
+    }
+    if (text.starts_with("//")) {
+        text.remove_prefix(2);
+        const std::size_t slash = std::min(text.find('/'), text.size());
+        parts.authority = text.substr(0, slash);
+        parts.hasAuthority = true;
+        text.remove_prefix(slash);
+    }
+    parts.path = text;
+    return parts;
+}
+
+// RFC 3986 section 5.2.4.
+std::string RemoveDotSegments(std::string_view input)
+{
+    std::string output;
+    output.reserve(input.size());
+    const auto dropLastSegment = [&output] {
+        const std::size_t slash = output.rfind('/');
+        output.erase(slash == npos ? 0 : slash);
+    };
+    while (!input.empty()) {
+        if (input.starts_with("../")) {
+            input.remove_prefix(3);
+        } else if (input.starts_with("./")) {
+            input.remove_prefix(2);
+        } else if (input.starts_with("/./")) {
+            input.remove_prefix(2);
+        } else if (input == "/.") {
+            input = "/";
+        } else if (input.starts_with("/../")) {
+            input.remove_prefix(3);
+            dropLastSegment();
+        } else if (input == "/..") {
+            input = "/";
+            dropLastSegment();
+        } else if (input == "." || input == "..") {
+            input = {};
+        } else {
+            // The first segment, with its leading '/', up to the next '/'.
+            const std::size_t next = std::min(input.find('/', 1), input.size());
+            output.append(input.substr(0, next));
+            input.remove_prefix(next);
+        }
+    }
+    return output;
+}
+
+// RFC 3986 section 5.2.3.
+std::string MergePaths(const URLParts& base, std::string_view path)
+{
+    if (base.hasAuthority && base.path.empty())
+        return "/" + std::string(path);
+    const std::size_t slash = base.path.rfind('/');
+    if (slash == npos)
+        return std::string(path);
+    return std::string(base.path.substr(0, slash + 1)) + std::string(path);
+}
+
+} // namespace
+
 std::string ResolveURL(const std::string& link, const std::string& base)
 {
-    const long c = Pos(link.find(':'));
-    const long s = Pos(link.find('/'));
-    const long d = Pos(link.find("../"));
-    const long q = Pos(link.find('?'));
-    if (c != -1 && s != 0 && d != 0 && (q == -1 || c < q))
-        return link;
-
-    std::string b = base;
-    std::string l = link;
-    ReplaceAll(b, "HTTP", "http");
-
-    if (c == -1 || (q != -1 && c > q)) {
-        const std::size_t question = b.find('?');
-        if (question != npos)
-            b.erase(question);
-        // Drop the page's own file name, but never the slashes of "http://" nor the slash right
-        // after a one-character host.
-        const long h = Pos(b.find("http://"));
-        const long r = Pos(b.rfind('/'));
-        if (r > h + 8)
-            b.erase(std::size_t(r));
-    }
-    if (s == 0) {
-        // Keep scheme and host only. The host starts after "http://"; for another scheme
-        // ("https://") it starts after its "://", not inside it.
-        long hostStart = Pos(b.find("http://")) + 7;
-        if (hostStart == 6) {
-            const long scheme = Pos(b.find("://"));
-            if (scheme != -1)
-                hostStart = scheme + 3;
+    // RFC 3986 section 5.2.2, on the bytes as they stand.
+    const URLParts r = SplitReference(link);
+    const URLParts b = SplitReference(base);
+    URLParts t;
+    std::string path;
+    if (r.hasScheme) {
+        t = r;
+        path = RemoveDotSegments(r.path);
+    } else {
+        t.scheme = b.scheme;
+        t.hasScheme = b.hasScheme;
+        if (r.hasAuthority) {
+            t.authority = r.authority;
+            t.hasAuthority = true;
+            path = RemoveDotSegments(r.path);
+            t.query = r.query;
+            t.hasQuery = r.hasQuery;
+        } else {
+            t.authority = b.authority;
+            t.hasAuthority = b.hasAuthority;
+            if (r.path.empty()) {
+                path = b.path;
+                t.query = r.hasQuery ? r.query : b.query;
+                t.hasQuery = r.hasQuery || b.hasQuery;
+            } else {
+                path = RemoveDotSegments(r.path.starts_with('/') ? std::string(r.path) : MergePaths(b, r.path));
+                t.query = r.query;
+                t.hasQuery = r.hasQuery;
+            }
         }
-        const std::size_t slash = b.find('/', std::size_t(hostStart));
-        if (slash != npos)
-            b.erase(slash);
-        l.erase(0, l.find_first_not_of('/'));
+        t.fragment = r.fragment;
+        t.hasFragment = r.hasFragment;
     }
-    if (d == 0 && ReplaceAll(l, "../", "") > 0) {
-        // One segment is cut however many "../" the link held, but never the slashes of the
-        // scheme: "../x" on "http://host/page" stays on host.
-        const std::size_t scheme = b.find("://");
-        const std::size_t hostStart = scheme == npos ? 0 : scheme + 3;
-        const std::size_t slash = b.rfind('/');
-        if (slash != npos && slash >= hostStart)
-            b.erase(slash);
+
+    // RFC 3986 section 5.3.
+    std::string result;
+    result.reserve(link.size() + base.size());
+    if (t.hasScheme) {
+        // A base written "HTTP://" gives "http://" addresses, which the crawl follows.
+        result += !r.hasScheme && t.scheme == "HTTP" ? std::string_view("http") : t.scheme;
+        result += ':';
     }
-    return b + "/" + l;
+    if (t.hasAuthority) {
+        result += "//";
+        result += t.authority;
+    }
+    result += path;
+    if (t.hasQuery) {
+        result += '?';
+        result += t.query;
+    }
+    if (t.hasFragment) {
+        result += '#';
+        result += t.fragment;
+    }
+    return result;
 }
 
 void StripTags(std::string& text)
@@ -174,10 +300,7 @@ bool IsEmailAddress(const std::string& text)
 
 std::string StripFragment(const std::string& url)
 {
-    const std::size_t hash = url.rfind('#');
-    if (hash == npos || url.find('?') != npos)
-        return url;
-    return url.substr(0, hash);
+    return url.substr(0, url.find('#'));
 }
 
 std::string GetHostPrefix(const std::string& url)

@@ -11,7 +11,9 @@
 // "%2F", "%22", "%27", "&nbsp;", "%40", "%2E"), one replace-all pass each, in that order.
 void DecodeEscapes(std::string& text);
 
-// The link unchanged when it counts as absolute, otherwise the base and the link joined.
+// The address the link names on a page at base: reference resolution with dot-segment removal
+// (RFC 3986 section 5.2), on the bytes as they stand. Nothing is escaped, unescaped or changed in
+// case, except that a base written with the scheme "HTTP" gives "http".
 std::string ResolveURL(const std::string& link, const std::string& base);
 
 // Drops everything from a '<' through the next '>'; a '<' without a later '>' drops the rest.
@@ -20,7 +22,7 @@ void StripTags(std::string& text);
 bool IsEmailChar(char c);
 bool IsEmailAddress(const std::string& text);
 
-// The URL without its last '#...' part, unless it has a query ('?').
+// The URL up to its first '#': the address without its fragment.
 std::string StripFragment(const std::string& url);
 
 // The scheme and host (with port) of the URL: the text before the first '/' after "//".

@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::array<std::pair<ExportField, const char*>, 8> Names{{
+constexpr std::array<std::pair<ExportField, const char*>, 9> Names{{
     {ExportField::ID, "ID"},
     {ExportField::URL, "URL"},
     {ExportField::Name, "Name"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<ExportField, const char*>, 8> Names{{
     {ExportField::Description, "Description"},
     {ExportField::ReffererURL, "ReffererURL"},
     {ExportField::SearchName, "SearchName"},
+    {ExportField::Status, "Status"},
 }};
 
 } // namespace
@@ -44,5 +45,5 @@ std::vector<ExportField> DefaultSelectedFields()
 
 std::vector<ExportField> DefaultAvailableFields()
 {
-    return {ExportField::ID, ExportField::ReffererURL, ExportField::SearchName};
+    return {ExportField::ID, ExportField::ReffererURL, ExportField::SearchName, ExportField::Status};
 }

@@ -129,6 +129,9 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
         case ExportField::SearchName:
             AppendQuoted(out, search.Name);
             break;
+        case ExportField::Status: // the HTTP status, a bare number like ID
+            out += std::to_string(item.Status);
+            break;
         }
     }
     out += "\r\n";

@@ -8,6 +8,7 @@
 #include "tests/core/LiteralDownloadFilter.h"
 #include "tests/core/LiteralPageParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +41,23 @@ void CheckURLText(const std::string& head, const std::string& page)
     Check(stripped.find('<') == std::string::npos, "StripTags leaves no '<'");
 
     Check(StartsWith(head, StripFragment(head)), "StripFragment gives a prefix");
+    Check(StripFragment(head).find('#') == std::string::npos, "StripFragment leaves no fragment");
     Check(StartsWith(head, GetHostPrefix(head)), "GetHostPrefix gives a prefix");
     Check(SameURL(head, LowerCase(head)), "SameURL ignores letter case");
     IsEmailAddress(head);
     ResolveURL(head, page.substr(0, 200));
     ResolveURL(page.substr(0, 200), head);
+    // A relative path keeps the base's scheme and host and loses its dot segments.
+    const std::string link = page.substr(0, 200);
+    if (link.find(':') == std::string::npos && !StartsWith(link, "//")) {
+        const std::string resolved = ResolveURL(link, "http://host.com/d/x.html");
+        Check(StartsWith(resolved, "http://host.com/"), "a relative path stays on the base's host");
+        const std::size_t end = std::min(resolved.find_first_of("?#"), resolved.size());
+        const std::string path = resolved.substr(15, end - 15); // from the '/' after the host
+        Check(path.find("/../") == std::string::npos && path.find("/./") == std::string::npos &&
+                  !path.ends_with("/..") && !path.ends_with("/."),
+              "no dot segment is left in a resolved path");
+    }
 
     std::vector<std::string> fields;
     for (const char delimiter : {';', '\n', ':'}) {

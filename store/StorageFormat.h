@@ -10,7 +10,7 @@ inline constexpr const char* SchemaName = "schema.ini";
 
 inline constexpr const char* SearchListHeader = "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n";
 inline constexpr const char* URLListHeader =
-    "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted\r\n";
+    "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status\r\n";
 inline constexpr const char* SchemaText = "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
                                           "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n";
 

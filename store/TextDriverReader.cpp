@@ -30,7 +30,8 @@ enum URLColumn {
     Length,
     Code,
     State,
-    Deleted
+    Deleted,
+    Status // last: files written before it existed lack it
 };
 
 // Reads one recordset's rows; the first conversion error ends the reading.
@@ -47,6 +48,7 @@ public:
         return value;
     }
     std::string Text(size_t row, size_t column) const { return m_set.GetText(row, column).value_or(std::string()); }
+    bool Has(size_t column) const { return column < m_set.ColumnCount(); }
     const DriverStatus& Status() const { return m_status; }
 
 private:
@@ -91,7 +93,7 @@ DriverStatus ReadSearches(const CTextDriverRecordset& set, StoredListLoader& loa
 
 // The numbers of a record row, each null when empty.
 struct URLRowNumbers {
-    std::optional<int32_t> queryID, id, parentID, depth, length, code, state, deleted;
+    std::optional<int32_t> queryID, id, parentID, depth, length, code, state, deleted, status;
 };
 
 DriverStatus ReadURLNumbers(RowReader& rows, size_t row, URLRowNumbers& numbers)
@@ -104,6 +106,7 @@ DriverStatus ReadURLNumbers(RowReader& rows, size_t row, URLRowNumbers& numbers)
     numbers.code = rows.Long(row, Code);
     numbers.state = rows.Long(row, State);
     numbers.deleted = rows.Long(row, Deleted);
+    numbers.status = rows.Has(Status) ? rows.Long(row, Status) : std::nullopt;
     return rows.Status();
 }
 
@@ -121,6 +124,7 @@ void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers
     item.Length = numbers.length.value_or(item.Length);
     item.Code = numbers.code.value_or(item.Code);
     item.Deleted = numbers.deleted.value_or(item.Deleted);
+    item.Status = numbers.status.value_or(item.Status);
     ApplyStoredState(item, numbers.state.value_or(item.State));
 }
 
@@ -143,6 +147,18 @@ DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader
     return {};
 }
 
+// Opens the URL list with its Status column, or without it for a file written before the column
+// existed (the statement naming a column the file lacks fails).
+DriverStatus OpenURLSet(CTextDriverRecordset& set, const CTextDriverDatabase& database, const std::string& table,
+                        bool streaming = false)
+{
+    const DriverStatus status = set.Open(database, TextDriverReader::URLStatement(table, true), streaming);
+    if (status.kind == DriverStatus::Error &&
+        set.Open(database, TextDriverReader::URLStatement(table, false), streaming).Ok())
+        return {};
+    return status;
+}
+
 // The first search with each ID, as the loader finds them.
 std::unordered_map<int32_t, const CQueryItem*> SearchesByID(const SearchList& searches)
 {
@@ -161,7 +177,7 @@ bool ForEachURLRow(const std::string& searchListPath,
     CTextDriverDatabase database;
     CTextDriverRecordset itemSet;
     if (!database.OpenEx(TextDriverReader::ConnectString(directory)) ||
-        !itemSet.Open(database, TextDriverReader::URLStatement(StorageFormat::URLListName), true).Ok())
+        !OpenURLSet(itemSet, database, StorageFormat::URLListName, true).Ok())
         return false;
     RowReader rows(itemSet);
     URLRowNumbers numbers;
@@ -185,11 +201,11 @@ std::string TextDriverReader::SearchStatement(const std::string& table)
     return "SELECT [ID],[Name],[URL],[MaxDepthLevel],[MaxPages],[MaxKBytes] FROM [" + table + "]";
 }
 
-std::string TextDriverReader::URLStatement(const std::string& table)
+std::string TextDriverReader::URLStatement(const std::string& table, bool withStatus)
 {
     return "SELECT [ID],[Query_ID],[Parent_ID],[URL],[Name],[Title],[Keywords],[Description],[DepthLevel],[Length],"
-           "[Code],[State],[Deleted] FROM [" +
-           table + "]";
+           "[Code],[State],[Deleted]" +
+           std::string(withStatus ? ",[Status]" : "") + " FROM [" + table + "]";
 }
 
 bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
@@ -204,7 +220,7 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
     CTextDriverRecordset itemSet;
     DriverStatus status = searchSet.Open(database, SearchStatement(FileNameOf(searchListPath)));
     if (status.Ok())
-        status = itemSet.Open(database, URLStatement(FileNameOf(directory + StorageFormat::URLListName)));
+        status = OpenURLSet(itemSet, database, FileNameOf(directory + StorageFormat::URLListName));
     if (!status.Ok())
         return Report(prompter, status);
 

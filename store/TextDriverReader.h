@@ -25,5 +25,6 @@ public:
 
     static std::string ConnectString(const std::string& directory);
     static std::string SearchStatement(const std::string& table);
-    static std::string URLStatement(const std::string& table);
+    // withStatus: the last column, Status, which files written before it existed lack.
+    static std::string URLStatement(const std::string& table, bool withStatus = true);
 };

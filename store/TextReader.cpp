@@ -83,6 +83,8 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         item->Code = LenientNumber(fields[10]);
         ApplyStoredState(*item, LenientNumber(fields[11]));
         item->Deleted = LenientNumber(fields[12]);
+        // Files written before the Status column existed load with 0.
+        item->Status = fields.size() > 13 ? LenientNumber(fields[13]) : 0;
         loader.AddItem(*search, std::move(item));
     }
     return true;

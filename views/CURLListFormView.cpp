@@ -20,6 +20,7 @@ CURLListFormView::CURLListFormView(ViewContext context, QWidget* parent)
 {
     setObjectName(QStringLiteral("urlTree"));
     m_tree->setObjectName(QStringLiteral("urlTreeControl"));
+    m_model->SetHttpsAllowed(m_context.httpsAllowed);
     m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);

@@ -18,6 +18,7 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     : QTreeView(parent), m_context(context), m_model(new URLListModel(this))
 {
     setObjectName(QStringLiteral("urlList"));
+    m_model->SetHttpsAllowed(m_context.httpsAllowed);
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -29,7 +30,7 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(false);
-    const int widths[] = {60, 200, 120, 120, 120, 120, 120};
+    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60};
     for (int column = 0; column < URLListModel::ColumnCount; ++column)
         header()->resizeSection(column, widths[column]);
 

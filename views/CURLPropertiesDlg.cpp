@@ -1,6 +1,7 @@
 #include "views/CURLPropertiesDlg.h"
 
 #include "engine/CURLItem.h"
+#include "engine/RecordStatusText.h"
 #include "platform/DisplayText.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CHyperLink.h"
@@ -23,7 +24,9 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
                                                                   Named(new QLineEdit(this), "titleEdit"),
                                                                   Named(new QLineEdit(this), "keywordsEdit"),
                                                                   Named(new QLineEdit(this), "descriptionEdit")},
-      m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
+      m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_status(Named(new QLineEdit(this), "statusEdit")),
+      m_error(Named(new QLineEdit(this), "errorEdit")), m_hint(Named(PlainLabel(QString(), this), "httpsHintLabel")),
+      m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
       m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
@@ -34,6 +37,10 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     m_referrerLink->setObjectName(QStringLiteral("referrerLink"));
     m_number->setReadOnly(true);
     m_referrer->setReadOnly(true);
+    m_status->setReadOnly(true);
+    m_error->setReadOnly(true);
+    m_hint->setWordWrap(true);
+    m_hint->hide();
     for (QLineEdit* edit : m_edits)
         TypingLimit::Apply(edit);
 
@@ -46,6 +53,8 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         {PlainLabel(tr("Page Keywords:"), this), m_edits[3]},
         {PlainLabel(tr("Page Description:"), this), m_edits[4]},
         {m_referrerLink, m_referrer},
+        {PlainLabel(tr("Status:"), this), m_status},
+        {PlainLabel(tr("Error:"), this), m_error},
     };
     int row = 0;
     for (const auto& [label, edit] : rows) {
@@ -53,6 +62,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         grid->addWidget(edit, row, 1);
         ++row;
     }
+    grid->addWidget(m_hint, row, 1);
     grid->setColumnStretch(1, 1);
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
@@ -87,6 +97,12 @@ void CURLPropertiesDlg::FillFromRecord()
     m_strReferrer = record.Parent ? record.Parent->URL : std::string();
     m_referrer->setText(DisplayText(m_strReferrer));
     m_referrer->setCursorPosition(0);
+    m_status->setText(QString::fromStdString(RecordStatusText::StatusText(record.Status)));
+    m_error->setText(QString::fromStdString(RecordStatusText::ErrorText(record.Code)));
+    m_error->setCursorPosition(0);
+    const bool refused = RecordStatusText::IsRefusedHttps(record, m_bHttpsAllowed);
+    m_hint->setText(refused ? QString::fromUtf8(RecordStatusText::HttpsOffHint) : QString());
+    m_hint->setVisible(refused);
     m_urlLink->SetLinkTarget(record.URL);
     m_referrerLink->SetLinkTarget(m_strReferrer);
 }

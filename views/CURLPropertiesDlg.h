@@ -7,6 +7,7 @@
 struct CURLItem;
 class CHyperLink;
 class Prompter;
+class QLabel;
 class QLineEdit;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
@@ -21,6 +22,8 @@ public:
 
     // Shows the record modally; QDialog::Accepted when OK wrote the edits into it.
     int Run(CURLItem& record);
+    // Whether https pages are fetched: off, a refused https record says where to turn them on.
+    void SetHttpsAllowed(bool allowed) { m_bHttpsAllowed = allowed; }
 
     CHyperLink* URLLink() const { return m_urlLink; }
     CHyperLink* ReferrerLink() const { return m_referrerLink; }
@@ -37,6 +40,10 @@ private:
     QLineEdit* m_number;
     QLineEdit* m_edits[5];
     QLineEdit* m_referrer;
+    QLineEdit* m_status; // the HTTP status with its reason phrase
+    QLineEdit* m_error;  // the error number with its meaning
+    QLabel* m_hint;      // shown for an https address refused while https pages are off
+    bool m_bHttpsAllowed = false;
     CHyperLink* m_urlLink;
     CHyperLink* m_referrerLink;
 };

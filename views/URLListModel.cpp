@@ -1,11 +1,12 @@
 #include "views/URLListModel.h"
 
 #include "engine/CURLItem.h"
+#include "engine/RecordStatusText.h"
 #include "views/CellText.h"
 
 URLListModel::URLListModel(QObject* parent)
     : QAbstractTableModel(parent), m_url(QStringLiteral(":/icons/url.svg")),
-      m_deleted(QStringLiteral(":/icons/url-deleted.svg"))
+      m_deleted(QStringLiteral(":/icons/url-deleted.svg")), m_broken(QStringLiteral(":/states/broken.svg"))
 {
 }
 
@@ -67,6 +68,8 @@ QString URLListModel::CellOf(const CURLItem& record, int column)
         return CellText(record.Description);
     case ColumnReferrer:
         return record.Parent ? CellText(record.Parent->URL) : QString();
+    case ColumnStatus:
+        return record.Status != 0 ? QString::number(record.Status) : QString();
     default:
         return {};
     }
@@ -79,8 +82,15 @@ QVariant URLListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return CellOf(*record, index.column());
-    if (role == Qt::DecorationRole && index.column() == ColumnID)
-        return record->Deleted == 1 ? m_deleted : m_url;
+    if (role == Qt::DecorationRole && index.column() == ColumnID) {
+        if (record->Deleted == 1)
+            return m_deleted;
+        return RecordStatusText::IsBrokenLink(*record) ? m_broken : m_url;
+    }
+    if (role == Qt::ToolTipRole) {
+        const std::string problem = RecordStatusText::ProblemText(*record, m_httpsAllowed && m_httpsAllowed());
+        return problem.empty() ? QVariant() : QVariant(QString::fromStdString(problem));
+    }
     return {};
 }
 
@@ -89,6 +99,6 @@ QVariant URLListModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const headers[ColumnCount] = {
-        "ID", "URL", "Name", "Page Title", "Page Keywords", "Page Description", "Refferer URL"};
+        "ID", "URL", "Name", "Page Title", "Page Keywords", "Page Description", "Refferer URL", "Status"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }

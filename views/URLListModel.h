@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
 struct CURLItem;
@@ -13,8 +14,17 @@ class URLListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { ColumnID, ColumnURL, ColumnName, ColumnTitle, ColumnKeywords, ColumnDescription, ColumnReferrer };
-    static constexpr int ColumnCount = 7;
+    enum Column {
+        ColumnID,
+        ColumnURL,
+        ColumnName,
+        ColumnTitle,
+        ColumnKeywords,
+        ColumnDescription,
+        ColumnReferrer,
+        ColumnStatus
+    };
+    static constexpr int ColumnCount = 8;
 
     explicit URLListModel(QObject* parent = nullptr);
 
@@ -33,9 +43,13 @@ public:
 
     // The text of one cell, as the list shows it.
     static QString CellOf(const CURLItem& record, int column);
+    // Whether https pages are fetched, for the tooltips of refused https records.
+    void SetHttpsAllowed(std::function<bool()> allowed) { m_httpsAllowed = std::move(allowed); }
 
 private:
     std::vector<CURLItem*> m_visible;
     QIcon m_url;
     QIcon m_deleted;
+    QIcon m_broken;
+    std::function<bool()> m_httpsAllowed;
 };

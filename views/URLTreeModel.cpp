@@ -1,5 +1,6 @@
 #include "views/URLTreeModel.h"
 
+#include "engine/RecordStatusText.h"
 #include "views/CellText.h"
 
 #include <QFont>
@@ -7,9 +8,11 @@
 namespace
 {
 
-// The state pictures in image-list order: error, waiting, loading, done.
+// The state pictures in image-list order: error, waiting, loading, done, broken link.
 int StateImage(const CURLItem& record)
 {
+    if (RecordStatusText::IsBrokenLink(record))
+        return 4;
     switch (record.State) {
     case URL_STATE_WAITING:
         return 1;
@@ -30,6 +33,7 @@ URLTreeModel::URLTreeModel(QObject* parent) : QAbstractItemModel(parent)
     m_states[1] = QIcon(QStringLiteral(":/states/waiting.svg"));
     m_states[2] = QIcon(QStringLiteral(":/states/loading.svg"));
     m_states[3] = QIcon(QStringLiteral(":/states/done.svg"));
+    m_states[4] = QIcon(QStringLiteral(":/states/broken.svg"));
 }
 
 int URLTreeModel::NodeOf(const CURLItem* record) const
@@ -199,6 +203,10 @@ QVariant URLTreeModel::data(const QModelIndex& index, int role) const
         return ItemText(*record);
     case Qt::DecorationRole:
         return m_states[StateImage(*record)];
+    case Qt::ToolTipRole: {
+        const std::string problem = RecordStatusText::ProblemText(*record, m_httpsAllowed && m_httpsAllowed());
+        return problem.empty() ? QVariant() : QVariant(QString::fromStdString(problem));
+    }
     case Qt::FontRole:
         if (record->State == URL_STATE_LOADING) {
             QFont bold;

@@ -39,6 +39,8 @@ public:
 
     // The item's text: "Loading <URL>..." while the record loads, else the URL.
     static QString ItemText(const CURLItem& record);
+    // Whether https pages are fetched, for the tooltips of refused https records.
+    void SetHttpsAllowed(std::function<bool()> allowed) { m_httpsAllowed = std::move(allowed); }
 
 private:
     struct Node {
@@ -57,5 +59,6 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<int> m_roots;
-    QIcon m_states[4];
+    QIcon m_states[5];
+    std::function<bool()> m_httpsAllowed;
 };

@@ -11,7 +11,8 @@ class StatusBarPanes;
 struct ViewContext {
     CBrenvaleDoc& document;
     Prompter& prompter;
-    CommandActions& actions;          // the shared command actions, for the context menus
-    std::function<bool()> isCrawling; // downloads in progress or URLs queued
-    StatusBarPanes* statusBar;        // for the progress bar; may be null
+    CommandActions& actions;            // the shared command actions, for the context menus
+    std::function<bool()> isCrawling;   // downloads in progress or URLs queued
+    StatusBarPanes* statusBar;          // for the progress bar; may be null
+    std::function<bool()> httpsAllowed; // the "Fetch https pages" setting; empty: off
 };

@@ -17,6 +17,8 @@ std::string Rows(const std::vector<std::string>& fields, const std::string& deli
         for (const std::string& field : fields) {
             if (field == "ID")
                 sample += std::to_string(row);
+            else if (field == "Status") // a number in the file, like ID
+                sample += "200";
             else
                 sample += '"' + field + '_' + std::to_string(row) + '"';
             sample += delimiter;

@@ -103,7 +103,9 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateClient()
 {
-    const ViewContext context{m_document, m_prompter, *m_actions, [this] { return Crawl().crawling; }, m_status};
+    const ViewContext context{m_document, m_prompter,
+                              *m_actions, [this] { return Crawl().crawling; },
+                              m_status,   [this] { return m_settings.Get(Settings::AllowHTTPS) != 0; }};
     m_outer = new QSplitter(Qt::Vertical, this);
     m_outer->setObjectName(QStringLiteral("outerSplitter"));
     m_inner = new QSplitter(Qt::Horizontal, m_outer);

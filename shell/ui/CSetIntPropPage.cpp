@@ -7,6 +7,7 @@
 #include "shell/ui/NumberSpinEdit.h"
 #include "shell/ui/PlainLabel.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
-      m_fetchTimeLimit(Named(new NumberSpinEdit(1, LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit"))
+      m_fetchTimeLimit(Named(new NumberSpinEdit(1, LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit")),
+      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this))
 {
     setObjectName(QStringLiteral("internetPage"));
     m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
@@ -39,6 +41,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     m_modify->setObjectName(QStringLiteral("modifyButton"));
     m_address->setObjectName(QStringLiteral("addressEdit"));
     m_port->setObjectName(QStringLiteral("portEdit"));
+    m_fetchHttps->setObjectName(QStringLiteral("fetchHttpsCheck"));
+    m_fetchHttps->setToolTip(tr("Fetch https addresses and follow https links; certificates are verified"));
     m_useSystem->setToolTip(tr("The proxy of the environment (http_proxy, https_proxy, no_proxy)"));
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
@@ -64,6 +68,7 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(limitRow);
+    layout->addWidget(m_fetchHttps);
     layout->addStretch();
 
     // Linux has no connection settings dialog of its own to open: the button does nothing.
@@ -80,6 +85,7 @@ void CSetIntPropPage::Load()
     (m_bUseSystem ? m_useSystem : m_useCustom)->setChecked(true);
     m_nFetchTimeLimit = m_settings.Get(Settings::FetchTimeLimit);
     m_fetchTimeLimit->SetValue(m_nFetchTimeLimit);
+    m_fetchHttps->setChecked(m_settings.Get(Settings::AllowHTTPS) != 0);
     ApplyEnabling();
 }
 
@@ -112,5 +118,6 @@ bool CSetIntPropPage::Save()
     // Written whichever choice is made, so a proxy typed earlier survives a switch to the system's.
     m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
     m_settings.Set(Settings::FetchTimeLimit, m_nFetchTimeLimit);
+    m_settings.Set(Settings::AllowHTTPS, m_fetchHttps->isChecked() ? 1 : 0);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "shell/ui/StoredTextField.h"
 
 class Prompter;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class NumberSpinEdit;
@@ -11,8 +12,8 @@ class QPushButton;
 class QRadioButton;
 class SettingsStore;
 
-// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, and how
-// long one fetch may take.
+// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, how long
+// one fetch may take, and whether https pages are fetched.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -43,4 +44,5 @@ private:
     QLabel* m_portLabel;
     QLineEdit* m_port;
     NumberSpinEdit* m_fetchTimeLimit;
+    QCheckBox* m_fetchHttps;
 };

@@ -9,6 +9,7 @@
 #include "search/ui/CNewQueryWizardSheet.h"
 #include "search/ui/CSearchPropSheet.h"
 #include "shell/ApplySettingsToCrawl.h"
+#include "shell/Settings.h"
 #include "shell/ui/CAboutDlg.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSettingsPropSheet.h"
@@ -257,6 +258,7 @@ void DialogCommands::URLProperties()
     if (!record)
         return;
     CURLPropertiesDlg dialog(m_frame.Prompts(), &m_frame);
+    dialog.SetHttpsAllowed(m_frame.Settings().Get(Settings::AllowHTTPS) != 0);
     if (dialog.Run(*record) != QDialog::Accepted)
         return;
     // Edited records must be saved like any other change.

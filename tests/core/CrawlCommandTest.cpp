@@ -1,3 +1,4 @@
+#include "SecureTestSite.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
 #include "TestSite.h"
@@ -127,6 +128,9 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
         {site.Url("/missing.html"), {2, site.Url("/sub/b.html"), 0, ""}},
     };
     EXPECT_EQ(got, expected);
+    // The HTTP status is saved with each record.
+    for (const CURLItem* item : items)
+        EXPECT_EQ(item->Status, item->URL == site.Url("/missing.html") ? 404 : 200) << item->URL;
 
     // Run again: a finished search queues nothing.
     const int requests = site.RequestCount();
@@ -134,6 +138,34 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_NE(again.err.find("nothing to fetch"), std::string::npos) << again.err;
     EXPECT_EQ(site.RequestCount(), requests);
+}
+
+TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)
+{
+    const SecureTestSite secure;
+    files.document->AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+    ASSERT_TRUE(files.document->DoFileSave());
+
+    const Run off = Crawl({QStringLiteral("Secure")});
+    EXPECT_EQ(off.exitCode, 0) << off.err;
+    auto items = Stored("Secure");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Code, URLCode::UnsupportedScheme);
+    EXPECT_TRUE(secure.server.Requests().empty());
+
+    // The failed record is fetched again, now over https, and its link followed.
+    const Run on = Crawl({QStringLiteral("Secure"), QStringLiteral("--https")});
+    EXPECT_EQ(on.exitCode, 0) << on.err;
+    items = Stored("Secure");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->Code, 0);
+    EXPECT_EQ(items[0]->Status, 200);
+    EXPECT_EQ(items[0]->Title, "Secure");
+    EXPECT_EQ(items[1]->URL, secure.Url("/p1.html"));
+    EXPECT_EQ(items[1]->Status, 200);
+    EXPECT_EQ(items[2]->Status, 404);
+    // The setting itself is left as it was.
+    EXPECT_EQ(userSettings.Get(Settings::AllowHTTPS), 0);
 }
 
 TEST_F(CrawlCommandTest, UsageAndUnknownSearches)

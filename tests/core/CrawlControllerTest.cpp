@@ -1,6 +1,8 @@
 #include "CrawlFixture.h"
+#include "SecureTestSite.h"
 
 #include "engine/CMultiHttpThread.h"
+#include "engine/RecordStatusText.h"
 #include "platform/CommandIds.h"
 #include "platform/ConnectedState.h"
 #include "shell/ApplySettingsToCrawl.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -165,6 +168,99 @@ TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes
     EXPECT_EQ(appended, (std::vector<int32_t>{0, 1, 7, 8, 10}));
     EXPECT_EQ(controller->PagesVisited(), 11);
     EXPECT_EQ(controller->DownloadedBytes(), search.DownloadedBytes());
+}
+
+// Links as real sites write them: each page is fetched once, at the address a browser would use.
+TEST_F(CrawlControllerTest, LinksResolveAfterRedirectsAndBaseTagsAndEachPageIsFetchedOnce)
+{
+    site.Add("/", "<title>Home</title><a href='dir'>Dir</a><a href='./a.html'>A</a><a href='a.html#top'>A top</a>"
+                  "<a href='?page=2'>Next</a><a href='#top'>Top</a><a href='//{host}/b/'>B</a>"
+                  "<a href='nope.html'>Nope</a>");
+    site.AddRedirect("/dir", "/dir/");
+    site.Add("/dir/", "<title>Dir</title><a href='x.html'>X</a><a href='../a.html'>A</a>");
+    site.Add("/dir/x.html", "<title>X</title>");
+    site.Add("/a.html", "<title>A</title><a href='sub/../dir/x.html'>X</a>");
+    site.Add("/b/", "<title>B</title><base href='/deep/'><a href='y.html'>Y</a>");
+    site.Add("/deep/y.html", "<title>Y</title>");
+    CreateController(1);
+    NewSearch("/", 3);
+    ASSERT_TRUE(Crawl());
+
+    std::vector<std::pair<std::string, int32_t>> statuses;
+    for (const auto& item : document.GetActiveSearch()->URLItems)
+        statuses.emplace_back(Path(item->URL), item->Status);
+    const std::vector<std::pair<std::string, int32_t>> expected{
+        {"/", 200},   {"/dir", 200},       {"/a.html", 200},     {"/?page=2", 200},
+        {"/b/", 200}, {"/nope.html", 404}, {"/dir/x.html", 200}, {"/deep/y.html", 200},
+    };
+    EXPECT_EQ(statuses, expected);
+    // The redirect costs one request more; nothing else is fetched twice or in the wrong place.
+    std::vector<std::string> requested = RequestedSince(0);
+    std::sort(requested.begin(), requested.end());
+    EXPECT_EQ(requested, (std::vector<std::string>{"/", "/", "/a.html", "/b/", "/deep/y.html", "/dir", "/dir/",
+                                                   "/dir/x.html", "/nope.html"}));
+}
+
+TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
+{
+    // Only tests name a CA file: the certificate is verified, against the test's own one.
+    const SecureTestSite secure;
+    files.settings.Set(Settings::AllowHTTPS, 1);
+    CreateController(1);
+    CQueryItem& on = **document.AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+    document.SetActiveSearch(&on);
+    ASSERT_TRUE(Crawl());
+    std::vector<std::tuple<std::string, int32_t, int32_t, std::string>> records;
+    for (const auto& item : on.URLItems)
+        records.emplace_back(item->URL, item->Code, item->Status, item->Title);
+    EXPECT_EQ(records, (std::vector<std::tuple<std::string, int32_t, int32_t, std::string>>{
+                           {secure.Url("/"), 0, 200, "Secure"},
+                           {secure.Url("/p1.html"), 0, 200, "P1"},
+                           {secure.Url("/missing"), 0, 404, ""},
+                       }));
+    EXPECT_TRUE(RecordStatusText::IsBrokenLink(*on.URLItems.back()));
+    EXPECT_EQ(RecordStatusText::ProblemText(*on.URLItems.back(), true), "404 Not Found");
+
+    // Off, the address is refused without a request, and the record says where to turn https on.
+    const size_t requests = secure.server.Requests().size();
+    files.settings.Set(Settings::AllowHTTPS, 0);
+    controller.reset();
+    CreateController(1);
+    CQueryItem& off = **document.AddSearch("Off", secure.Url("/"), 2, 0, 0);
+    document.SetActiveSearch(&off);
+    ASSERT_TRUE(Crawl());
+    ASSERT_EQ(off.URLItems.size(), 1u);
+    const CURLItem& start = *off.URLItems.front();
+    EXPECT_EQ(start.Code, URLCode::UnsupportedScheme);
+    EXPECT_EQ(start.Status, 0);
+    EXPECT_EQ(RecordStatusText::ProblemText(start, false),
+              std::string("12005: the address is not an http address the program fetches\n") +
+                  RecordStatusText::HttpsOffHint);
+    EXPECT_EQ(secure.server.Requests().size(), requests);
+}
+
+TEST_F(CrawlControllerTest, HttpsLinksBecomeRecordsOnlyWhenHttpsPagesAreOn)
+{
+    site.Add("/", "<a href='https://{host}/secure.html'>Secure</a><a href='//{host}/plain.html'>Plain</a>");
+    for (const int allowed : {0, 1}) {
+        files.settings.Set(Settings::AllowHTTPS, allowed);
+        controller.reset();
+        CreateController(1);
+        CQueryItem& search = **document.AddSearch("Links " + std::to_string(allowed), site.Url("/"), 1, 0, 0);
+        document.SetActiveSearch(&search);
+        ASSERT_TRUE(Crawl());
+        std::vector<std::string> urls;
+        for (const auto& item : search.URLItems)
+            urls.push_back(Path(item->URL));
+        std::vector<std::string> expected{"/", "/plain.html"};
+        // On, the https link is recorded and fetched; this plain server fails the handshake.
+        if (allowed)
+            expected.insert(expected.begin() + 1, "https://" + site.Host() + "/secure.html");
+        EXPECT_EQ(urls, expected) << allowed;
+        if (allowed) {
+            EXPECT_NE(std::next(search.URLItems.begin())->get()->Code, URLCode::Ok);
+        }
+    }
 }
 
 TEST_F(CrawlControllerTest, ManyWorkersGiveTheSameRecords)

@@ -92,8 +92,10 @@ TEST_F(CrawlRecordRulesTest, DuplicatesLengthAndFragments)
         {base + "Page.html", true, base + "Page.html"},
         {base + "page.HTML", false, ""},                  // letter case is ignored
         {base + "Page.html#top", false, ""},              // the fragment goes first
-        {base + "q?x=1#frag", true, base + "q?x=1#frag"}, // kept whole with a query
+        {base + "q?x=1#frag", true, base + "q?x=1"}, // the fragment goes with a query too
         {base + "Q?X=1#FRAG", false, ""},
+        {base + "q?x=1#other", false, ""},
+        {base + "r#a?b", true, base + "r"}, // cut at the first hash
         {base + std::string(255 - base.size(), 'x'), true, base + std::string(255 - base.size(), 'x')},
         {base + std::string(256 - base.size(), 'y'), false, ""},
         {base + std::string(256 - base.size(), 'z') + "#f", false, ""},

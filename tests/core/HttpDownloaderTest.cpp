@@ -1,6 +1,7 @@
 #include "LocalHttpServer.h"
 #include "MessageLog.h"
 #include "RawTcpServer.h"
+#include "TestCertificate.h"
 
 #include "engine/CHttpDownloader.h"
 #include "engine/CURLItem.h"
@@ -87,6 +88,15 @@ protected:
         });
         routes.Get("/redirect",
                    [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/page"); });
+        routes.Get("/dir",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/dir/", 301); });
+        routes.Get("/dir/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PageBody, "text/html");
+        });
+        routes.Get("/gone", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 410;
+            response.set_content("<html>gone</html>", "text/html");
+        });
         routes.Get("/loop",
                    [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
         routes.Get("/redirect-image",
@@ -160,6 +170,37 @@ TEST_F(HttpDownloaderTest, KeepsOnlyTextPagesWithStatus200)
         EXPECT_EQ(downloader.Body(), c.body) << c.path;
         EXPECT_EQ(downloader.Length(), c.length) << c.path;
         EXPECT_EQ(downloader.URL(), server.Url(c.path)) << c.path;
+    }
+}
+
+TEST_F(HttpDownloaderTest, KeepsTheFinalStatusAndTheAddressThePageCameFrom)
+{
+    int refusedPort = 0;
+    {
+        LocalHttpServer closed{[](httplib::Server&) {}};
+        refusedPort = closed.Port();
+    }
+    struct Case {
+        std::string url;
+        int32_t status;
+        std::string finalURL;
+    } cases[] = {
+        {server.Url("/page"), 200, server.Url("/page")},
+        {server.Url("/missing"), 404, server.Url("/missing")},
+        {server.Url("/gone"), 410, server.Url("/gone")},
+        {server.Url("/image"), 200, server.Url("/image")},
+        {server.Url("/redirect"), 200, server.Url("/page")},
+        {server.Url("/dir"), 200, server.Url("/dir/")},
+        {server.Url("/redirect-image"), 200, server.Url("/image")},
+        {"http://127.0.0.1:" + std::to_string(refusedPort) + "/page", 0, ""},
+        {"ftp://127.0.0.1/file", 0, ""},
+    };
+    CHttpDownloader downloader(Settings());
+    for (const Case& c : cases) {
+        Fetch(downloader, c.url);
+        EXPECT_EQ(downloader.StatusCode(), c.status) << c.url;
+        EXPECT_EQ(downloader.FinalURL(), c.finalURL.empty() ? c.url : c.finalURL) << c.url;
+        EXPECT_EQ(downloader.URL(), c.url) << c.url;
     }
 }
 
@@ -586,6 +627,73 @@ TEST_F(HttpDownloaderTest, ProxyChoiceDecidesWhereTheRequestGoes)
         unsetenv("http_proxy");
     std::lock_guard lock(proxyMutex);
     EXPECT_EQ(proxyRequest, "GET " + server.Url("/page") + " HTTP/1.1");
+}
+
+// An https server with a self-signed certificate that only these tests trust, through the CA file
+// setting; verification itself is never turned off.
+class HttpsDownloaderTest : public ::testing::Test
+{
+protected:
+    CDownloadSettings Settings(bool allowHttps, bool trustTestCertificate)
+    {
+        CDownloadSettings settings;
+        settings.notifyTarget = &loop;
+        settings.useSystemProxy = false;
+        settings.allowHttps = allowHttps;
+        if (trustTestCertificate)
+            settings.caFile = certificate.CertificatePath();
+        return settings;
+    }
+
+    void Fetch(CHttpDownloader& downloader, const std::string& url)
+    {
+        downloader.Start(url);
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
+    }
+
+    TestCertificate certificate;
+    LocalHttpServer server{[](httplib::Server& routes) {
+                               routes.Get("/page", [](const httplib::Request&, httplib::Response& response) {
+                                   response.set_content(PageBody, "text/html");
+                               });
+                               routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+                                   response.status = 404;
+                                   response.set_content("no", "text/html");
+                               });
+                           },
+                           &certificate};
+    HeadlessMessageLoop loop;
+};
+
+TEST_F(HttpsDownloaderTest, HttpsPagesAreFetchedOnlyWhenAllowedAndOnlyWithAVerifiedCertificate)
+{
+    ASSERT_EQ(server.Url("/page").substr(0, 8), "https://");
+    {
+        CHttpDownloader off(Settings(false, true));
+        Fetch(off, server.Url("/page"));
+        EXPECT_EQ(off.ErrorCode(), URLCode::UnsupportedScheme);
+        EXPECT_EQ(off.StatusCode(), 0);
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    {
+        CHttpDownloader on(Settings(true, true));
+        Fetch(on, server.Url("/page"));
+        EXPECT_EQ(on.ErrorCode(), URLCode::Ok);
+        EXPECT_EQ(on.StatusCode(), 200);
+        EXPECT_EQ(on.Body(), PageBody);
+        Fetch(on, server.Url("/missing"));
+        EXPECT_EQ(on.ErrorCode(), URLCode::Ok);
+        EXPECT_EQ(on.StatusCode(), 404);
+        EXPECT_EQ(on.Body(), "");
+    }
+    {
+        // The system's store does not know the test certificate: the fetch fails with its own number.
+        CHttpDownloader untrusted(Settings(true, false));
+        Fetch(untrusted, server.Url("/page"));
+        EXPECT_EQ(untrusted.ErrorCode(), URLCode::InvalidCA);
+        EXPECT_EQ(untrusted.Body(), "");
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 } // namespace

@@ -100,13 +100,31 @@ inline void Parse(const std::string& page, CPageResult& r, const std::string& ba
     constexpr auto npos = std::string::npos;
     if (mask & 3) {
         r.Links.clear();
+        // The first "<base " tag, up to its '>' and with no "<base" before that, that gives an
+        // address is the base of the links, resolved against the page's address.
+        std::string linkBase = base;
+        for (std::size_t b = p.find("<base "); b != npos; b = p.find("<base", b + 1)) {
+            const std::size_t g = p.find('>', b);
+            const std::size_t n = p.find("<base", b + 1);
+            if (g == npos)
+                break;
+            if (g < n || n == npos) {
+                if (auto href = Attribute(p.substr(b, g + 1 - b), "href")) {
+                    DecodeEscapes(*href);
+                    if (!Trim(*href).empty()) {
+                        linkBase = ResolveURL(Trim(*href), base);
+                        break;
+                    }
+                }
+            }
+        }
         for (std::size_t b = p.find("<a "); b != npos;) {
             const std::size_t d = p.find("</a>", b);
             const std::size_t e = p.find("<a", b + 1);
             if (d == npos)
                 break;
             if (d < e || e == npos) {
-                if (auto link = Link(p.substr(b, d + 4 - b), base, filter))
+                if (auto link = Link(p.substr(b, d + 4 - b), linkBase, filter))
                     r.Links.push_back(*link);
             }
             b = e;

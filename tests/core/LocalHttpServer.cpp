@@ -1,9 +1,18 @@
 #include "LocalHttpServer.h"
 
+#include "TestCertificate.h"
+
 #include <stdexcept>
 
-LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& routes)
+LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& routes,
+                                 const TestCertificate* certificate)
+    : m_owned(certificate ? std::make_unique<httplib::SSLServer>(certificate->CertificatePath().c_str(),
+                                                                 certificate->KeyPath().c_str())
+                          : std::make_unique<httplib::Server>()),
+      m_server(*m_owned), m_scheme(certificate ? "https" : "http")
 {
+    if (!m_server.is_valid())
+        throw std::runtime_error("cannot set up the test server");
     // Enough threads that connections kept alive by a pool of fetchers never starve new ones.
     m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server.set_keep_alive_timeout(1);
@@ -35,7 +44,7 @@ LocalHttpServer::~LocalHttpServer()
 
 std::string LocalHttpServer::Url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return m_scheme + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::Requests() const

@@ -4,14 +4,17 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class TestCertificate;
+
 // A real HTTP server on 127.0.0.1 for the tests, on a free port, serving on threads of its own
 // from construction to destruction. Routes are registered by the function given to the
-// constructor, before the first request can arrive.
+// constructor, before the first request can arrive. Given a certificate it serves https.
 class LocalHttpServer
 {
 public:
@@ -22,7 +25,8 @@ public:
         int remotePort = 0; // tells connections apart
     };
 
-    explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes);
+    explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes,
+                             const TestCertificate* certificate = nullptr);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -41,7 +45,9 @@ public:
                                                       std::atomic<size_t>* sent = nullptr);
 
 private:
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_owned;
+    httplib::Server& m_server;
+    std::string m_scheme;
     std::thread m_thread;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

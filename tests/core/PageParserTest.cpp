@@ -67,6 +67,39 @@ TEST(PageParserTest, Links)
         EXPECT_EQ(ParseWith(parser, c.page).Links, c.links) << c.page;
 }
 
+TEST(PageParserTest, LinksResolveAgainstTheBaseTagWhenThePageHasOne)
+{
+    struct Case {
+        std::string page;
+        std::string base;
+        std::vector<CPageLink> links;
+    };
+    const Case cases[] = {
+        // The base is resolved against the page's address first.
+        {"<base href='/site/'><a href='x.html'>X</a>", Base, {{"X", "http://host.com/site/x.html"}}},
+        {"<base href=\"http://other.org/a/b/\"><a href='../x.html'>X</a><a href='/y'>Y</a>",
+         Base,
+         {{"X", "http://other.org/a/x.html"}, {"Y", "http://other.org/y"}}},
+        // The tag may stand after the links; the first one with an address counts.
+        {"<a href='?p=2'>N</a><base target=_top><base href='/one/'><base href='/two/'>",
+         Base,
+         {{"N", "http://host.com/one/?p=2"}}},
+        {"<base href=''><a href='x.html'>X</a>", Base, {{"X", "http://host.com/d/x.html"}}},
+        // A page fetched after a redirect to "/dir/" resolves against that address.
+        {"<a href='x.html'>X</a>", "http://host.com/dir/", {{"X", "http://host.com/dir/x.html"}}},
+    };
+    CPageParser parser = CrawlParser();
+    CDownloadFilter filter;
+    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
+                     parser.GetConfiguration().ExcludeText);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseWith(parser, c.page, c.base).Links, c.links) << c.page;
+        CPageResult literalResult;
+        literal::Parse(c.page, literalResult, c.base, filter, CPageParser::CrawlMask);
+        EXPECT_EQ(literalResult.Links, c.links) << c.page;
+    }
+}
+
 TEST(PageParserTest, TitleAndMetaFields)
 {
     struct Case {
@@ -255,6 +288,14 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
         "<meta content='' name=keywords>",
         "<b>",
         "</b>",
+        "<base ",
+        "<base",
+        "<base href=../b/>",
+        "<base href='http://o.org/z/'>",
+        "<BASE HREF=' '>",
+        "./",
+        "//o.org/",
+        "?q=1",
     };
     std::mt19937 random(20240601);
     std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);

@@ -191,6 +191,34 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
     }
 }
 
+TEST(StorageReaderTest, StatusIsTheLastColumnAndFilesWithoutItLoadWithZero)
+{
+    const std::string searches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
+    const std::string withStatus = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200\r\n"
+                                               "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404\r\n"
+                                               "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0\r\n";
+    const std::string older = "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;"
+                              "State;Deleted\r\n"
+                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
+                              "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;1\r\n";
+    const StoredFiles current(searches, withStatus);
+    const StoredFiles previous(searches, older);
+    for (const auto& [files, statuses] :
+         {std::pair{&current, std::vector<int32_t>{200, 404, 0}}, std::pair{&previous, std::vector<int32_t>{0, 0}}}) {
+        for (const Loaded& loaded : {files->Driver(), files->Text()}) {
+            ASSERT_TRUE(loaded.result);
+            EXPECT_TRUE(loaded.questions.empty());
+            ASSERT_EQ(loaded.searches.size(), 1u);
+            std::vector<int32_t> read;
+            for (const auto& item : loaded.searches.front()->URLItems)
+                read.push_back(item->Status);
+            EXPECT_EQ(read, statuses);
+        }
+    }
+    // The column before it still reads as before.
+    EXPECT_EQ(previous.Driver().searches.front()->URLItems.back()->Deleted, 1);
+}
+
 TEST(StorageReaderTest, DriverCutsTextTo255AndTextReaderKeepsItWhole)
 {
     const std::string title(300, 't');

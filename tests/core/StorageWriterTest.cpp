@@ -42,6 +42,7 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     child.Code = 12017;
     child.State = URL_STATE_DONE;
     child.Deleted = 1;
+    child.Status = 404;
     AddTestSearch(searches, "line\nbreak", "http://b/\r\nx", 0);
     CQueryItem& third = AddTestSearch(searches, "third", "http://c/", 9);
     AddTestItem(third, 7, "http://c/");
@@ -53,11 +54,11 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
                                                             "1;\"line break\";\"http://b/ x\";2;0;0\r\n"
                                                             "2;\"third\";\"http://c/\";2;0;0\r\n");
     EXPECT_EQ(folder.Read("URLList.csv"), URLHeader +
-                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n"
+                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0\r\n"
                                               "1;0;0;\"http://a/q\";\"two lines here\";\"" +
                                               std::string(255, 't') +
-                                              "\";\"\";\"\";1;2048;12017;3;1\r\n"
-                                              "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0\r\n");
+                                              "\";\"\";\"\";1;2048;12017;3;1;404\r\n"
+                                              "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0\r\n");
     // The searches keep their own IDs in memory.
     EXPECT_EQ(searches.front()->ID, 4);
 }

@@ -68,6 +68,11 @@ TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
     EXPECT_EQ(shop[QStringLiteral("code")].toInt(), 12017);
     EXPECT_EQ(all[0].toObject()[QStringLiteral("parent_id")].toInt(), -1);
     EXPECT_EQ(all[3].toObject()[QStringLiteral("deleted")].toInt(), 1);
+    // The stored list predates the Status column: every record reads 0. The error is the code's meaning.
+    for (const auto& row : all)
+        EXPECT_EQ(row.toObject()[QStringLiteral("status")], QJsonValue(0));
+    EXPECT_EQ(shop[QStringLiteral("error")].toString(), QStringLiteral("the download was cancelled"));
+    EXPECT_EQ(all[0].toObject()[QStringLiteral("error")], QJsonValue(QString()));
 
     // Hide deleted is on by default; the same-domain switch and a hide word come from the store.
     data.Write("HideURLList.txt", "shop");
@@ -124,6 +129,7 @@ TEST_F(StoreCommandsTest, ExportWritesTheChosenFields)
          "[ID]::[SearchName]::[ReffererURL]\r\n1::\"Garden\"::\"\"\r\n2::\"Garden\"::\"http://www.garden.com/\"\r\n"
          "3::\"Garden\"::\"http://www.garden.com/\"\r\n5::\"Garden\"::\"http://garden.com/tools\"\r\n"
          "1::\"News; daily\"::\"\"\r\n"},
+        {{QStringLiteral("--fields"), QStringLiteral("ID,Status")}, "1,0\r\n2,0\r\n3,0\r\n5,0\r\n1,0\r\n"},
         {{QStringLiteral("--fields"), QStringLiteral("URL"), QStringLiteral("--header"), QStringLiteral("Address")},
          "Address\r\n\"http://www.garden.com/\"\r\n\"http://garden.com/tools\"\r\n\"http://shop.garden.com/\"\r\n"
          "\"http://other.net/x\"\r\n\"http://news.org/\"\r\n"},
@@ -251,8 +257,9 @@ TEST_F(StoreCommandsTest, AMissingDataFolderGetsItsStorageFiles)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(empty.Read("URLList.csv"),
-              "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted\r\n");
+    EXPECT_EQ(
+        empty.Read("URLList.csv"),
+        "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status\r\n");
 }
 
 } // namespace

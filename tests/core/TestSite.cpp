@@ -16,6 +16,12 @@ void TestSite::Add(const std::string& path, Page page)
     m_pages[path] = std::move(page);
 }
 
+void TestSite::AddRedirect(const std::string& path, const std::string& location)
+{
+    std::lock_guard lock(m_mutex);
+    m_redirects[path] = location;
+}
+
 std::string TestSite::Served(const std::string& path) const
 {
     std::string body;
@@ -36,6 +42,10 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
     Page page;
     {
         std::lock_guard lock(m_mutex);
+        if (const auto redirect = m_redirects.find(request.path); redirect != m_redirects.end()) {
+            response.set_redirect(redirect->second, 301);
+            return;
+        }
         const auto found = m_pages.find(request.path);
         if (found == m_pages.end()) {
             response.status = 404;

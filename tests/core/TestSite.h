@@ -28,6 +28,8 @@ public:
 
     void Add(const std::string& path, Page page);
     void Add(const std::string& path, const std::string& body) { Add(path, Page{body}); }
+    // Answers path with a 301 redirect to location.
+    void AddRedirect(const std::string& path, const std::string& location);
     // The body as served, placeholders filled in.
     std::string Served(const std::string& path) const;
 
@@ -42,6 +44,7 @@ private:
     // Before the server: it may serve as soon as it is constructed.
     mutable std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
+    std::map<std::string, std::string> m_redirects;
 
 public:
     LocalHttpServer server;

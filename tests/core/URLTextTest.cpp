@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -33,45 +35,106 @@ TEST(URLTextTest, DecodeEscapesReplacesOnlyItsElevenFormsInOrder)
     }
 }
 
-TEST(URLTextTest, ResolveURL)
+struct ResolveCase {
+    const char* link;
+    const char* base;
+    const char* expected;
+};
+
+void ExpectResolved(const std::vector<ResolveCase>& cases)
 {
-    struct Case {
-        const char* link;
-        const char* base;
-        const char* expected;
-    };
+    for (const ResolveCase& c : cases)
+        EXPECT_EQ(ResolveURL(c.link, c.base), c.expected) << c.link << " on " << c.base;
+}
+
+// The normal and abnormal examples of reference resolution, RFC 3986 section 5.4.
+TEST(URLTextTest, ResolveURLFollowsTheReferenceResolutionExamples)
+{
+    const char* b = "http://a/b/c/d;p?q";
+    ExpectResolved({
+        {"g:h", b, "g:h"},
+        {"g", b, "http://a/b/c/g"},
+        {"./g", b, "http://a/b/c/g"},
+        {"g/", b, "http://a/b/c/g/"},
+        {"/g", b, "http://a/g"},
+        {"//g", b, "http://g"},
+        {"?y", b, "http://a/b/c/d;p?y"},
+        {"g?y", b, "http://a/b/c/g?y"},
+        {"#s", b, "http://a/b/c/d;p?q#s"},
+        {"g#s", b, "http://a/b/c/g#s"},
+        {"g?y#s", b, "http://a/b/c/g?y#s"},
+        {";x", b, "http://a/b/c/;x"},
+        {"g;x", b, "http://a/b/c/g;x"},
+        {"g;x?y#s", b, "http://a/b/c/g;x?y#s"},
+        {"", b, "http://a/b/c/d;p?q"},
+        {".", b, "http://a/b/c/"},
+        {"./", b, "http://a/b/c/"},
+        {"..", b, "http://a/b/"},
+        {"../", b, "http://a/b/"},
+        {"../g", b, "http://a/b/g"},
+        {"../..", b, "http://a/"},
+        {"../../", b, "http://a/"},
+        {"../../g", b, "http://a/g"},
+        // abnormal
+        {"../../../g", b, "http://a/g"},
+        {"../../../../g", b, "http://a/g"},
+        {"/./g", b, "http://a/g"},
+        {"/../g", b, "http://a/g"},
+        {"g.", b, "http://a/b/c/g."},
+        {".g", b, "http://a/b/c/.g"},
+        {"g..", b, "http://a/b/c/g.."},
+        {"..g", b, "http://a/b/c/..g"},
+        {"./../g", b, "http://a/b/g"},
+        {"./g/.", b, "http://a/b/c/g/"},
+        {"g/./h", b, "http://a/b/c/g/h"},
+        {"g/../h", b, "http://a/b/c/h"},
+        {"g;x=1/./y", b, "http://a/b/c/g;x=1/y"},
+        {"g;x=1/../y", b, "http://a/b/c/y"},
+        {"g?y/./x", b, "http://a/b/c/g?y/./x"},
+        {"g?y/../x", b, "http://a/b/c/g?y/../x"},
+        {"g#s/./x", b, "http://a/b/c/g#s/./x"},
+        {"g#s/../x", b, "http://a/b/c/g#s/../x"},
+        {"http:g", b, "http:g"}, // a strict parser: the scheme makes it absolute
+    });
+}
+
+TEST(URLTextTest, ResolveURLOnPagesOfRealSites)
+{
     const char* page = "http://host/a/b/p.html";
-    const Case cases[] = {
+    ExpectResolved({
         {"x.html", page, "http://host/a/b/x.html"},
         {"/x.html", page, "http://host/x.html"},
-        {"//cdn/x.js", page, "http://host/cdn/x.js"},
+        {"//cdn/x.js", page, "http://cdn/x.js"},
         {"../x.html", page, "http://host/a/x.html"},
-        {"../../x.html", page, "http://host/a/x.html"},
-        {"?page=2", page, "http://host/a/b/?page=2"},
-        {"#top", page, "http://host/a/b/#top"},
-        {"./x.html", page, "http://host/a/b/./x.html"},
+        {"../../x.html", page, "http://host/x.html"},
+        {"?page=2", page, "http://host/a/b/p.html?page=2"},
+        {"#top", page, "http://host/a/b/p.html#top"},
+        {"./x.html", page, "http://host/a/b/x.html"},
         {"HTTP://other/", page, "HTTP://other/"},
         {"mailto:someone@host.com", page, "mailto:someone@host.com"},
         {"javascript:go()", page, "javascript:go()"},
         {"p.php?u=http://other", page, "http://host/a/b/p.php?u=http://other"},
         {"/x.html?a=b:c", page, "http://host/x.html?a=b:c"},
-        {"a/b:c", page, "a/b:c"},                // a colon after a non-leading slash counts as absolute
-        {"../x:y", page, "http://host/a/b/x:y"}, // absolute-looking: the page name stays, one segment goes
-        {"..x", page, "http://host/a/b/..x"},
+        {"a/b:c", page, "http://host/a/b/a/b:c"}, // a colon after a '/' is no scheme
+        {"../x:y", page, "http://host/a/x:y"},
+        {"1x:y", page, "http://host/a/b/1x:y"}, // a scheme starts with a letter
+        {"http://other/a/./b/../c?x/../y#f", page, "http://other/a/c?x/../y#f"},
+        {"x y/%41.html", page, "http://host/a/b/x y/%41.html"}, // bytes as they stand
+        {"X.HTML", page, "http://host/a/b/X.HTML"},
         {"x.html", "http://host", "http://host/x.html"},
         {"/x.html", "http://host", "http://host/x.html"},
         {"y", "HTTP://host/d/", "http://host/d/y"},
-        {"y", "http://h/", "http://h//y"}, // the slash after a one-character host is never cut
+        {"y", "http://h/", "http://h/y"},
         {"q.html", "http://host/a/p.php?x=/y/z", "http://host/a/q.html"},
+        {"y.html", "http://host/dir/", "http://host/dir/y.html"},
+        {"y.html", "http://host/dir", "http://host/y.html"},
         {"y.html", "https://host/a/p.html", "https://host/a/y.html"},
-        {"/x.html", "https://host/a/p.html", "https://host/x.html"},
+        {"//cdn/x.js", "https://host/a/p.html", "https://cdn/x.js"},
         {"../y", "https://host/a/p.html", "https://host/y"},
-        // On a page at the top of its host "../" has no segment left to drop: the host stays.
         {"../p1.html", "http://host/index.html", "http://host/p1.html"},
         {"../../p1.html", "http://host", "http://host/p1.html"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ResolveURL(c.link, c.base), c.expected) << c.link << " on " << c.base;
+        {"x.html", "http://host:8080/a/p.html#frag", "http://host:8080/a/x.html"},
+    });
 }
 
 TEST(URLTextTest, StripTagsDropsEverythingFromLessThanToGreaterThan)
@@ -131,11 +194,9 @@ TEST(URLTextTest, IsEmailAddress)
 TEST(URLTextTest, StripFragmentGetHostPrefixAndSameURL)
 {
     const TextCase fragments[] = {
-        {"http://host/p#top", "http://host/p"},
-        {"http://host/p?a=1#top", "http://host/p?a=1#top"},
-        {"http://host/p#a#b", "http://host/p#a"},
-        {"http://host/p", "http://host/p"},
-        {"#", ""},
+        {"http://host/p#top", "http://host/p"},   {"http://host/p?a=1#top", "http://host/p?a=1"},
+        {"http://host/p#a?b#c", "http://host/p"}, {"http://host/p#a#b", "http://host/p"},
+        {"http://host/p", "http://host/p"},       {"#", ""},
     };
     for (const TextCase& c : fragments)
         EXPECT_EQ(StripFragment(c.input), c.expected) << c.input;

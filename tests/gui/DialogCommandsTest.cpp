@@ -310,9 +310,12 @@ private Q_SLOTS:
             Child<QRadioButton>(sheet, "useCustomRadio")->click();
             SetBoxText(Child<QWidget>(sheet, "addressEdit"), QStringLiteral("proxy"));
             SetBoxText(Child<QWidget>(sheet, "portEdit"), QStringLiteral("3128"));
+            Child<QCheckBox>(sheet, "fetchHttpsCheck")->click();
             Child<QPushButton>(sheet, "okButton")->click();
         });
+        QVERIFY(!controller.DownloadSettings().allowHttps);
         QVERIFY(Actions().Execute(Command::Settings));
+        QVERIFY(controller.DownloadSettings().allowHttps);
         QCOMPARE(controller.PagesPerDomain(), 33);
         QVERIFY(!controller.DownloadSettings().useSystemProxy);
         QCOMPARE(controller.DownloadSettings().proxyHost, std::string("proxy"));

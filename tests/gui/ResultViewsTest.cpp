@@ -2,6 +2,7 @@
 
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
+#include "shell/Settings.h"
 #include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
@@ -292,6 +293,52 @@ private Q_SLOTS:
         QCOMPARE(model->index(1, URLListModel::ColumnReferrer).data().toString(),
                  QStringLiteral("http://example.com/"));
         program.Screenshot(QStringLiteral("brenvale-columns"));
+    }
+
+    // The HTTP status of each record: its own column, a broken-link picture at 400 and above, and a
+    // tooltip that says what went wrong.
+    void statusShowsInBothURLViews()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Statuses");
+        CURLItem& root = program.AddRecord(search, "http://example.com/");
+        root.Status = 200;
+        CURLItem& missing = program.AddRecord(search, "http://example.com/missing", &root);
+        missing.Status = 404;
+        CURLItem& unresolved = program.AddRecord(search, "http://nowhere.example/", &root);
+        unresolved.Code = 12007;
+        CURLItem& secure = program.AddRecord(search, "https://example.com/", &root);
+        secure.Code = 12005;
+
+        URLListModel* list = program.Frame().URLList()->Model();
+        QCOMPARE(list->columnCount(), 8);
+        QCOMPARE(list->headerData(URLListModel::ColumnStatus, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Status"));
+        QCOMPARE(RowsOf(*list, URLListModel::ColumnStatus), QStringList({u"200"_s, u"404"_s, u""_s, u""_s}));
+        const auto picture = [](const QModelIndex& index) {
+            return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        };
+        const QImage broken = QIcon(QStringLiteral(":/states/broken.svg")).pixmap(16, 16).toImage();
+        QVERIFY(!broken.isNull());
+        QCOMPARE(picture(list->index(1, 0)), broken);
+        QVERIFY(picture(list->index(0, 0)) != broken);
+        QCOMPARE(list->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("404 Not Found"));
+        QCOMPARE(list->index(2, 0).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("12007: the server name could not be resolved"));
+        QVERIFY(list->index(3, 0).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
+        QVERIFY(list->index(0, 0).data(Qt::ToolTipRole).isNull());
+
+        URLTreeModel* tree = program.Frame().URLTree()->Model();
+        QCOMPARE(picture(tree->IndexOf(&missing)), broken);
+        QCOMPARE(picture(tree->IndexOf(&root)), QIcon(QStringLiteral(":/states/done.svg")).pixmap(16, 16).toImage());
+        QCOMPARE(tree->IndexOf(&missing).data(Qt::ToolTipRole).toString(), QStringLiteral("404 Not Found"));
+        QVERIFY(tree->IndexOf(&secure).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
+
+        // With https pages on, the failure is not explained by the setting.
+        program.Frame().Settings().Set(Settings::AllowHTTPS, 1);
+        QVERIFY(!tree->IndexOf(&secure).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
+        QVERIFY(!list->index(3, 0).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
     }
 
     void urlListUnderEachFilterRule_data()

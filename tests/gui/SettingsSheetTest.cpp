@@ -70,7 +70,28 @@ private Q_SLOTS:
         QVERIFY(!Box("portEdit")->isEnabled());
         QCOMPARE(BoxText(Box("fetchTimeLimitEdit")), QStringLiteral("300"));
         QVERIFY(Box("fetchTimeLimitEdit")->isEnabled());
+        QVERIFY(!Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->isChecked());
         QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet")));
+    }
+
+    void fetchHttpsPagesIsStoredAsAllowHTTPS()
+    {
+        QCOMPARE(Stored(Settings::AllowHTTPS), -99);
+        ShowPage(2);
+        QCheckBox* https = Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck");
+        QCOMPARE(https->text(), QStringLiteral("Fetch https pages"));
+        https->click();
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::AllowHTTPS), 1);
+
+        m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
+        m_sheet->show();
+        ShowPage(2);
+        QVERIFY(Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->isChecked());
+        Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->click();
+        PressOK();
+        QCOMPARE(Stored(Settings::AllowHTTPS), 0);
     }
 
     void okStoresOnlyWhatTheShownPagesHold()

@@ -7,6 +7,7 @@
 #include "views/CURLPropertiesDlg.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,57 @@ private Q_SLOTS:
         m_record.Title = "Garden tools";
         m_record.Keywords = "spade, rake";
         m_record.Description = "Everything for the garden";
+    }
+
+    void showsTheStatusAndTheError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("httpsAllowed");
+        QTest::addColumn<QString>("statusText");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("ok") << 200 << 0 << "http://example.org/" << false << "200 OK"
+                            << "" << false;
+        QTest::newRow("not found") << 404 << 0 << "http://example.org/" << false << "404 Not Found"
+                                   << "" << false;
+        QTest::newRow("unknown status") << 599 << 0 << "http://example.org/" << false << "599"
+                                        << "" << false;
+        QTest::newRow("no answer") << 0 << 12007 << "http://example.org/" << false << ""
+                                   << "12007: the server name could not be resolved" << false;
+        QTest::newRow("https off") << 0 << 12005 << "https://example.org/" << false << ""
+                                   << "12005: the address is not an http address the program fetches" << true;
+        QTest::newRow("https on") << 0 << 12005 << "https://example.org/" << true << ""
+                                  << "12005: the address is not an http address the program fetches" << false;
+    }
+
+    void showsTheStatusAndTheError()
+    {
+        QFETCH(int, status);
+        QFETCH(int, code);
+        QFETCH(QString, url);
+        QFETCH(bool, httpsAllowed);
+        m_record.Status = status;
+        m_record.Code = code;
+        m_record.State = URL_STATE_DONE;
+        m_record.URL = url.toStdString();
+        QString shownStatus, shownError;
+        bool hintShown = false;
+        CURLPropertiesDlg dialog(*m_prompter);
+        dialog.SetHttpsAllowed(httpsAllowed);
+        WhenModal([&](QWidget* shown) {
+            shownStatus = Child<QLineEdit>(shown, "statusEdit")->text();
+            shownError = Child<QLineEdit>(shown, "errorEdit")->text();
+            QVERIFY(Child<QLineEdit>(shown, "statusEdit")->isReadOnly());
+            QLabel* hint = Child<QLabel>(shown, "httpsHintLabel");
+            hintShown = hint->isVisible() && hint->text().contains(u"Fetch https pages"_s);
+            Child<QPushButton>(shown, "cancelButton")->click();
+        });
+        dialog.Run(m_record);
+        QTEST(shownStatus, "statusText");
+        QTEST(shownError, "errorText");
+        QTEST(hintShown, "hint");
     }
 
     void showsTheRecord()
