@@ -272,10 +272,12 @@ std::string CPageParser::LinkBase(const std::string& pageURL) const
 {
     // The first <base> with an address replaces the page's own address as the base of its links.
     std::optional<std::string> base;
-    ForEachElement(m_strPage, "<base ", "<base", ">", [&](std::string_view tag) {
-        if (!base)
-            base = BaseHref(tag);
-    });
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<base "), TagFinder(m_strPage, m_tagStarts, "<base"),
+                   findClose, 1, [&](std::string_view tag) {
+                       if (!base)
+                           base = BaseHref(tag);
+                   });
     return base ? ResolveURL(*base, pageURL) : pageURL;
 }
 
