@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDocument.h"
+#include "engine/URLCodeMeaning.h"
 #include "platform/DisplayText.h"
 
 #include <QCommandLineParser>
@@ -55,6 +56,7 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
                                     {QStringLiteral("depth"), item->DepthLevel},
                                     {QStringLiteral("length"), item->Length},
                                     {QStringLiteral("code"), item->Code},
+                                    {QStringLiteral("meaning"), QString::fromStdString(URLCodeMeaning(item->Code))},
                                     {QStringLiteral("state"), item->State},
                                     {QStringLiteral("deleted"), item->Deleted}});
         } else {

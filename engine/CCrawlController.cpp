@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/FileFunctions.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
 
@@ -63,6 +64,7 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings.userAgent = ReadSystemUserAgent();
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
+    PoliteSettings::Apply(m_downloadSettings, m_settings);
     m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
 
     m_pagesPerDomain = m_settings.Get(Settings::NumPages);

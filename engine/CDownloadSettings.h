@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CrawlPoliteness.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,6 +9,7 @@ class ConnectedState;
 class Event;
 class NotifyTarget;
 class Prompter;
+class RobotsCache;
 
 // The configuration every downloader of a pool receives. The pointers are not owned; the events
 // belong to the dispatcher and the downloaders only read them.
@@ -21,4 +24,6 @@ struct CDownloadSettings {
     std::string userAgent;                    // empty: one is drawn from the table for each fetch
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected
+    CrawlPoliteness politeness;
+    RobotsCache* robots = nullptr; // the dispatcher's, while robots.txt is respected
 };

@@ -4,6 +4,7 @@
 #include "engine/CrawlHost.h"
 #include "engine/DownloadFilterLists.h"
 #include "shell/ConnectionChoice.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "shell/SettingsStore.h"
 
@@ -32,6 +33,7 @@ void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const S
         download.proxyHost = connection.proxyHost;
         download.proxyPort = connection.proxyPort;
     }
+    PoliteSettings::Apply(download, settings);
     controller.SetDownloadSettings(download);
     controller.SetPoolSize(settings.Get(Settings::NumThreads));
 

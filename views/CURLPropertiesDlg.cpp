@@ -1,6 +1,7 @@
 #include "views/CURLPropertiesDlg.h"
 
 #include "engine/CURLItem.h"
+#include "engine/URLCodeMeaning.h"
 #include "platform/DisplayText.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CHyperLink.h"
@@ -23,7 +24,8 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
                                                                   Named(new QLineEdit(this), "titleEdit"),
                                                                   Named(new QLineEdit(this), "keywordsEdit"),
                                                                   Named(new QLineEdit(this), "descriptionEdit")},
-      m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
+      m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_result(Named(new QLineEdit(this), "resultEdit")),
+      m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
       m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
@@ -34,6 +36,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     m_referrerLink->setObjectName(QStringLiteral("referrerLink"));
     m_number->setReadOnly(true);
     m_referrer->setReadOnly(true);
+    m_result->setReadOnly(true);
     for (QLineEdit* edit : m_edits)
         TypingLimit::Apply(edit);
 
@@ -46,6 +49,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         {PlainLabel(tr("Page Keywords:"), this), m_edits[3]},
         {PlainLabel(tr("Page Description:"), this), m_edits[4]},
         {m_referrerLink, m_referrer},
+        {PlainLabel(tr("Result:"), this), m_result},
     };
     int row = 0;
     for (const auto& [label, edit] : rows) {
@@ -87,6 +91,8 @@ void CURLPropertiesDlg::FillFromRecord()
     m_strReferrer = record.Parent ? record.Parent->URL : std::string();
     m_referrer->setText(DisplayText(m_strReferrer));
     m_referrer->setCursorPosition(0);
+    m_result->setText(QString::fromStdString(URLResultText(record)));
+    m_result->setCursorPosition(0);
     m_urlLink->SetLinkTarget(record.URL);
     m_referrerLink->SetLinkTarget(m_strReferrer);
 }

@@ -2,6 +2,8 @@
 
 #include "views/CellText.h"
 
+#include "engine/URLCodeMeaning.h"
+
 #include <QFont>
 
 namespace
@@ -199,6 +201,12 @@ QVariant URLTreeModel::data(const QModelIndex& index, int role) const
         return ItemText(*record);
     case Qt::DecorationRole:
         return m_states[StateImage(*record)];
+    case Qt::ToolTipRole:
+        // Why the picture shows an error, and the address when the line is cut; escaped, because
+        // tooltips take text that looks like markup for markup.
+        return QStringLiteral("<p style='white-space:pre'>") + CellText(record->URL).toHtmlEscaped() +
+               QStringLiteral("<br>") + QString::fromStdString(URLResultText(*record)).toHtmlEscaped() +
+               QStringLiteral("</p>");
     case Qt::FontRole:
         if (record->State == URL_STATE_LOADING) {
             QFont bold;

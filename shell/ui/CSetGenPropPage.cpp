@@ -5,6 +5,7 @@
 #include "shell/ui/Named.h"
 #include "shell/ui/NumberSpinEdit.h"
 #include "shell/ui/PlainLabel.h"
+#include "shell/ui/PoliteCrawlingGroup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -36,7 +37,8 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_threads(Named(new NumberSpinEdit(1, 50, 1, this), "threadsEdit")),
       m_pages(Named(new NumberSpinEdit(1, 200, 1, this), "pagesPerDomainEdit")),
       m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
-      m_minutes(Named(new NumberSpinEdit(1, 60, 1, this), "autoSaveMinutesEdit"))
+      m_minutes(Named(new NumberSpinEdit(1, 60, 1, this), "autoSaveMinutesEdit")),
+      m_polite(new PoliteCrawlingGroup(this))
 {
     setObjectName(QStringLiteral("generalPage"));
     m_autoSave->setObjectName(QStringLiteral("autoSaveCheck"));
@@ -52,6 +54,7 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_polite);
     layout->addStretch();
 
     connect(m_autoSave, &QCheckBox::clicked, this, &CSetGenPropPage::OnAutoSaveClicked);
@@ -66,6 +69,7 @@ void CSetGenPropPage::Load()
     m_threads->SetValue(m_nThreads);
     m_pages->SetValue(m_nPages);
     OnAutoSaveClicked();
+    m_polite->Load(m_settings);
 }
 
 void CSetGenPropPage::OnAutoSaveClicked()
@@ -76,7 +80,8 @@ void CSetGenPropPage::OnAutoSaveClicked()
 bool CSetGenPropPage::Validate()
 {
     DataExchange data(m_prompter);
-    return data.IntInRange(m_threads, 1, 50, m_nThreads) && data.IntInRange(m_pages, 1, 200, m_nPages);
+    return data.IntInRange(m_threads, 1, 50, m_nThreads) && data.IntInRange(m_pages, 1, 200, m_nPages) &&
+           m_polite->Validate(data);
 }
 
 bool CSetGenPropPage::Save()
@@ -86,5 +91,6 @@ bool CSetGenPropPage::Save()
     // Stored even while autosave is off, and not range-checked: an empty box stores 0.
     m_settings.Set(Settings::AutoSaveMin, MinutesOf(m_minutes->text()));
     m_settings.Set(Settings::AutoSaveEnabled, m_autoSave->isChecked() ? 1 : 0);
+    m_polite->Save(m_settings);
     return true;
 }
