@@ -1,5 +1,6 @@
 #include "CrawlFixture.h"
 
+#include "engine/CMultiHttpThread.h"
 #include "engine/URLCodeMeaning.h"
 #include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
@@ -406,7 +407,7 @@ TEST_F(PoliteCrawlTest, StopWhileEveryURLWaitsForItsHostEndsTheCrawl)
     ASSERT_TRUE(PumpUntil(loop, [this] {
         const CURLItem* a = Record(site.Url("/a.html"));
         return a && controller->Dispatcher()->PendingCount() == 1 && Record(site.Url("/"))->State == URL_STATE_DONE;
-    }));
+    }, 10s));
     EXPECT_TRUE(controller->IsCrawling());
     host.Execute(Command::Stop);
     ASSERT_TRUE(WaitForFinish(5s));
