@@ -36,9 +36,11 @@ crawl() {
     before=$(served)
     seconds=$({ time "$cli" --data-dir "$WORK/data" crawl bench --threads "$threads" "$@" 2>"$WORK/cli.log"; } 2>&1) ||
         { cat "$WORK/cli.log" >&2; return 1; }
-    # Records that ended with an error: the code column of the stored URL list is not 0.
+    # Records that ended with an error: Code, the third number from the end of a stored record, is
+    # not 0 (counted from the end, since texts may hold the delimiter).
     local errors
-    errors=$(awk -F';' 'NR > 1 && $10 != "" && $10 != "0" { n++ } END { print n + 0 }' "$WORK/data/URLList.csv")
+    errors=$(tr -d '\r' <"$WORK/data/URLList.csv" |
+        awk -F';' '$(NF-2) ~ /^[0-9]+$/ && $(NF-2) != "0" { n++ } END { print n + 0 }')
     echo "$(($(served) - before)) $seconds $errors"
 }
 

@@ -7,6 +7,7 @@
 #include "shell/FileFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 CMultiHttpThread::CMultiHttpThread()
 {
@@ -218,8 +219,8 @@ void CMultiHttpThread::EndRunWithoutFetch()
         if (!m_endRunWithoutFetch)
             return;
         m_endRunWithoutFetch = false;
-        if (PendingCountLocked() == 0)
-            target = m_notifyTarget;
+        // Also when a new run has been queued meanwhile: its 1034 comes after this 1035.
+        target = m_notifyTarget;
     }
     if (target)
         target->Send(WM_CRAWL_FINISHED, nullptr);
@@ -249,6 +250,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
         bool mayRetryLater = false;
         CHttpDownloader* downloader = nullptr;
         bool firstOfRun = false;
+        bool endEarlierRun = false;
         NotifyTarget* target = nullptr;
         ConnectedState* connectedState = nullptr;
         Prompter* prompter = nullptr;
@@ -265,10 +267,14 @@ void CMultiHttpThread::DispatchQueuedURLs()
             m_busy.splice(m_busy.end(), m_idle, m_idle.begin());
             firstOfRun = m_firstURL;
             m_firstURL = false;
+            endEarlierRun = std::exchange(m_endRunWithoutFetch, false);
             target = m_notifyTarget;
             connectedState = m_settings.connectedState;
             prompter = m_settings.prompter;
         }
+        // A run stopped while all its URLs waited for their hosts ends before the next one begins.
+        if (endEarlierRun && target)
+            target->Send(WM_CRAWL_FINISHED, nullptr);
         if (firstOfRun) {
             if (target)
                 target->Send(WM_CRAWL_STARTED, nullptr);

@@ -32,8 +32,8 @@ PoliteCrawlingGroup::PoliteCrawlingGroup(QWidget* parent)
     grid->addWidget(m_delay, 1, 1);
     grid->addWidget(m_retryAfter, 2, 0, 1, 2);
     grid->addWidget(m_identify, 3, 0, 1, 2);
-    grid->addWidget(PlainLabel(tr("URL or text in the user agent:"), this), 4, 0);
-    grid->addWidget(m_agentInfo, 4, 1, 1, 2);
+    grid->addWidget(PlainLabel(tr("URL or text in the user agent:"), this), 4, 0, 1, 3);
+    grid->addWidget(m_agentInfo, 5, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 
     connect(m_identify, &QCheckBox::toggled, this, &PoliteCrawlingGroup::UpdateEnabling);

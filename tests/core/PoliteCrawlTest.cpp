@@ -259,11 +259,22 @@ TEST_F(PoliteCrawlTest, ACrawlDelayOnOneHostLeavesTheOtherAtFullSpeed)
         EXPECT_GE(Gap(a[i - 1], a[i]), 500ms) << a[i].path;
     // All of host B is fetched before host A's second page may go.
     EXPECT_LT(b.back().at, a[3].at);
-    const auto aSpan = Gap(a[1], a.back());
-    const auto bSpan = Gap(b.front(), b.back());
-    std::printf("[ figures  ] host A (Crawl-delay 0.5 s): 4 pages in %lld ms; host B (no delay): 12 pages and "
-                "robots.txt in %lld ms\n",
-                static_cast<long long>(aSpan.count()), static_cast<long long>(bSpan.count()));
+    // The same twelve pages of host B crawled alone, for comparison.
+    std::string list = "<title>List</title>";
+    for (int i = 1; i <= 12; ++i)
+        list += "<a href=\"/b" + std::to_string(i) + ".html\">b</a>";
+    site.Add("/list.html", list);
+    document.SetActiveSearch(&SearchAt(site.Url("/list.html")));
+    ASSERT_TRUE(Crawl());
+    const Requests all = site.server.Requests();
+    const Requests alone(all.begin() + 13, all.end());
+    ASSERT_EQ(alone.size(), 14u); // robots.txt, the list, twelve pages
+    const auto us = [](const LocalHttpServer::Request& from, const LocalHttpServer::Request& to) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(to.at - from.at).count());
+    };
+    std::printf("[ figures  ] host A, Crawl-delay 0.5 s: its 4 pages in %lld us; host B beside it: robots.txt and 12 "
+                "pages in %lld us; host B alone: robots.txt, 1 + 12 pages in %lld us\n",
+                us(a[1], a.back()), us(b.front(), b.back()), us(alone.front(), alone.back()));
 }
 
 TEST_F(PoliteCrawlTest, RetryAfterInSecondsOrAsADatePausesTheHostAndFetchesOnceMore)
