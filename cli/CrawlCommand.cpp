@@ -156,7 +156,8 @@ CDownloadSettings PoliteForRun(const CrawlOptions& options, CDownloadSettings do
     polite.honourRetryAfter = options.retryAfter.value_or(polite.honourRetryAfter);
     const bool identify = options.identify.value_or(settings.Get(Settings::IdentifyAsBrenvale) != 0);
     if (identify)
-        download.userAgent = PoliteSettings::BrenvaleUserAgent(options.agentInfo.value_or(settings.Get(Settings::AgentInfo)));
+        download.userAgent =
+            PoliteSettings::BrenvaleUserAgent(options.agentInfo.value_or(settings.Get(Settings::AgentInfo)));
     else if (options.identify)
         download.userAgent = ReadSystemUserAgent();
     return download;
@@ -205,8 +206,8 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     CCrawlController controller(document, host, context.prompter, context.settings, context.lists);
     host.Attach(controller);
     controller.SetUp(loop);
-    const bool politeOptions = options.robots || options.hostDelayMs || options.retryAfter || options.identify ||
-                               options.agentInfo;
+    const bool politeOptions =
+        options.robots || options.hostDelayMs || options.retryAfter || options.identify || options.agentInfo;
     if (politeOptions)
         controller.SetDownloadSettings(PoliteForRun(options, controller.DownloadSettings(), context.settings));
     if (options.threads > 0)
@@ -251,8 +252,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         summary += ProgressText(controller, *search, seconds, false);
         if (controller.Dispatcher())
             summary += PoliteText(*controller.Dispatcher(), controller.DownloadSettings().politeness);
-    }
-    else
+    } else
         summary += "nothing to fetch, every record is done";
     if (stopSent)
         summary += " (stopped)";

@@ -16,7 +16,8 @@ std::optional<std::chrono::seconds> ParseRetryAfter(std::string_view value, std:
         return std::min(std::chrono::seconds(std::stol(std::string(value))), MaxRetryAfter);
     }
     // Every HTTP date names a day or a month; anything else, like "-5" or "1.5", is no date.
-    if (std::none_of(value.begin(), value.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+    if (std::none_of(value.begin(), value.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
         return std::nullopt;
     // libcurl reads all three date forms HTTP allows.
     const std::time_t date = curl_getdate(std::string(value).c_str(), nullptr);

@@ -17,9 +17,8 @@ char Lower(char c)
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view TrimBlanks(std::string_view text)
@@ -97,7 +96,7 @@ RobotsTxt RobotsTxt::Parse(std::string_view body, std::string_view productToken)
     Collected own;
     Collected star;
 
-    bool inGroup = false;     // a user-agent line has been seen
+    bool inGroup = false;       // a user-agent line has been seen
     bool groupHasRules = false; // the group's user-agent lines are over
     bool forOwn = false;
     bool forStar = false;

@@ -21,8 +21,8 @@ PoliteCrawlingGroup::PoliteCrawlingGroup(QWidget* parent)
 {
     setObjectName(QStringLiteral("politeGroup"));
     m_robots->setToolTip(tr("Read each host's robots.txt before its first page and fetch only what it allows"));
-    m_identify->setToolTip(tr("Send \"Brenvale/%1 (+...)\" instead of a browser's user agent")
-                               .arg(QStringLiteral(BRENVALE_VERSION)));
+    m_identify->setToolTip(
+        tr("Send \"Brenvale/%1 (+...)\" instead of a browser's user agent").arg(QStringLiteral(BRENVALE_VERSION)));
     m_agentInfo->setPlaceholderText(QString::fromLatin1(PoliteSettings::DefaultAgentInfo));
     m_agentInfo->setToolTip(tr("A URL or text that tells site owners who crawls"));
 

@@ -1,6 +1,6 @@
+#include "CliRunner.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
-#include "CliRunner.h"
 #include "TestSite.h"
 
 #include "shell/Settings.h"

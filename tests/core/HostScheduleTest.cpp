@@ -123,10 +123,10 @@ TEST(RetryAfterTest, SecondsAndDatesWithinTenMinutes)
         {"0", 0s},
         {"601", 600s},
         {"99999999999999999999", 600s},
-        {"Sun, 06 Nov 1994 08:50:07 GMT", 30s},     // the preferred date form
-        {"Sunday, 06-Nov-94 08:51:37 GMT", 120s},   // the obsolete forms
+        {"Sun, 06 Nov 1994 08:50:07 GMT", 30s},   // the preferred date form
+        {"Sunday, 06-Nov-94 08:51:37 GMT", 120s}, // the obsolete forms
         {"Sun Nov  6 08:49:47 1994", 10s},
-        {"Sun, 06 Nov 1994 08:00:00 GMT", 0s},      // gone by: at once
+        {"Sun, 06 Nov 1994 08:00:00 GMT", 0s}, // gone by: at once
         {"Mon, 07 Nov 1994 08:49:37 GMT", 600s},
         {"", std::nullopt},
         {"soon", std::nullopt},

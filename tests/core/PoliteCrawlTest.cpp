@@ -120,10 +120,10 @@ TEST_F(PoliteCrawlTest, RobotsAnswersDecideForTheWholeHost)
         bool pageRequested;
     };
     const AnswerCase cases[] = {
-        {404, "", URLCode::Ok, true},                                // no robots.txt: everything allowed
-        {403, "User-agent: *\nDisallow: /\n", URLCode::Ok, true},   // any 4xx: the same
+        {404, "", URLCode::Ok, true},                             // no robots.txt: everything allowed
+        {403, "User-agent: *\nDisallow: /\n", URLCode::Ok, true}, // any 4xx: the same
         {200, "User-agent: *\nDisallow: /\n", URLCode::RobotsDisallowed, false},
-        {500, "", URLCode::RobotsUnreachable, false},                // server error: nothing allowed
+        {500, "", URLCode::RobotsUnreachable, false}, // server error: nothing allowed
         {503, "User-agent: *\nAllow: /\n", URLCode::RobotsUnreachable, false},
     };
     files.settings.Set(Settings::RespectRobots, 1);
@@ -354,8 +354,8 @@ TEST_F(PoliteCrawlTest, RetryAfterIsHonouredOnlyWhenAskedAndOnlyOnce)
 TEST_F(PoliteCrawlTest, TheHonestAgentAndTheProductToken)
 {
     // The "Brenvale" group is chosen also while a browser's agent is sent.
-    site.Add("/robots.txt", TestSite::Page{"User-agent: *\nDisallow: /\n\nUser-agent: Brenvale\nDisallow: /x\n",
-                                           "text/plain"});
+    site.Add("/robots.txt",
+             TestSite::Page{"User-agent: *\nDisallow: /\n\nUser-agent: Brenvale\nDisallow: /x\n", "text/plain"});
     site.Add("/", "<title>Home</title><a href=\"/x.html\">X</a>");
     site.Add("/x.html", "<title>X</title>");
     files.settings.Set(Settings::RespectRobots, 1);
@@ -415,10 +415,13 @@ TEST_F(PoliteCrawlTest, StopWhileEveryURLWaitsForItsHostEndsTheCrawl)
     finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
     ASSERT_TRUE(Start());
     // The home page is done and /a.html waits for the delay, with no fetch running.
-    ASSERT_TRUE(PumpUntil(loop, [this] {
-        const CURLItem* a = Record(site.Url("/a.html"));
-        return a && controller->Dispatcher()->PendingCount() == 1 && Record(site.Url("/"))->State == URL_STATE_DONE;
-    }, 10s));
+    ASSERT_TRUE(PumpUntil(
+        loop,
+        [this] {
+            const CURLItem* a = Record(site.Url("/a.html"));
+            return a && controller->Dispatcher()->PendingCount() == 1 && Record(site.Url("/"))->State == URL_STATE_DONE;
+        },
+        10s));
     EXPECT_TRUE(controller->IsCrawling());
     host.Execute(Command::Stop);
     ASSERT_TRUE(WaitForFinish(5s));

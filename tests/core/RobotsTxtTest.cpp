@@ -55,12 +55,12 @@ TEST(RobotsTxtTest, GroupsOfTheSimpleExample)
                           {"foobot", "/example/allowed.gif", true},
                           {"foobot", "/example/other.gif", false},
                           {"FooBot", "/example/page.html", true}, // the token is matched ignoring case
-                          // barbot and bazbot share one group.
+                                                                  // barbot and bazbot share one group.
                           {"barbot", "/example/page.html", false},
                           {"bazbot", "/example/page.html", false},
                           {"bazbot", "/example/other.html", true},
                           {"bazbot", "/images/a.gif", true}, // its own group, not "*"
-                          // quxbot's group is empty: everything allowed.
+                                                             // quxbot's group is empty: everything allowed.
                           {"quxbot", "/example/page.html", true},
                           {"quxbot", "/images/a.gif", true},
                       });
@@ -176,7 +176,7 @@ TEST(RobotsTxtTest, LinesCommentsAndOddForms)
     ExpectPaths("\xEF\xBB\xBFUSER-AGENT : brenvale # us\r\n"
                 "# a comment on its own line\r"
                 "DisAllow :   /a # not /a#\n"
-                "allow /b\n" // no colon: not a rule
+                "allow /b\n"   // no colon: not a rule
                 "Disallow:\n", // empty: disallows nothing
                 {{"Brenvale", "/a", false}, {"Brenvale", "/b", true}, {"Brenvale", "/c", true}});
     // /robots.txt itself is always allowed, also when everything else is not.
