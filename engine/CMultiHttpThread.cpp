@@ -181,8 +181,9 @@ void CMultiHttpThread::Run()
             nextReady = m_schedule.NextReadyTime();
         }
         std::unique_lock wait(m_wakeMutex);
-        // A host that waits for its time wakes the loop when that time comes.
-        if (nextReady)
+        // A host that waits for its time wakes the loop when that time comes. A time already
+        // passed waits for an idle downloader instead, which wakes the loop by itself.
+        if (nextReady && *nextReady > HostSchedule::Clock::now())
             m_wakeCondition.wait_until(wait, *nextReady, [this] { return m_woken; });
         else
             m_wakeCondition.wait(wait, [this] { return m_woken; });

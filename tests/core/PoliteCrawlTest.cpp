@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 
@@ -428,4 +429,32 @@ TEST_F(PoliteCrawlTest, StopWhileEveryURLWaitsForItsHostEndsTheCrawl)
     EXPECT_FALSE(controller->IsCrawling());
     EXPECT_EQ(Record(site.Url("/a.html"))->State, URL_STATE_WAITING); // the next Start fetches it
     EXPECT_EQ(CountPath(site.server.Requests(), "/a.html"), 0);
+}
+
+TEST_F(PoliteCrawlTest, AHostReadyWhileEveryWorkerIsBusyDoesNotKeepTheDispatcherSpinning)
+{
+    // /a1.html waits for its host's delay while both workers take slow pages of two other hosts and
+    // hold them for 1.5 s; the delay runs out meanwhile.
+    files.settings.Set(Settings::HostDelayMs, 50);
+    TestSite third;
+    const TestSite::Page slow{"<title>Slow</title>", "text/html", 200, false, 1500ms};
+    site.Add("/", "<title>Home</title><a href=\"/a1.html\">1</a><a href=\"http://{other}/slow.html\">S</a>"
+                  "<a href=\"" +
+                      third.Url("/slow.html") + "\">T</a>");
+    site.Add("/slow.html", slow);
+    third.Add("/slow.html", slow);
+    site.Add("/a1.html", "<title>1</title>");
+    CreateController(2);
+    NewSearch("/");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    ASSERT_TRUE(Crawl());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double cpu =
+        seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+    EXPECT_EQ(Record(site.Url("/a1.html"))->Code, 0);
+    // Waiting costs nothing; looking again and again would burn about a second here.
+    EXPECT_LT(cpu, 0.6);
 }
