@@ -54,9 +54,16 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$WORK/b.cpu"
 printf '%5s %37s %37s\n' round "A: requests s errors pages/s cpu-us/page" "B: requests s errors pages/s cpu-us/page"
 for round in $(seq "$rounds"); do
-    read -r ap at ac ae < <(crawl "$cli_a")
-    # shellcheck disable=SC2086
-    read -r bp bt bc be < <(crawl "$cli_b" ${B_ARGS:-})
+    # Each round swaps which goes first, so that neither profits from the other's warm-up.
+    if [ $((round % 2)) = 1 ]; then
+        read -r ap at ac ae < <(crawl "$cli_a")
+        # shellcheck disable=SC2086
+        read -r bp bt bc be < <(crawl "$cli_b" ${B_ARGS:-})
+    else
+        # shellcheck disable=SC2086
+        read -r bp bt bc be < <(crawl "$cli_b" ${B_ARGS:-})
+        read -r ap at ac ae < <(crawl "$cli_a")
+    fi
     ar=$(awk "BEGIN { print $ap / $at }")
     br=$(awk "BEGIN { print $bp / $bt }")
     au=$(awk "BEGIN { print $ac * 1000000 / $ap }")
@@ -74,4 +81,4 @@ ca=$(median <"$WORK/a.cpu")
 cb=$(median <"$WORK/b.cpu")
 printf 'median pages/s: A %.1f, B %.1f; ratio B/A %.3f\n' "$ma" "$mb" "$(awk "BEGIN { print $mb / $ma }")"
 printf 'median cpu-us/page: A %.1f, B %.1f; ratio B/A %.3f\n' "$ca" "$cb" "$(awk "BEGIN { print $cb / $ca }")"
-printf '(%d pages, depth %d, %d workers, %d rounds alternating A and B)\n' "$pages" "$depth" "$threads" "$rounds"
+printf '(%d pages, depth %d, %d workers, %d rounds, A and B in turn, first one then the other)\n' "$pages" "$depth" "$threads" "$rounds"
