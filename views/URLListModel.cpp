@@ -2,6 +2,7 @@
 
 #include "engine/CURLItem.h"
 #include "views/CellText.h"
+#include "views/RecordToolTip.h"
 
 URLListModel::URLListModel(QObject* parent)
     : QAbstractTableModel(parent), m_url(QStringLiteral(":/icons/url.svg")),
@@ -81,6 +82,8 @@ QVariant URLListModel::data(const QModelIndex& index, int role) const
         return CellOf(*record, index.column());
     if (role == Qt::DecorationRole && index.column() == ColumnID)
         return record->Deleted == 1 ? m_deleted : m_url;
+    if (role == Qt::ToolTipRole)
+        return RecordToolTip(*record);
     return {};
 }
 

@@ -1,8 +1,7 @@
 #include "views/URLTreeModel.h"
 
 #include "views/CellText.h"
-
-#include "engine/URLCodeMeaning.h"
+#include "views/RecordToolTip.h"
 
 #include <QFont>
 
@@ -202,11 +201,8 @@ QVariant URLTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return m_states[StateImage(*record)];
     case Qt::ToolTipRole:
-        // Why the picture shows an error, and the address when the line is cut; escaped, because
-        // tooltips take text that looks like markup for markup.
-        return QStringLiteral("<p style='white-space:pre'>") + CellText(record->URL).toHtmlEscaped() +
-               QStringLiteral("<br>") + QString::fromStdString(URLResultText(*record)).toHtmlEscaped() +
-               QStringLiteral("</p>");
+        // Why the picture shows an error, and the address when the line is cut.
+        return RecordToolTip(*record);
     case Qt::FontRole:
         if (record->State == URL_STATE_LOADING) {
             QFont bold;

@@ -6,6 +6,7 @@
 #include "shell/ui/UserGuide.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLPropertiesDlg.h"
+#include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
 
 #include <QDialogButtonBox>
@@ -128,10 +129,15 @@ private Q_SLOTS:
         search.URLItems.push_back(std::make_unique<CURLItem>(m_record));
         URLTreeModel model;
         model.Rebuild(&search);
-        QTextDocument tooltip;
-        tooltip.setHtml(model.data(model.index(0, 0), Qt::ToolTipRole).toString());
-        QCOMPARE(tooltip.toPlainText(),
-                 u"http://example.org/<b>bold</b>\nNot fetched: the host's robots.txt could not be read (13002)"_s);
+        URLListModel list;
+        list.Reset({search.URLItems.front().get()});
+        for (const QVariant& shown : {model.data(model.index(0, 0), Qt::ToolTipRole),
+                                      list.data(list.index(0, URLListModel::ColumnTitle), Qt::ToolTipRole)}) {
+            QTextDocument tooltip;
+            tooltip.setHtml(shown.toString());
+            QCOMPARE(tooltip.toPlainText(),
+                     u"http://example.org/<b>bold</b>\nNot fetched: the host's robots.txt could not be read (13002)"_s);
+        }
     }
 
     void okWritesTheFiveTextsBack()
