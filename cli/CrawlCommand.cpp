@@ -33,6 +33,7 @@ struct CrawlOptions {
     int threads = 0;       // 0: the settings' "NumThreads"
     int pagesPerHost = -1; // -1: the settings' "NumPages"
     PromptAnswer onLimit = PromptAnswer::No;
+    bool force = false;
     // Polite crawling for this run; none: the settings'.
     std::optional<bool> robots;
     std::optional<int> hostDelayMs;
@@ -73,6 +74,9 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                      QStringLiteral("The answer when the search's page or kilobyte limit is reached: "
                                                     "stop or continue (default: stop)."),
                                      QStringLiteral("stop|continue"), QStringLiteral("stop"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Run and save even when not every stored search or result could "
+                                                  "be read (the files are kept aside first)."));
     const QCommandLineOption robots(QStringLiteral("robots"),
                                     QStringLiteral("Read each host's robots.txt first and fetch only what it allows: "
                                                    "on or off (default: the setting, off)."),
@@ -94,7 +98,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                        QStringLiteral("The URL or text in the Brenvale user agent (default: the "
                                                       "setting)."),
                                        QStringLiteral("TEXT"));
-    parser.addOptions({threads, pages, onLimit, robots, hostDelay, retryAfter, identify, agentInfo});
+    parser.addOptions({threads, pages, onLimit, force, robots, hostDelay, retryAfter, identify, agentInfo});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -104,6 +108,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     if (positional.size() > 2)
         return UsageError(QStringLiteral("crawl takes one search, not '%1'").arg(positional[2]));
     options.search = positional[1];
+    options.force = parser.isSet(force);
 
     bool ok = true;
     if (parser.isSet(threads)) {
@@ -194,7 +199,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         loop.Quit();
     });
 
-    CliDocument files(context);
+    CliDocument files(context, CliDocument::Access::Write, options.force);
+    if (!files.Ready())
+        return CliExit::Failure;
     CBrenvaleDoc& document = files.Document();
     CQueryItem* search = files.Find(options.search);
     if (!search)

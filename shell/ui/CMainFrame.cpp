@@ -283,7 +283,7 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowRight, normal.left() + normal.width());
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
-    m_settings.Sync();
+    m_settings.SyncOrAsk(m_prompter);
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event)
