@@ -2,6 +2,7 @@
 
 #include "engine/CrawlPoliteness.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,7 @@ struct CDownloadSettings {
     Event* stopEvent = nullptr;           // set while the pool is stopping
     Event* pauseEvent = nullptr;          // set while the pool is paused
     int32_t timeout = 30000;              // milliseconds without data before a request fails
+    int64_t fetchTimeLimit = 300000;      // milliseconds a whole fetch may take, paused time not counted
     int32_t proxyPort = 0;
     bool useSystemProxy = true;               // the environment's proxies (http_proxy, no_proxy) decide
     std::string proxyHost;                    // the named proxy; empty for a direct connection
@@ -27,3 +29,10 @@ struct CDownloadSettings {
     CrawlPoliteness politeness;
     RobotsCache* robots = nullptr; // the dispatcher's, while robots.txt is respected
 };
+
+// The fetch time limit from the setting's seconds: at least one second, so that no stored value
+// lets a fetch run forever.
+inline int64_t FetchTimeLimitFromSeconds(int seconds)
+{
+    return int64_t(std::max(1, seconds)) * 1000;
+}

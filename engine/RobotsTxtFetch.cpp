@@ -43,6 +43,8 @@ RobotsTxtFetch::Outcome RobotsTxtFetch::Run(const std::string& robotsUrl)
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(MaxRedirects));
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     ApplyConnectionOptions(handle, m_settings);
+    // Bounded like a page's fetch, so that a file that drips cannot hold its host's pages for ever.
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(std::max<int64_t>(1, m_settings.fetchTimeLimit)));
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &RobotsTxtFetch::OnHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &RobotsTxtFetch::OnBody);
