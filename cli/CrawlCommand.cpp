@@ -8,6 +8,8 @@
 #include "platform/DisplayText.h"
 #include "platform/HeadlessMessageLoop.h"
 #include "shell/CommandStates.h"
+#include "shell/FileFunctions.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -32,7 +35,25 @@ struct CrawlOptions {
     PromptAnswer onLimit = PromptAnswer::No;
     bool https = false; // fetch https pages in this run, whatever the setting says
     bool force = false;
+    // Polite crawling for this run; none: the settings'.
+    std::optional<bool> robots;
+    std::optional<int> hostDelayMs;
+    std::optional<bool> retryAfter;
+    std::optional<bool> identify;
+    std::optional<std::string> agentInfo;
 };
+
+// "on" or "off" for a switch option; false when it is neither.
+bool ReadSwitch(const QCommandLineParser& parser, const QCommandLineOption& option, std::optional<bool>& value)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString text = parser.value(option);
+    if (text != QLatin1String("on") && text != QLatin1String("off"))
+        return false;
+    value = text == QLatin1String("on");
+    return true;
+}
 
 std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
 {
@@ -61,7 +82,28 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Run and save even when not every stored search or result could "
                                                   "be read (the files are kept aside first)."));
-    parser.addOptions({threads, pages, onLimit, https, force});
+    const QCommandLineOption robots(QStringLiteral("robots"),
+                                    QStringLiteral("Read each host's robots.txt first and fetch only what it allows: "
+                                                   "on or off (default: the setting, off)."),
+                                    QStringLiteral("on|off"));
+    const QCommandLineOption hostDelay(QStringLiteral("host-delay"),
+                                       QStringLiteral("The least time between two requests to one host, in "
+                                                      "milliseconds, 0 to 60000 (default: the setting, 0)."),
+                                       QStringLiteral("MS"));
+    const QCommandLineOption retryAfter(QStringLiteral("retry-after"),
+                                        QStringLiteral("On 429 or 503 with Retry-After, wait that long (at most 10 "
+                                                       "minutes) and fetch the page once more: on or off (default: "
+                                                       "the setting, off)."),
+                                        QStringLiteral("on|off"));
+    const QCommandLineOption identify(QStringLiteral("identify"),
+                                      QStringLiteral("Send \"Brenvale/VERSION (+info)\" as the user agent instead of "
+                                                     "a browser's: on or off (default: the setting, off)."),
+                                      QStringLiteral("on|off"));
+    const QCommandLineOption agentInfo(QStringLiteral("agent-info"),
+                                       QStringLiteral("The URL or text in the Brenvale user agent (default: the "
+                                                      "setting)."),
+                                       QStringLiteral("TEXT"));
+    parser.addOptions({threads, pages, onLimit, https, force, robots, hostDelay, retryAfter, identify, agentInfo});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -85,6 +127,19 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
             return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
     }
     options.https = parser.isSet(https);
+    if (!ReadSwitch(parser, robots, options.robots))
+        return UsageError(QStringLiteral("--robots takes on or off"));
+    if (!ReadSwitch(parser, retryAfter, options.retryAfter))
+        return UsageError(QStringLiteral("--retry-after takes on or off"));
+    if (!ReadSwitch(parser, identify, options.identify))
+        return UsageError(QStringLiteral("--identify takes on or off"));
+    if (parser.isSet(hostDelay)) {
+        options.hostDelayMs = parser.value(hostDelay).toInt(&ok);
+        if (!ok || *options.hostDelayMs < 0 || *options.hostDelayMs > PoliteSettings::MaxHostDelayMs)
+            return UsageError(QStringLiteral("--host-delay takes a number of milliseconds from 0 to 60000"));
+    }
+    if (parser.isSet(agentInfo))
+        options.agentInfo = parser.value(agentInfo).toStdString();
     const QString answer = parser.value(onLimit);
     if (answer == QLatin1String("continue"))
         options.onLimit = PromptAnswer::Yes;
@@ -101,6 +156,37 @@ std::string ProgressText(CCrawlController& controller, const CQueryItem& search,
     if (running && controller.Dispatcher())
         text += "Queued: " + std::to_string(controller.Dispatcher()->PendingCount()) + ", ";
     return text + CommandStates::ElapsedText(seconds);
+}
+
+// The settings' politeness with this run's options on top.
+CDownloadSettings PoliteForRun(const CrawlOptions& options, CDownloadSettings download, const SettingsStore& settings)
+{
+    CrawlPoliteness& polite = download.politeness;
+    polite.respectRobots = options.robots.value_or(polite.respectRobots);
+    polite.hostDelayMs = options.hostDelayMs.value_or(polite.hostDelayMs);
+    polite.honourRetryAfter = options.retryAfter.value_or(polite.honourRetryAfter);
+    const bool identify = options.identify.value_or(settings.Get(Settings::IdentifyAsBrenvale) != 0);
+    if (identify)
+        download.userAgent =
+            PoliteSettings::BrenvaleUserAgent(options.agentInfo.value_or(settings.Get(Settings::AgentInfo)));
+    else if (options.identify)
+        download.userAgent = ReadSystemUserAgent();
+    return download;
+}
+
+// What polite crawling did, for the summary; "" when it did nothing to report.
+std::string PoliteText(const CMultiHttpThread& dispatcher, const CrawlPoliteness& polite)
+{
+    std::string text;
+    if (polite.respectRobots) {
+        const RobotsCache::Counts counts = dispatcher.RobotsCounts();
+        text += ", robots.txt: " + std::to_string(counts.hostsRead) + " read, " + std::to_string(counts.hostsWithout) +
+                " missing, " + std::to_string(counts.hostsUnreachable) + " unreachable, " +
+                std::to_string(counts.pagesRefused) + " pages refused";
+    }
+    if (polite.honourRetryAfter)
+        text += ", Retry-After: " + std::to_string(dispatcher.RetriesAfterWait()) + " pages fetched again";
+    return text;
 }
 
 } // namespace
@@ -134,13 +220,19 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     CCrawlController controller(document, host, context.prompter, context.settings, context.lists);
     host.Attach(controller);
     controller.SetUp(loop);
-    if (options.https) {
+    const bool politeOptions =
+        options.robots || options.hostDelayMs || options.retryAfter || options.identify || options.agentInfo;
+    if (options.https || politeOptions) {
         CDownloadSettings download = controller.DownloadSettings();
-        download.allowHttps = true;
+        download.allowHttps = download.allowHttps || options.https;
+        if (politeOptions)
+            download = PoliteForRun(options, download, context.settings);
         controller.SetDownloadSettings(download);
     }
-    if (options.threads > 0 || options.https)
-        controller.SetPoolSize(options.threads > 0 ? options.threads : context.settings.Get(Settings::NumThreads));
+    if (options.threads > 0)
+        controller.SetPoolSize(options.threads);
+    else if (options.https || politeOptions)
+        controller.SetPoolSize(context.settings.Get(Settings::NumThreads));
     if (options.pagesPerHost > 0)
         controller.SetPagesPerDomain(options.pagesPerHost);
 
@@ -175,9 +267,11 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
 
     const int64_t seconds = int64_t(search->EndTime) - int64_t(search->StartTime);
     std::string summary = "\"" + DisplayText(search->Name).toStdString() + "\": ";
-    if (host.MessageCount(WM_CRAWL_STARTED) > 0)
+    if (host.MessageCount(WM_CRAWL_STARTED) > 0) {
         summary += ProgressText(controller, *search, seconds, false);
-    else
+        if (controller.Dispatcher())
+            summary += PoliteText(*controller.Dispatcher(), controller.DownloadSettings().politeness);
+    } else
         summary += "nothing to fetch, every record is done";
     if (stopSent)
         summary += " (stopped)";

@@ -2,6 +2,7 @@
 #include "cli/CliDocument.h"
 #include "cli/CliJson.h"
 #include "engine/RecordStatusText.h"
+#include "engine/URLCodeMeaning.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -31,6 +32,7 @@ public:
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
+            Text("meaning", URLCodeMeaning(item.Code));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
             Number("state", item.State);

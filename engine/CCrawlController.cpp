@@ -10,6 +10,7 @@
 #include "shell/AutoSavePeriod.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/FileFunctions.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/RecordText.h"
@@ -75,6 +76,7 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings.caFile = qEnvironmentVariable(TestCAFileVariable).toStdString();
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
+    PoliteSettings::Apply(m_downloadSettings, m_settings);
     m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
 
     m_pagesPerDomain = m_settings.Get(Settings::NumPages);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CrawlPoliteness.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +10,7 @@ class ConnectedState;
 class Event;
 class NotifyTarget;
 class Prompter;
+class RobotsCache;
 
 // The configuration every downloader of a pool receives. The pointers are not owned; the events
 // belong to the dispatcher and the downloaders only read them.
@@ -25,6 +28,8 @@ struct CDownloadSettings {
     std::string caFile;                       // certificates to trust instead of the system's; tests only
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected
+    CrawlPoliteness politeness;
+    RobotsCache* robots = nullptr; // the dispatcher's, while robots.txt is respected
 };
 
 // The fetch time limit from the setting's seconds: at least one second, so that no stored value

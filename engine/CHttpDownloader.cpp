@@ -1,8 +1,11 @@
 #include "engine/CHttpDownloader.h"
 
 #include "engine/CURLItem.h"
+#include "engine/CurlConnection.h"
 #include "engine/DownloadErrors.h"
 #include "engine/DownloadRequest.h"
+#include "engine/RetryAfter.h"
+#include "engine/RobotsCache.h"
 #include "platform/ConnectedState.h"
 #include "platform/NotifyTarget.h"
 
@@ -98,19 +101,7 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, DownloadRequest::ConnectTimeoutMs);
-    // The receive time-out: a request fails when no byte arrives for that long. libcurl counts
-    // it in whole seconds.
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, std::max<long>(1, (long(m_settings.timeout) + 999) / 1000));
-    if (!m_settings.useSystemProxy) {
-        // A named proxy, or none at all: the environment's proxies and bypass list do not apply.
-        const std::string proxy = m_settings.proxyHost.empty()
-                                      ? std::string()
-                                      : m_settings.proxyHost + ":" + std::to_string(m_settings.proxyPort);
-        curl_easy_setopt(m_easy, CURLOPT_PROXY, proxy.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "");
-    }
+    ApplyConnectionOptions(m_easy, m_settings);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CHttpDownloader::OnHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CHttpDownloader::OnBody);
@@ -138,13 +129,14 @@ CHttpDownloader::~CHttpDownloader()
     curl_slist_free_all(m_requestHeaders);
 }
 
-void CHttpDownloader::Start(const std::string& url)
+void CHttpDownloader::Start(const std::string& url, bool mayRetryLater)
 {
     m_idle.Wait();
     m_idle.Reset();
     {
         std::lock_guard lock(m_mutex);
         m_url = url;
+        m_mayRetryLater = mayRetryLater;
         m_urlWaiting = true;
         if (!m_worker.joinable())
             m_worker = std::thread(&CHttpDownloader::WorkerMain, this);
@@ -207,6 +199,7 @@ void CHttpDownloader::Fetch()
     m_statusCode = 0;
     m_finalUrl = m_url;
     m_bytesRead = 0;
+    m_retryAfter.reset();
     m_errorCode = Download();
 
     // A downloader destroyed in the middle of a fetch has no one left to report to.
@@ -250,6 +243,10 @@ int32_t CHttpDownloader::Download()
     default:
         return URLCode::OfflineCancelled;
     }
+    if (m_settings.robots) {
+        if (const int32_t refusal = m_settings.robots->Check(requestUrl.get(), userAgent); refusal != URLCode::Ok)
+            return refusal;
+    }
     return Transfer(requestUrl.get(), userAgent);
 }
 
@@ -263,6 +260,7 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_skipped = false;
     m_recvPaused = false;
     m_received = 0;
+    m_retryAfterValue.clear();
 
     curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, userAgent.c_str());
@@ -323,7 +321,7 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
     if (timedOut)
         return URLCode::Timeout; // what was read stays, as after Stop
     if (m_skipped)
-        return URLCode::Ok;
+        return m_retryAfter ? URLCode::RetryLater : URLCode::Ok;
     return DownloadErrorNumber(result, m_redirecting);
 }
 
@@ -365,6 +363,9 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         m_contentLength = -1;
         m_hasLocation = false;
         m_redirecting = false;
+        m_retryAfterValue.clear();
+    } else if (const auto retry = HeaderValue(line, "Retry-After")) {
+        m_retryAfterValue = *retry;
     } else if (const auto type = HeaderValue(line, "Content-Type")) {
         m_contentType = *type;
     } else if (const auto length = HeaderValue(line, "Content-Length")) {
@@ -380,6 +381,8 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
             m_redirecting = true;
             return line.size();
         }
+        if ((status == 429 || status == 503) && m_mayRetryLater)
+            m_retryAfter = ParseRetryAfter(m_retryAfterValue, std::time(nullptr));
         m_keep = DownloadRequest::IsTextPage(status, m_contentType);
         if (!m_keep) {
             // Like closing the request unread: nothing of this answer is kept.

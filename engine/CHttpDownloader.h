@@ -6,9 +6,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,8 +31,10 @@ public:
     CHttpDownloader(const CHttpDownloader&) = delete;
     CHttpDownloader& operator=(const CHttpDownloader&) = delete;
 
-    // Waits until idle, then begins url on the worker thread and returns at once.
-    void Start(const std::string& url);
+    // Waits until idle, then begins url on the worker thread and returns at once. mayRetryLater:
+    // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
+    // says how long to wait before the one more try.
+    void Start(const std::string& url, bool mayRetryLater = false);
 
     // The current or last fetch. Read them while handling this downloader's 1044 or 1045, or once
     // IdleEvent is set; the worker writes them in between.
@@ -42,6 +46,7 @@ public:
     int32_t StatusCode() const { return m_statusCode; }
     // The address the page was finally fetched from: URL() unless redirects were followed.
     const std::string& FinalURL() const { return m_finalUrl; }
+    std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
 
     // Set while no fetch is running.
     Event& IdleEvent() { return m_idle; }
@@ -84,6 +89,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_urlWaiting = false;
+    bool m_mayRetryLater = false;
     std::atomic<bool> m_quit{false};
     std::thread m_worker;
 
@@ -96,6 +102,8 @@ private:
     bool m_skipped = false;     // the transfer was ended because its answer is not kept
     bool m_recvPaused = false;
     int64_t m_received = 0;
+    std::string m_retryAfterValue;
+    std::optional<std::chrono::seconds> m_retryAfter;
 
     // Last, so that they end first: they call Wake.
     Event::Subscription m_stopWatch;

@@ -1,11 +1,13 @@
 #include "engine/CMultiHttpThread.h"
 
 #include "engine/CHttpDownloader.h"
+#include "engine/CURLItem.h"
 #include "platform/ConnectedState.h"
 #include "platform/NotifyTarget.h"
 #include "shell/FileFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 CMultiHttpThread::CMultiHttpThread()
 {
@@ -38,6 +40,9 @@ bool CMultiHttpThread::Configure(NotifyTarget* notifyTarget, int poolSize, const
     m_settings.pauseEvent = &m_pause;
 
     m_idle.clear();
+    m_robots = m_settings.politeness.respectRobots ? std::make_unique<RobotsCache>(m_settings) : nullptr;
+    m_settings.robots = m_robots.get();
+    m_schedule.Configure(m_settings.politeness);
     while (int(m_busy.size() + m_idle.size()) < m_poolSize) {
         PoolEntry& entry = m_idle.emplace_back();
         entry.downloader = std::make_unique<CHttpDownloader>(m_settings);
@@ -60,17 +65,32 @@ bool CMultiHttpThread::AddURL(const std::string& url)
     } else if (pending == 0) {
         m_firstURL = true;
     }
+    if (pending == 0) {
+        // A new crawl reads every host's robots.txt again and waits for no earlier answer.
+        m_schedule.Reset();
+        if (m_robots)
+            m_robots->Clear();
+        m_retriesAfterWait = 0;
+    }
     m_queue.Add(url);
     return true;
 }
 
 void CMultiHttpThread::Stop()
 {
-    std::lock_guard lock(m_lock);
-    m_stop.Set();
-    m_queue.Clear();
-    if (m_pause.IsSet())
-        m_pause.Reset();
+    {
+        std::lock_guard lock(m_lock);
+        m_stop.Set();
+        m_queue.Clear();
+        // URLs waiting for their host's time, with no fetch running: no downloader will turn idle to
+        // end the run, so the dispatcher thread ends it.
+        if (m_schedule.ParkedCount() > 0 && m_busy.empty())
+            m_endRunWithoutFetch = true;
+        m_schedule.ClearParked();
+        if (m_pause.IsSet())
+            m_pause.Reset();
+    }
+    Wake();
 }
 
 void CMultiHttpThread::SetPaused(bool paused)
@@ -95,13 +115,25 @@ int CMultiHttpThread::PendingCount() const
 
 int CMultiHttpThread::PendingCountLocked() const
 {
-    return int(m_busy.size() + m_queue.Count());
+    return int(m_busy.size() + m_queue.Count() + m_schedule.ParkedCount());
 }
 
 bool CMultiHttpThread::IsStopping() const
 {
     std::lock_guard lock(m_lock);
     return m_stop.IsSet() && !m_busy.empty();
+}
+
+RobotsCache::Counts CMultiHttpThread::RobotsCounts() const
+{
+    std::lock_guard lock(m_lock);
+    return m_robots ? m_robots->GetCounts() : RobotsCache::Counts{};
+}
+
+int CMultiHttpThread::RetriesAfterWait() const
+{
+    std::lock_guard lock(m_lock);
+    return m_retriesAfterWait;
 }
 
 NotifyTarget* CMultiHttpThread::ShutdownTarget() const
@@ -136,14 +168,25 @@ void CMultiHttpThread::Run()
 {
     for (;;) {
         ReapIdleDownloaders();
+        EndRunWithoutFetch();
         DispatchQueuedURLs();
         {
             std::lock_guard lock(m_lock);
             if (m_quit.IsSet() && m_busy.empty())
                 break;
         }
+        std::optional<HostSchedule::Clock::time_point> nextReady;
+        {
+            std::lock_guard lock(m_lock);
+            nextReady = m_schedule.NextReadyTime();
+        }
         std::unique_lock wait(m_wakeMutex);
-        m_wakeCondition.wait(wait, [this] { return m_woken; });
+        // A host that waits for its time wakes the loop when that time comes. A time already
+        // passed waits for an idle downloader instead, which wakes the loop by itself.
+        if (nextReady && *nextReady > HostSchedule::Clock::now())
+            m_wakeCondition.wait_until(wait, *nextReady, [this] { return m_woken; });
+        else
+            m_wakeCondition.wait(wait, [this] { return m_woken; });
         m_woken = false;
     }
     m_finished.Set();
@@ -159,6 +202,7 @@ void CMultiHttpThread::ReapIdleDownloaders()
                                            [](PoolEntry& entry) { return entry.downloader->IdleEvent().IsSet(); });
             if (done == m_busy.end())
                 return;
+            NoteFinishedFetch(*done->downloader);
             m_idle.splice(m_idle.end(), m_busy, done);
             if (PendingCountLocked() == 0)
                 finishedTarget = m_notifyTarget;
@@ -168,28 +212,70 @@ void CMultiHttpThread::ReapIdleDownloaders()
     }
 }
 
+void CMultiHttpThread::EndRunWithoutFetch()
+{
+    NotifyTarget* target = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_endRunWithoutFetch)
+            return;
+        m_endRunWithoutFetch = false;
+        // Also when a new run has been queued meanwhile: its 1034 comes after this 1035.
+        target = m_notifyTarget;
+    }
+    if (target)
+        target->Send(WM_CRAWL_FINISHED, nullptr);
+}
+
+void CMultiHttpThread::NoteFinishedFetch(const CHttpDownloader& downloader)
+{
+    if (!m_schedule.Active())
+        return;
+    const auto now = HostSchedule::Clock::now();
+    int delayMs = m_settings.politeness.hostDelayMs;
+    if (m_robots)
+        delayMs = std::max(delayMs, m_robots->CrawlDelayMs(downloader.URL()).value_or(0));
+    m_schedule.Finished(downloader.URL(), now, delayMs);
+    // Queued again in the same step as the downloader turns idle, so the run cannot seem over.
+    if (downloader.ErrorCode() == URLCode::RetryLater && downloader.RetryAfter() && !m_stop.IsSet() &&
+        !m_quit.IsSet()) {
+        m_schedule.Defer(downloader.URL(), now + *downloader.RetryAfter(), now);
+        ++m_retriesAfterWait;
+    }
+}
+
 void CMultiHttpThread::DispatchQueuedURLs()
 {
     for (;;) {
         std::string url;
+        bool mayRetryLater = false;
         CHttpDownloader* downloader = nullptr;
         bool firstOfRun = false;
+        bool endEarlierRun = false;
         NotifyTarget* target = nullptr;
         ConnectedState* connectedState = nullptr;
         Prompter* prompter = nullptr;
         {
             std::lock_guard lock(m_lock);
-            if (m_queue.Count() == 0 || m_idle.empty())
+            if (m_idle.empty())
                 return;
-            url = m_queue.TakeHead();
+            auto taken = m_schedule.TakeReady(m_queue, HostSchedule::Clock::now());
+            if (!taken)
+                return;
+            url = std::move(taken->url);
+            mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
             downloader = m_idle.front().downloader.get();
             m_busy.splice(m_busy.end(), m_idle, m_idle.begin());
             firstOfRun = m_firstURL;
             m_firstURL = false;
+            endEarlierRun = std::exchange(m_endRunWithoutFetch, false);
             target = m_notifyTarget;
             connectedState = m_settings.connectedState;
             prompter = m_settings.prompter;
         }
+        // A run stopped while all its URLs waited for their hosts ends before the next one begins.
+        if (endEarlierRun && target)
+            target->Send(WM_CRAWL_FINISHED, nullptr);
         if (firstOfRun) {
             if (target)
                 target->Send(WM_CRAWL_STARTED, nullptr);
@@ -197,6 +283,6 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 Stop();
         }
         // Also right after a Stop: the downloader then ends at once with 12017.
-        downloader->Start(url);
+        downloader->Start(url, mayRetryLater);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/CDownloadSettings.h"
 #include "engine/CURLQueue.h"
+#include "engine/HostSchedule.h"
+#include "engine/RobotsCache.h"
 #include "platform/Event.h"
 
 #include <condition_variable>
@@ -45,6 +47,10 @@ public:
     int PendingCount() const;
     // Stopped with a fetch still running.
     bool IsStopping() const;
+    // What polite crawling did in the current or last run: robots.txt by host and refused pages,
+    // and pages fetched once more after a Retry-After.
+    RobotsCache::Counts RobotsCounts() const;
+    int RetriesAfterWait() const;
     // Stops, then waits for the thread's end while handling the messages sent meanwhile, so that
     // the running fetches can report. Called on the user-interface thread.
     void Shutdown();
@@ -58,6 +64,8 @@ private:
 
     void Run();
     void ReapIdleDownloaders();
+    void NoteFinishedFetch(const CHttpDownloader& downloader);
+    void EndRunWithoutFetch();
     void DispatchQueuedURLs();
     int PendingCountLocked() const;
     void Wake();
@@ -78,6 +86,10 @@ private:
     NotifyTarget* m_notifyTarget = nullptr;
     int m_poolSize = 0;
     CDownloadSettings m_settings;
+    std::unique_ptr<RobotsCache> m_robots; // before the pool: downloaders use it to the end
+    HostSchedule m_schedule;
+    int m_retriesAfterWait = 0;
+    bool m_endRunWithoutFetch = false;
     CURLQueue m_queue;
     Pool m_busy; // in dispatch order
     Pool m_idle;

@@ -28,6 +28,10 @@ inline constexpr int32_t ConnectionReset = 12031;
 inline constexpr int32_t InvalidServerResponse = 12152;
 inline constexpr int32_t RedirectFailed = 12156;
 inline constexpr int32_t SecurityChannelError = 12157;
+// The program's own outcomes of polite crawling, outside WinInet's range.
+inline constexpr int32_t RobotsDisallowed = 13001;  // robots.txt does not allow the page
+inline constexpr int32_t RobotsUnreachable = 13002; // the host's robots.txt could not be read: nothing is fetched
+inline constexpr int32_t RetryLater = 13003;        // the server asked to wait (Retry-After); fetched again after it
 } // namespace URLCode
 
 // The longest text a record's Title, Keywords, Description and URL hold.

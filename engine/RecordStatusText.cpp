@@ -102,6 +102,12 @@ std::string ErrorMeaning(int32_t code)
         return "a redirect could not be followed";
     case URLCode::SecurityChannelError:
         return "the secure connection could not be set up";
+    case URLCode::RobotsDisallowed:
+        return "refused by robots.txt";
+    case URLCode::RobotsUnreachable:
+        return "not fetched: the host's robots.txt could not be read";
+    case URLCode::RetryLater:
+        return "the server asked to wait (Retry-After); to be fetched once more";
     default:
         return "the download failed";
     }

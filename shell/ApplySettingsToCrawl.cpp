@@ -5,6 +5,7 @@
 #include "engine/DownloadFilterLists.h"
 #include "shell/AutoSavePeriod.h"
 #include "shell/ConnectionChoice.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "shell/SettingsStore.h"
 
@@ -27,6 +28,7 @@ void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const S
         download.proxyHost = connection.proxyHost;
         download.proxyPort = connection.proxyPort;
     }
+    PoliteSettings::Apply(download, settings);
     controller.SetDownloadSettings(download);
     controller.SetPoolSize(settings.Get(Settings::NumThreads));
 

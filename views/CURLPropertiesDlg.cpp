@@ -2,6 +2,7 @@
 
 #include "engine/CURLItem.h"
 #include "engine/RecordStatusText.h"
+#include "engine/URLCodeMeaning.h"
 #include "platform/DisplayText.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CHyperLink.h"
@@ -26,7 +27,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
                                                                   Named(new QLineEdit(this), "descriptionEdit")},
       m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_status(Named(new QLineEdit(this), "statusEdit")),
       m_error(Named(new QLineEdit(this), "errorEdit")), m_hint(Named(PlainLabel(QString(), this), "httpsHintLabel")),
-      m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
+      m_result(Named(new QLineEdit(this), "resultEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
       m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
@@ -41,6 +42,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     m_error->setReadOnly(true);
     m_hint->setWordWrap(true);
     m_hint->hide();
+    m_result->setReadOnly(true);
     for (QLineEdit* edit : m_edits)
         TypingLimit::Apply(edit);
 
@@ -55,6 +57,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         {m_referrerLink, m_referrer},
         {PlainLabel(tr("Status:"), this), m_status},
         {PlainLabel(tr("Error:"), this), m_error},
+        {PlainLabel(tr("Result:"), this), m_result},
     };
     int row = 0;
     for (const auto& [label, edit] : rows) {
@@ -103,6 +106,8 @@ void CURLPropertiesDlg::FillFromRecord()
     const bool refused = RecordStatusText::IsRefusedHttps(record, m_bHttpsAllowed);
     m_hint->setText(refused ? QString::fromUtf8(RecordStatusText::HttpsOffHint) : QString());
     m_hint->setVisible(refused);
+    m_result->setText(QString::fromStdString(URLResultText(record)));
+    m_result->setCursorPosition(0);
     m_urlLink->SetLinkTarget(record.URL);
     m_referrerLink->SetLinkTarget(m_strReferrer);
 }

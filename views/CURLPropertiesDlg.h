@@ -11,7 +11,8 @@ class QLabel;
 class QLineEdit;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
-// the URL, name, title, keywords and description, and writes them back on OK. The "URL:" and
+// the URL, name, title, keywords and description, and writes them back on OK. The result line
+// says how its fetch ended. The "URL:" and
 // "Refferer URL:" labels are links to the two addresses. The fields stretch with the dialog.
 // The caller repaints the views and marks the document modified after OK.
 class CURLPropertiesDlg : public QDialog
@@ -44,6 +45,7 @@ private:
     QLineEdit* m_error;  // the error number with its meaning
     QLabel* m_hint;      // shown for an https address refused while https pages are off
     bool m_bHttpsAllowed = false;
+    QLineEdit* m_result;
     CHyperLink* m_urlLink;
     CHyperLink* m_referrerLink;
 };

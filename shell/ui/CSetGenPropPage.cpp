@@ -6,6 +6,7 @@
 #include "shell/ui/Named.h"
 #include "shell/ui/NumberSpinEdit.h"
 #include "shell/ui/PlainLabel.h"
+#include "shell/ui/PoliteCrawlingGroup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,7 +39,8 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_pages(Named(new NumberSpinEdit(1, 200, 1, this), "pagesPerDomainEdit")),
       m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
       m_minutes(Named(new NumberSpinEdit(AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, 1, this),
-                      "autoSaveMinutesEdit"))
+                      "autoSaveMinutesEdit")),
+      m_polite(new PoliteCrawlingGroup(this))
 {
     setObjectName(QStringLiteral("generalPage"));
     m_autoSave->setObjectName(QStringLiteral("autoSaveCheck"));
@@ -54,6 +56,7 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_polite);
     layout->addStretch();
 
     connect(m_autoSave, &QCheckBox::clicked, this, &CSetGenPropPage::OnAutoSaveClicked);
@@ -68,6 +71,7 @@ void CSetGenPropPage::Load()
     m_threads->SetValue(m_nThreads);
     m_pages->SetValue(m_nPages);
     OnAutoSaveClicked();
+    m_polite->Load(m_settings);
 }
 
 void CSetGenPropPage::OnAutoSaveClicked()
@@ -83,8 +87,9 @@ bool CSetGenPropPage::Validate()
     // The minutes count only while autosave is on; off, the box is stored as typed and clamped
     // when read.
     int minutes = 0;
-    return !m_autoSave->isChecked() ||
-           data.IntInRange(m_minutes, AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, minutes);
+    return (!m_autoSave->isChecked() ||
+            data.IntInRange(m_minutes, AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, minutes)) &&
+           m_polite->Validate(data);
 }
 
 bool CSetGenPropPage::Save()
@@ -94,5 +99,6 @@ bool CSetGenPropPage::Save()
     // Stored even while autosave is off; then unchecked, so an empty box stores 0.
     m_settings.Set(Settings::AutoSaveMin, MinutesOf(m_minutes->text()));
     m_settings.Set(Settings::AutoSaveEnabled, m_autoSave->isChecked() ? 1 : 0);
+    m_polite->Save(m_settings);
     return true;
 }

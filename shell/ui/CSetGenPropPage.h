@@ -3,11 +3,12 @@
 #include "shell/ui/PropertyPage.h"
 
 class NumberSpinEdit;
+class PoliteCrawlingGroup;
 class Prompter;
 class QCheckBox;
 class SettingsStore;
 
-// The "General" settings page: download workers, pages per domain and autosave.
+// The "General" settings page: download workers, pages per domain, autosave and polite crawling.
 class CSetGenPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -31,4 +32,5 @@ private:
     NumberSpinEdit* m_pages;
     QCheckBox* m_autoSave;
     NumberSpinEdit* m_minutes;
+    PoliteCrawlingGroup* m_polite;
 };

@@ -1,4 +1,5 @@
 #include "SecureTestSite.h"
+#include "CliRunner.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
 #include "TestSite.h"
@@ -323,6 +324,52 @@ TEST_F(CrawlCommandTest, AReaderThatGoesAwayDoesNotCostTheCrawl)
     ASSERT_EQ(items.size(), 3u) << "the crawl saved its records";
     for (const CURLItem* item : items)
         EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+}
+
+TEST_F(CrawlCommandTest, PoliteOptionsHoldForTheirRunAndTheSummaryCountsThem)
+{
+    AddPages(3);
+    site.Add("/robots.txt", TestSite::Page{"User-agent: *\nDisallow: /p2.html\n", "text/plain"});
+    AddSearch("Polite", "/");
+    const Run run = Crawl({QStringLiteral("Polite"), QStringLiteral("--robots"), QStringLiteral("on"),
+                           QStringLiteral("--identify"), QStringLiteral("on"), QStringLiteral("--agent-info"),
+                           QStringLiteral("tests"), QStringLiteral("--host-delay"), QStringLiteral("20"),
+                           QStringLiteral("--retry-after"), QStringLiteral("on")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("robots.txt: 1 read, 0 missing, 0 unreachable, 1 pages refused, Retry-After: 0 pages "
+                           "fetched again"),
+              std::string::npos)
+        << run.err;
+    for (const auto& request : site.server.Requests())
+        EXPECT_EQ(request.userAgent, std::string("Brenvale/") + BRENVALE_VERSION + " (+tests)") << request.path;
+    for (const CURLItem* item : Stored("Polite"))
+        EXPECT_EQ(item->Code, Path(item) == "/p2.html" ? URLCode::RobotsDisallowed : URLCode::Ok) << item->URL;
+
+    // results --json tells what the code means.
+    const CliResult results = RunCli({QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path()),
+                                      QStringLiteral("results"), QStringLiteral("Polite"), QStringLiteral("--json")},
+                                     QString::fromStdString(files.config.Path()));
+    EXPECT_EQ(results.exitCode, 0) << results.err;
+    EXPECT_NE(results.out.find("\"meaning\": \"Refused by robots.txt\""), std::string::npos) << results.out;
+    EXPECT_NE(results.out.find("\"meaning\": \"OK\""), std::string::npos) << results.out;
+
+    // Without the options the settings hold: off, so no robots.txt is asked for.
+    const int robotsAsked = int(site.server.Requests().size());
+    AddSearch("Plain", "/");
+    EXPECT_EQ(Crawl({QStringLiteral("Plain")}).exitCode, 0);
+    for (size_t i = size_t(robotsAsked); i < site.server.Requests().size(); ++i) {
+        EXPECT_NE(site.server.Requests()[i].path, "/robots.txt");
+        EXPECT_TRUE(site.server.Requests()[i].userAgent.starts_with("Mozilla/4.0"));
+    }
+
+    for (const auto& [args, message] : std::vector<std::pair<QStringList, std::string>>{
+             {{QStringLiteral("Plain"), QStringLiteral("--robots"), QStringLiteral("yes")}, "--robots takes on or off"},
+             {{QStringLiteral("Plain"), QStringLiteral("--host-delay"), QStringLiteral("60001")}, "--host-delay"},
+             {{QStringLiteral("Plain"), QStringLiteral("--identify"), QStringLiteral("1")}, "--identify"}}) {
+        const Run bad = Crawl(args);
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_NE(bad.err.find(message), std::string::npos) << bad.err;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ public:
         std::string userAgent;
         std::string accept;
         int remotePort = 0; // tells connections apart
+        std::string host;   // the Host header: tells the site's two names apart
+        std::chrono::steady_clock::time_point at{};
     };
 
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes,

@@ -297,6 +297,36 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("no"))));
     }
 
+    void politeCrawlingSettingsReachTheCrawl()
+    {
+        CCrawlController& controller = *m_program->Frame().Controller();
+        QVERIFY(!controller.DownloadSettings().politeness.AnyOn());
+        QCOMPARE(controller.DownloadSettings().userAgent, std::string());
+        WhenModal([](QWidget* sheet) {
+            Child<QCheckBox>(sheet, "respectRobotsCheck")->click();
+            Child<QCheckBox>(sheet, "retryAfterCheck")->click();
+            Child<QCheckBox>(sheet, "identifyCheck")->click();
+            SetBoxText(Child<QWidget>(sheet, "hostDelayEdit"), QStringLiteral("250"));
+            SetBoxText(Child<QWidget>(sheet, "agentInfoEdit"), QStringLiteral("mailto:me@example.org"));
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::Settings));
+        const CrawlPoliteness polite = controller.DownloadSettings().politeness;
+        QVERIFY(polite.respectRobots);
+        QVERIFY(polite.honourRetryAfter);
+        QCOMPARE(polite.hostDelayMs, 250);
+        QCOMPARE(controller.DownloadSettings().userAgent,
+                 std::string("Brenvale/") + BRENVALE_VERSION + " (+mailto:me@example.org)");
+
+        // Unticked, the browser's agents come back.
+        WhenModal([](QWidget* sheet) {
+            Child<QCheckBox>(sheet, "identifyCheck")->click();
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QVERIFY(Actions().Execute(Command::Settings));
+        QCOMPARE(controller.DownloadSettings().userAgent, std::string());
+    }
+
     void settingsReachTheRunningCrawl()
     {
         CCrawlController& controller = *m_program->Frame().Controller();

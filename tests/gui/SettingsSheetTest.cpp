@@ -1,6 +1,7 @@
 #include "engine/DownloadFilterLists.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/FileFunctions.h"
+#include "shell/PoliteSettings.h"
 #include "shell/Settings.h"
 #include "shell/ui/CSettingsPropSheet.h"
 #include "shell/ui/DataExchange.h"
@@ -272,6 +273,37 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
         QCOMPARE(ReadFileText(m_lists.inclListPath), std::string("example.org\r\nhttp:\r\nhttp:"));
         QCOMPARE(ReadFileText(m_lists.exclListPath), std::string("cache\r\n.JPG"));
+    }
+
+    void politeCrawlingStartsOffAndIsStored()
+    {
+        auto* robots = Child<QCheckBox>(m_sheet.get(), "respectRobotsCheck");
+        auto* retryAfter = Child<QCheckBox>(m_sheet.get(), "retryAfterCheck");
+        auto* identify = Child<QCheckBox>(m_sheet.get(), "identifyCheck");
+        QVERIFY(!robots->isChecked());
+        QVERIFY(!retryAfter->isChecked());
+        QVERIFY(!identify->isChecked());
+        QCOMPARE(BoxText(Box("hostDelayEdit")), QStringLiteral("0"));
+        QVERIFY(!Box("agentInfoEdit")->isEnabled());
+
+        robots->click();
+        identify->click();
+        QVERIFY(Box("agentInfoEdit")->isEnabled());
+        SetBoxText(Box("agentInfoEdit"), QStringLiteral("https://example.org/about-my-crawl"));
+        SetBoxText(Box("hostDelayEdit"), QStringLiteral("60001"));
+        PressOK();
+        QVERIFY(m_sheet->isVisible());
+        QCOMPARE(QString::fromStdString(m_prompter->Questions().at(0).text),
+                 QStringLiteral("Please enter an integer between 0 and 60000."));
+
+        SetBoxText(Box("hostDelayEdit"), QStringLiteral("250"));
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::RespectRobots), 1);
+        QCOMPARE(Stored(Settings::HostDelayMs), 250);
+        QCOMPARE(Stored(Settings::HonourRetryAfter), 0);
+        QCOMPARE(Stored(Settings::IdentifyAsBrenvale), 1);
+        QCOMPARE(Store().Get(Settings::AgentInfo), std::string("https://example.org/about-my-crawl"));
     }
 
     void aFilterListThatCannotBeWrittenKeepsTheSheetOpen()

@@ -1,3 +1,4 @@
+#include "engine/CQueryItem.h"
 #include "engine/CURLItem.h"
 #include "platform/ScriptedPrompter.h"
 #include "shell/ui/CHyperLink.h"
@@ -5,6 +6,8 @@
 #include "shell/ui/UserGuide.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLPropertiesDlg.h"
+#include "views/URLListModel.h"
+#include "views/URLTreeModel.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -144,6 +147,45 @@ private Q_SLOTS:
         QCOMPARE(number, QStringLiteral("1"));
         QCOMPARE(referrer, QString());
         QCOMPARE(tooltip, QString());
+    }
+
+    void theResultSaysHowTheFetchEnded()
+    {
+        struct Case {
+            int32_t state;
+            int32_t code;
+            QString shown;
+        };
+        const Case cases[] = {
+            {URL_STATE_WAITING, 0, u"Waiting"_s},
+            {URL_STATE_DONE, 0, u"Done"_s},
+            {URL_STATE_DONE, URLCode::RobotsDisallowed, u"Refused by robots.txt (13001)"_s},
+            {URL_STATE_DONE, URLCode::RobotsUnreachable,
+             u"Not fetched: the host's robots.txt could not be read (13002)"_s},
+        };
+        for (const Case& c : cases) {
+            m_record.State = c.state;
+            m_record.Code = c.code;
+            QString result;
+            Run(m_record, [&](QWidget* dialog) {
+                result = Child<QLineEdit>(dialog, "resultEdit")->text();
+                QVERIFY(Child<QLineEdit>(dialog, "resultEdit")->isReadOnly());
+            });
+            QCOMPARE(result, c.shown);
+        }
+
+        // The URL tree's and list's tooltip say why, as plain text.
+        CQueryItem search;
+        m_record.URL = "http://example.org/<b>bold</b>";
+        m_record.Parent = nullptr;
+        search.URLItems.push_back(std::make_unique<CURLItem>(m_record));
+        URLTreeModel model;
+        model.Rebuild(&search);
+        URLListModel list;
+        list.Reset({search.URLItems.front().get()});
+        for (const QVariant& shown : {model.data(model.index(0, 0), Qt::ToolTipRole),
+                                      list.data(list.index(0, URLListModel::ColumnID), Qt::ToolTipRole)})
+            QCOMPARE(shown.toString(), u"13002: not fetched: the host's robots.txt could not be read"_s);
     }
 
     void okWritesTheFiveTextsBack()
