@@ -67,9 +67,17 @@ std::optional<std::string> URLDisplayFilter::HostOf(const std::string& url)
     return host;
 }
 
+bool URLDisplayFilter::HasFailed(const CURLItem& item)
+{
+    // The one place that says what failed means; an HTTP error status belongs here too.
+    return item.Code != URLCode::Ok;
+}
+
 bool URLDisplayFilter::IsHiddenByRules(const CURLItem& item) const
 {
     if (item.Deleted == 1 && m_settings.m_bHideDeletedURL)
+        return true;
+    if (m_settings.m_bOnlyFailed && !HasFailed(item))
         return true;
     if (m_settings.m_bOnlySameDomain) {
         if (!item.Parent)

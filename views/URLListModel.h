@@ -1,13 +1,19 @@
 #pragma once
 
+#include "views/CellSortKey.h"
+#include "views/RecordFind.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <vector>
 
 struct CURLItem;
 
-// The URL list's rows: the visible records of the active search, in list order. Cells are read
-// from the records when asked, so a record's new title shows at the next repaint without a hint.
+// The URL list's rows: the records of the active search that the display filter lets through
+// (kept in list order), narrowed by the find box's words and ordered by the chosen column, or in
+// list order when none is chosen. Cells are read from the records when asked, so a record's new
+// title shows at the next repaint without a hint. A sorted list keeps each row's key, so records
+// arriving during a crawl go straight to their place.
 class URLListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -20,11 +26,22 @@ public:
 
     void Reset(std::vector<CURLItem*> visible);
     void Append(const std::vector<CURLItem*>& records);
-    // Removes rows [first, last]; the records themselves stay in their search.
-    void RemoveRows(int first, int last);
+    // Removes the rows (ascending); the records themselves stay in their search.
+    void RemoveRows(const std::vector<int>& rows);
 
     CURLItem* RecordAt(int row) const;
-    const std::vector<CURLItem*>& Records() const { return m_visible; }
+    // The records shown, row by row.
+    const std::vector<CURLItem*>& Records() const { return m_rows; }
+    // The row of a record, or -1 when it is not shown.
+    int RowOf(const CURLItem* record) const;
+
+    // Orders the rows by a column (numbers as numbers); a column of -1 brings back list order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+
+    // Keeps only the rows whose record matches every word of text.
+    void SetFindText(const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,7 +52,18 @@ public:
     static QString CellOf(const CURLItem& record, int column);
 
 private:
-    std::vector<CURLItem*> m_visible;
+    bool Shown(const CURLItem& record) const { return m_find.IsEmpty() || m_find.Matches(record); }
+    CellSortKey KeyOf(const CURLItem& record) const;
+    bool Before(const CellSortKey& a, const CellSortKey& b) const;
+    // Rows and keys for the records, in the current order.
+    void Arrange(std::vector<CURLItem*> records);
+
+    std::vector<CURLItem*> m_stored; // passed the display filter, in list order
+    std::vector<CURLItem*> m_rows;   // shown
+    std::vector<CellSortKey> m_keys; // beside m_rows while sorted
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    RecordFind m_find;
     QIcon m_url;
     QIcon m_deleted;
 };

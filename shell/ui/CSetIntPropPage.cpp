@@ -1,6 +1,7 @@
 #include "shell/ui/CSetIntPropPage.h"
 
 #include "shell/ConnectionChoice.h"
+#include "shell/DesktopProxySettings.h"
 #include "shell/Settings.h"
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/PlainLabel.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -16,7 +18,7 @@
 
 CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
-      m_useSystem(new QRadioButton(tr("Use Internet Explorer Settings"), this)),
+      m_useSystem(new QRadioButton(tr("Use system proxy settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
@@ -47,7 +49,16 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     layout->addWidget(group);
     layout->addStretch();
 
-    // Linux has no connection settings dialog of its own to open: the button does nothing.
+    // "Modify..." opens the desktop's own proxy settings, which the environment follows; on a
+    // desktop without a known one the button stays disabled and says why.
+    m_tool = DesktopProxySettings::FindForSession();
+    if (!m_tool)
+        m_modify->setToolTip(tr("No proxy settings program is known for this desktop: set http_proxy, https_proxy "
+                                "and no_proxy in the environment instead"));
+    connect(m_modify, &QPushButton::clicked, this, [this] {
+        if (m_tool)
+            QProcess::startDetached(m_tool->program, m_tool->arguments);
+    });
     connect(m_useSystem, &QRadioButton::toggled, this, &CSetIntPropPage::ApplyEnabling);
 }
 
@@ -65,7 +76,7 @@ void CSetIntPropPage::Load()
 void CSetIntPropPage::ApplyEnabling()
 {
     m_bUseSystem = m_useSystem->isChecked();
-    m_modify->setEnabled(m_bUseSystem);
+    m_modify->setEnabled(m_bUseSystem && m_tool);
     for (QWidget* custom : {static_cast<QWidget*>(m_addressLabel), static_cast<QWidget*>(m_address),
                             static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_port)})
         custom->setEnabled(!m_bUseSystem);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/DesktopProxySettings.h"
 #include "shell/ui/PropertyPage.h"
 #include "shell/ui/StoredTextField.h"
 
@@ -39,4 +40,5 @@ private:
     QLineEdit* m_address;
     QLabel* m_portLabel;
     QLineEdit* m_port;
+    std::optional<ProxySettingsTool> m_tool; // the desktop's proxy settings program, if known
 };

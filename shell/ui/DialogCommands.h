@@ -30,7 +30,8 @@ private:
     void NewSearch();
     void Settings();
     void EditFilter();
-    void Export(bool allSearches);
+    // shownOnly: the URL list's rows, as it shows them.
+    void Export(bool allSearches, bool shownOnly = false);
     void About();
     void SearchProperties();
     void URLProperties();

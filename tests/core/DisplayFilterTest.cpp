@@ -65,13 +65,18 @@ TEST(DisplayFilterTest, RecordRules)
         // The start URL has no parent; www. is one host with the bare name; a sub-host is another;
         // a URL that does not parse is not decided by the rule.
         {"same domain", {"", "", true, false, false}, {"http://site.com/garden", "mailto:someone@site.com"}},
+        // A failed fetch is one with an error code; waiting and fetched pages are not shown.
+        {"only failed", {"", "", false, false, false, true}, {"http://other.org/x?q=Garden", "http://shop.site.com/deleted"}},
+        {"only failed, deleted hidden", {"", "", false, false, true, true}, {"http://other.org/x?q=Garden"}},
     };
     for (const Case& c : cases) {
         FilterFixture f;
         f.Add("http://site.com/garden");
-        f.Add("http://other.org/x?q=Garden");
-        f.Add("http://shop.site.com/deleted").Deleted = 1;
-        f.Add("mailto:someone@site.com");
+        f.Add("http://other.org/x?q=Garden").Code = URLCode::NameNotResolved;
+        CURLItem& deleted = f.Add("http://shop.site.com/deleted");
+        deleted.Deleted = 1;
+        deleted.Code = URLCode::Timeout;
+        f.Add("mailto:someone@site.com").State = URL_STATE_WAITING;
         f.Use(c.settings);
         EXPECT_EQ(f.Shown(), c.shown) << c.what;
         f.document->DisableFilter();

@@ -1,0 +1,532 @@
+#include "support/DialogTestSupport.h"
+#include "support/ProgramFixture.h"
+
+#include "export/ExportWriter.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/Settings.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/StatusBarPanes.h"
+#include "store/CBrenvaleDoc.h"
+#include "views/CURLListFormView.h"
+#include "views/CURLListView.h"
+#include "views/ListColumnLayout.h"
+#include "views/URLListModel.h"
+#include "views/URLTreeModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeView>
+#include <QWizard>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QStringList Column(const QAbstractItemModel& model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells << model.index(row, column).data().toString();
+    return cells;
+}
+
+void ClickHeader(QHeaderView* header, int column)
+{
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+QString PaneText(CMainFrame& frame, StatusBarPanes::Pane pane)
+{
+    frame.RunIdleUpdate();
+    return frame.StatusPanes()->PaneText(pane);
+}
+
+// A search of n records "http://example.com/p<i>", each child of the first.
+CQueryItem& SearchOf(ProgramFixture& program, int n)
+{
+    CQueryItem& search = program.AddSearch("List");
+    CURLItem* root = nullptr;
+    for (int i = 0; i < n; ++i) {
+        CURLItem& record = program.AddRecord(search, "http://example.com/p" + std::to_string(i), root);
+        if (!root)
+            root = &record;
+    }
+    return search;
+}
+
+} // namespace
+
+// The URL list as people use a list today: sorting, finding, copying, following a crawl, columns
+// kept between runs.
+class URLListHabitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerClicksSortUpDownAndBack()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Sort");
+        const char* names[] = {"10", "9", "", "banana", "Apple", "100", "apple"};
+        CURLItem* root = nullptr;
+        for (const char* name : names) {
+            CURLItem& record = program.AddRecord(search, std::string("http://example.com/") + name, root);
+            record.Name = name;
+            root = root ? root : &record;
+        }
+        CURLListView* list = program.Frame().URLList();
+        URLListModel* model = list->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QHeaderView* header = list->header();
+        const QStringList stored{u"10"_s, u"9"_s, u""_s, u"banana"_s, u"Apple"_s, u"100"_s, u"apple"_s};
+        QCOMPARE(Column(*model, URLListModel::ColumnName), stored);
+
+        // The selected record stays selected wherever the sort moves it.
+        list->selectionModel()->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ClickHeader(header, URLListModel::ColumnName);
+        QCOMPARE(Column(*model, URLListModel::ColumnName),
+                 QStringList({u""_s, u"9"_s, u"10"_s, u"100"_s, u"Apple"_s, u"apple"_s, u"banana"_s}));
+        QCOMPARE(list->SelectedRecords().size(), size_t(1));
+        QCOMPARE(list->SelectedRecords().front()->Name, std::string("banana"));
+        program.Screenshot(u"brenvale-sorted-list"_s);
+
+        ClickHeader(header, URLListModel::ColumnName);
+        QCOMPARE(Column(*model, URLListModel::ColumnName),
+                 QStringList({u"banana"_s, u"Apple"_s, u"apple"_s, u"100"_s, u"10"_s, u"9"_s, u""_s}));
+        ClickHeader(header, URLListModel::ColumnName);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(Column(*model, URLListModel::ColumnName), stored);
+
+        // The ID column counts: 2 before 10.
+        ClickHeader(header, URLListModel::ColumnID);
+        ClickHeader(header, URLListModel::ColumnID);
+        QCOMPARE(Column(*model, URLListModel::ColumnID),
+                 QStringList({u"7"_s, u"6"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+
+        // Records arriving during a crawl go to their place in the sorted list.
+        for (const char* name : {"95", "1"}) {
+            CURLItem& late = program.AddRecord(search, std::string("http://example.com/late") + name, root);
+            late.Name = name;
+        }
+        QCOMPARE(Column(*model, URLListModel::ColumnID).first(2), QStringList({u"9"_s, u"8"_s}));
+        ClickHeader(header, URLListModel::ColumnName);
+        for (const char* name : {"95", "1"}) {
+            auto late = std::make_unique<CURLItem>();
+            late->ID = search.NextURLID();
+            late->URL = std::string("http://example.com/later") + name;
+            late->Name = name;
+            search.URLItems.push_back(std::move(late));
+        }
+        // Both in one batch, as the crawl announces the links of one page.
+        CUpdateHint batch{std::prev(search.URLItems.end(), 2)};
+        program.Document().UpdateAllViews(nullptr, Hint::ItemsAppended, &batch);
+        QCOMPARE(Column(*model, URLListModel::ColumnName),
+                 QStringList({u""_s, u"1"_s, u"1"_s, u"9"_s, u"10"_s, u"95"_s, u"95"_s, u"100"_s, u"Apple"_s,
+                              u"apple"_s, u"banana"_s}));
+    }
+
+    void findBoxKeepsRowsWithEveryWord()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Find");
+        struct {
+            const char* url;
+            const char* name;
+            const char* title;
+            const char* keywords;
+        } rows[] = {
+            {"http://a.example/", "", "Alpha page", ""},
+            {"http://a.example/beta", "", "alpha and BETA", ""},
+            {"http://b.example/x", "Beta link", "", "alphabet"},
+            {"http://b.example/hidden-beta", "", "ALPHA", ""},
+            {"http://c.example/\xc3\xa9t\xc3\xa9", "", "\xc3\x89T\xc3\x89 alpha beta", ""},
+        };
+        CURLItem* root = nullptr;
+        for (const auto& row : rows) {
+            CURLItem& record = program.AddRecord(search, row.url, root);
+            record.Name = row.name;
+            record.Title = row.title;
+            record.Keywords = row.keywords;
+            root = root ? root : &record;
+        }
+        CMainFrame& frame = program.Frame();
+        CBrenvaleDoc& doc = program.Document();
+        // The display filter hides one of them first.
+        CFilterSettings filter;
+        filter.m_strHideList = "hidden";
+        doc.SetFilter(filter);
+        doc.EnableFilter();
+        doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+        URLListModel* model = frame.URLList()->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        frame.activateWindow();
+        frame.URLTree()->setFocus();
+        QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), u"urlFindBox"_s);
+        QTest::keyClicks(box, u"beta ALPHA"_s);
+        QCOMPARE(Column(*model, URLListModel::ColumnURL),
+                 QStringList({u"http://a.example/beta"_s, u"http://b.example/x"_s, u"http://c.example/été"_s}));
+        QCOMPARE(PaneText(frame, StatusBarPanes::PagesSelected), u"Pages selected: 3 of 5"_s);
+        program.Screenshot(u"brenvale-find-box"_s);
+
+        // Letters beyond ASCII ignore their case too; deleting a word widens the list again.
+        box->setText(u"été"_s);
+        QCOMPARE(Column(*model, URLListModel::ColumnURL), QStringList({u"http://c.example/été"_s}));
+        box->setText(u"alpha"_s);
+        QCOMPARE(model->rowCount(), 4);
+        // Ctrl+C in the box copies its own text, not the rows.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"alpha"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(PaneText(frame, StatusBarPanes::PagesSelected), u"Pages selected: 4 of 5"_s);
+    }
+
+    void copyAndSelectAllFromTheKeysAndMenus()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        SearchOf(program, 5);
+        CMainFrame& frame = program.Frame();
+        CURLListView* list = frame.URLList();
+        frame.activateWindow();
+        list->setFocus();
+        QCOMPARE(frame.ActiveView(), list);
+        for (int row : {3, 1})
+            list->selectionModel()->select(list->Model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"http://example.com/p1\nhttp://example.com/p3"_s);
+
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(list->SelectedRows().size(), size_t(5));
+        QVERIFY(frame.Actions().Execute(Command::CopyLink));
+        QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 4);
+
+        // The menus name the keys.
+        QCOMPARE(frame.Actions().Action(Command::CopyLink)->text(), u"&Copy Link\tCtrl+C"_s);
+        QCOMPARE(frame.Actions().Action(Command::SelectAll)->text(), u"Select &All\tCtrl+A"_s);
+        QStringList menuTexts;
+        QTimer::singleShot(0, [&menuTexts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                menuTexts << action->text();
+            menu->close();
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), list->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(list, &menuKey);
+        QVERIFY(menuTexts.contains(u"&Copy Link\tCtrl+C"_s));
+        QVERIFY(menuTexts.contains(u"Select &All\tCtrl+A"_s));
+
+        // The URL tree copies its selected URL.
+        QTreeView* tree = frame.URLTree()->Tree();
+        tree->setFocus();
+        const QModelIndex child = frame.URLTree()->Model()->index(2, 0, tree->model()->index(0, 0));
+        tree->selectionModel()->setCurrentIndex(child, QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"http://example.com/p3"_s);
+    }
+
+    void listKeepsItsPlaceWhileRecordsArrive_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::newRow("list order") << -1;
+        QTest::newRow("sorted, new rows above") << int(URLListModel::ColumnID);
+    }
+
+    void listKeepsItsPlaceWhileRecordsArrive()
+    {
+        QFETCH(int, sortColumn);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = SearchOf(program, 300);
+        CURLListView* list = program.Frame().URLList();
+        URLListModel* model = list->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        if (sortColumn >= 0)
+            list->header()->setSortIndicator(sortColumn, Qt::DescendingOrder); // newest first
+        const QModelIndex middle = model->index(150, 0);
+        list->scrollTo(middle, QAbstractItemView::PositionAtTop);
+        list->selectionModel()->setCurrentIndex(middle, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        const CURLItem* top = model->RecordAt(list->indexAt(QPoint(0, 0)).row());
+        const CURLItem* chosen = model->RecordAt(150);
+        QVERIFY(top && chosen);
+
+        CURLItem* root = search.URLItems.front().get();
+        for (int i = 0; i < 500; ++i) {
+            program.AddRecord(search, "http://example.com/new" + std::to_string(i), root);
+            if (i % 50 == 0)
+                QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        QCOMPARE(model->rowCount(), 800);
+        QCOMPARE(model->RecordAt(list->indexAt(QPoint(0, 0)).row()), top);
+        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{const_cast<CURLItem*>(chosen)});
+
+        // From the end of the list, new rows are followed.
+        list->scrollToBottom();
+        QApplication::processEvents();
+        program.AddRecord(search, "http://example.com/last", root);
+        QApplication::processEvents();
+        const QScrollBar* bar = list->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(model->index(model->rowCount() - 1, 0))));
+        if (sortColumn < 0)
+            QCOMPARE(model->RecordAt(model->rowCount() - 1)->URL, std::string("http://example.com/last"));
+    }
+
+    void urlTreeLeavesTheUsersChoiceAlone()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = SearchOf(program, 4);
+        CURLListFormView* view = program.Frame().URLTree();
+        QTreeView* tree = view->Tree();
+        URLTreeModel* model = view->Model();
+        const auto loading = [&](int index) {
+            CURLItem& record = **std::next(search.URLItems.begin(), index);
+            record.State = URL_STATE_LOADING;
+            CUpdateHint hint{std::next(search.URLItems.begin(), index)};
+            program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &hint);
+            return &record;
+        };
+        // Nothing chosen yet: the crawl moves the selection along.
+        CURLItem* first = loading(1);
+        QCOMPARE(view->SelectedRecord(), first);
+        // The user picks an item: the crawl's next page turns bold but the selection stays.
+        const QModelIndex picked = model->IndexOf(search.URLItems.front().get());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(picked).center());
+        QCOMPARE(view->SelectedRecord(), search.URLItems.front().get());
+        CURLItem* second = loading(2);
+        QCOMPARE(view->SelectedRecord(), search.URLItems.front().get());
+        QVERIFY(model->IndexOf(second).data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    void columnsComeBackAfterARestart()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        SearchOf(program, 3);
+        CMainFrame& frame = program.Frame();
+        QHeaderView* header = frame.URLList()->header();
+        header->resizeSection(URLListModel::ColumnURL, 333);
+        header->moveSection(header->visualIndex(URLListModel::ColumnTitle), 0);
+        header->setSectionHidden(URLListModel::ColumnKeywords, true);
+        header->setSortIndicator(URLListModel::ColumnURL, Qt::DescendingOrder);
+        frame.InnerSplitter()->setSizes({170, 500});
+        program.Document().SetModifiedFlag(false); // no question about saving
+        QVERIFY(program.Close());
+        SettingsStore& settings = program.App().Settings();
+        QCOMPARE(settings.GetProfileString(CURLListView::ColumnSection, "ColumnOrder", ""), std::string("3,0,1,2,4,5,6"));
+
+        // Everything back to how a first start has it, then shown again from the store.
+        header->resizeSection(URLListModel::ColumnURL, 200);
+        header->moveSection(0, 3);
+        header->setSectionHidden(URLListModel::ColumnKeywords, false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(header->sectionSize(URLListModel::ColumnURL), 333);
+        QCOMPARE(header->logicalIndex(0), int(URLListModel::ColumnTitle));
+        QVERIFY(header->isSectionHidden(URLListModel::ColumnKeywords));
+        QCOMPARE(header->sortIndicatorSection(), int(URLListModel::ColumnURL));
+        QCOMPARE(frame.URLList()->Model()->SortColumn(), int(URLListModel::ColumnURL));
+        QCOMPARE(frame.URLList()->Model()->SortOrder(), Qt::DescendingOrder);
+        QCOMPARE(frame.InnerSplitter()->sizes().value(0), 170);
+
+        // The header's menu shows and hides columns; the last shown one cannot go.
+        QMenu menu;
+        ListColumnLayout::FillColumnMenu(menu, *header);
+        QCOMPARE(menu.actions().size(), URLListModel::ColumnCount);
+        QAction* keywords = menu.actions().at(header->visualIndex(URLListModel::ColumnKeywords));
+        QVERIFY(!keywords->isChecked());
+        keywords->trigger();
+        QVERIFY(!header->isSectionHidden(URLListModel::ColumnKeywords));
+    }
+
+    void brokenLinksOnlyAndTheirExport()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = SearchOf(program, 6);
+        auto at = search.URLItems.begin();
+        (*std::next(at, 2))->Code = URLCode::NameNotResolved;
+        (*std::next(at, 4))->Code = URLCode::Timeout;
+        (*std::next(at, 5))->Code = URLCode::CannotConnect;
+        (*std::next(at, 5))->Deleted = 1;
+        CMainFrame& frame = program.Frame();
+        SettingsStore& settings = program.App().Settings();
+        settings.Set(Settings::OnlyFailedURL, 1);
+        settings.Set(Settings::HideDeletedURL, 0);
+        WhenModal([](QWidget* dialog) {
+            QVERIFY(Child<QCheckBox>(dialog, "onlyFailedCheck")->isChecked());
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        QVERIFY(frame.Actions().Execute(Command::EditFilter));
+        CURLListView* list = frame.URLList();
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnURL),
+                 QStringList({u"http://example.com/p2"_s, u"http://example.com/p4"_s, u"http://example.com/p5"_s}));
+        program.Screenshot(u"brenvale-broken-links"_s);
+
+        // The export writes what the list shows, in its order, leaving out deleted-marked rows.
+        list->header()->setSortIndicator(URLListModel::ColumnURL, Qt::DescendingOrder);
+        const std::string file = program.ProgramDirectory() + "broken.txt";
+        WhenModal([&file](QWidget* wizard) {
+            auto* sheet = qobject_cast<QWizard*>(wizard);
+            QVERIFY(sheet);
+            sheet->next();
+            SetBoxText(Child<QLineEdit>(wizard, "fileNameEdit"), QString::fromStdString(file));
+            sheet->button(QWizard::FinishButton)->click();
+        });
+        program.Prompts().Script(PromptAnswer::No); // no opening of the file afterwards
+        QVERIFY(frame.Actions().Execute(Command::ExportShown));
+        QCOMPARE(ReadFileText(file), std::string("\"http://example.com/p4\",\"\",\"\",\"\",\"\"\r\n"
+                                                 "\"http://example.com/p2\",\"\",\"\",\"\",\"\"\r\n"));
+    }
+
+    void progressPaneDuringACrawlOnly()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        auto* pane = frame.StatusPanes()->findChild<QLabel*>(u"crawlProgressPane"_s);
+        QVERIFY(pane);
+        frame.RunIdleUpdate();
+        QVERIFY(pane->isHidden());
+        frame.SetCrawlStatusSource([] {
+            CrawlStatus status;
+            status.crawling = true;
+            return status;
+        });
+        frame.RunIdleUpdate();
+        QVERIFY(!pane->isHidden());
+        QCOMPARE(pane->text(), u"Waiting: 0  Done: 0  Failed: 0  0.0 pages/s"_s);
+    }
+
+    void hundredThousandRecordsSortAndFindQuickly()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& big = program.AddSearch("Big");
+        std::vector<CURLItem*> pages;
+        for (int i = 0; i < 100000; ++i) {
+            auto record = std::make_unique<CURLItem>();
+            record->ID = i;
+            const std::string n = std::to_string(i);
+            record->URL = "http://host" + std::to_string(i % 500) + ".example/dir" + std::to_string(i % 37) + "/page-" + n +
+                          ".html?q=" + std::to_string(i % 11);
+            record->Name = "Link " + std::to_string(i % 1013);
+            record->Title = "Page " + n + " about topic" + std::to_string(i % 97);
+            record->Keywords = "kw" + std::to_string(i % 13) + ", garden, tools";
+            record->Description = "A page of a site that sells garden tools, number " + n + " of many, in stock";
+            record->Parent = i == 0 ? nullptr : pages[size_t((i - 1) / 1000)];
+            record->State = URL_STATE_DONE;
+            if (i % 1000 == 0)
+                pages.push_back(record.get());
+            big.URLItems.push_back(std::move(record));
+        }
+        CMainFrame& frame = program.Frame();
+        CURLListView* list = frame.URLList();
+        QElapsedTimer clock;
+        const auto median = [](std::vector<qint64> times) {
+            std::sort(times.begin(), times.end());
+            return times[times.size() / 2];
+        };
+        std::vector<qint64> rebuilds;
+        for (int run = 0; run < 3; ++run) {
+            clock.start();
+            program.Document().UpdateAllViews(frame.URLTree(), Hint::ListRebuild);
+            rebuilds.push_back(clock.elapsed());
+        }
+        QCOMPARE(list->ItemCount(), 100000);
+
+        // Each column up and down, as header clicks do.
+        std::vector<qint64> sorts;
+        for (int column : {int(URLListModel::ColumnURL), int(URLListModel::ColumnTitle), int(URLListModel::ColumnID)}) {
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                clock.start();
+                list->header()->setSortIndicator(column, order);
+                sorts.push_back(clock.elapsed());
+            }
+        }
+        QCOMPARE(list->Model()->index(0, URLListModel::ColumnID).data().toString(), u"100000"_s);
+        clock.start();
+        list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        const qint64 unsort = clock.elapsed();
+
+        // Typing "topic4 garden" into the find box, a key at a time, on the list sorted by title.
+        list->header()->setSortIndicator(URLListModel::ColumnTitle, Qt::AscendingOrder);
+        auto* box = frame.findChild<QLineEdit*>(u"urlFindBox"_s);
+        QVERIFY(box);
+        std::vector<qint64> keys;
+        const QString typed = u"topic4 garden"_s;
+        for (int length = 1; length <= typed.size(); ++length) {
+            clock.start();
+            box->setText(typed.left(length));
+            keys.push_back(clock.elapsed());
+        }
+        // topic4 and topic40..topic49: 11 of every 97 records.
+        QVERIFY(list->ItemCount() > 10000 && list->ItemCount() < 12000);
+        clock.start();
+        box->clear();
+        const qint64 cleared = clock.elapsed();
+        QCOMPARE(list->ItemCount(), 100000);
+
+        const qint64 rebuild = std::max<qint64>(1, median(rebuilds));
+        qInfo("100,000 records: list rebuild %lld ms (median of 3); sort %lld ms median, %lld ms max of 6 "
+              "(%.1f x rebuild); back to list order %lld ms",
+              rebuild, median(sorts), *std::max_element(sorts.begin(), sorts.end()),
+              double(median(sorts)) / double(rebuild), unsort);
+        qInfo("find box, %d keys: %lld ms median, %lld ms max, first key %lld ms; clearing %lld ms",
+              int(keys.size()), median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), cleared);
+        // Far above the figures measured; a slip into quadratic work would still cross them.
+        QVERIFY(*std::max_element(sorts.begin(), sorts.end()) < 5000);
+        QVERIFY(*std::max_element(keys.begin(), keys.end()) < 5000);
+    }
+
+    void firstStartShowsEveryColumnOnASmallLaptopScreen()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        const QRect laptop(0, 0, 1366, 768 - 32); // less a panel
+        const QRect placed = frame.FirstStartGeometry(laptop);
+        QVERIFY(laptop.contains(placed));
+        QCOMPARE(placed.center(), laptop.center());
+        // The search tree at its first-start width, every column of the URL list, a scroll bar.
+        int columns = 0;
+        for (int column = 0; column < frame.URLList()->Model()->columnCount(); ++column)
+            columns += frame.URLList()->header()->sectionSize(column);
+        QVERIFY2(placed.width() >= Settings::LeftPaneWeight.defaultValue + columns + 40,
+                 qPrintable(QString::number(columns)));
+        // A tiny screen gets all it has.
+        const QRect tiny(0, 0, 800, 600);
+        QVERIFY(tiny.contains(frame.FirstStartGeometry(tiny)));
+    }
+};
+
+QTEST_MAIN(URLListHabitsTest)
+#include "URLListHabitsTest.moc"
