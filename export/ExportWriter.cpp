@@ -38,8 +38,8 @@ void AppendQuoted(std::string& out, const std::string& value)
 }
 
 template <typename Write>
-bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices,
-                  const std::vector<const CURLItem*>* shown, std::string& buffer, Write write)
+bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, const std::vector<const CURLItem*>* shown,
+                  std::string& buffer, Write write)
 {
     auto writeSearch = [&](const CQueryItem& search) {
         for (const auto& item : search.URLItems) {

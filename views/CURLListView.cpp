@@ -86,6 +86,11 @@ void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject
             return;
         from = hintObject->Item();
         break;
+    case Hint::ItemChanged:
+        // Cells are read when painted; only a sorted list has a place to change.
+        if (search && hintObject)
+            m_model->RecordChanged(hintObject->Item()->get());
+        return;
     default:
         return;
     }
@@ -258,8 +263,8 @@ void CURLListView::contextMenuEvent(QContextMenuEvent* event)
         const QRect row = rows.empty() ? QRect() : visualRect(m_model->index(rows.front(), 0));
         at = viewport()->mapToGlobal(rows.empty() ? QPoint(0, -1) : QPoint(row.left(), row.bottom()));
     }
-    ViewCommands::ShowMenu(this, m_context.actions,
-                           {Command::OpenURL, Command::CopyLink, Command::SelectAll, Command::DeleteURL,
-                            Command::URLProperties},
-                           at, QStringLiteral("urlListContextMenu"), true);
+    ViewCommands::ShowMenu(
+        this, m_context.actions,
+        {Command::OpenURL, Command::CopyLink, Command::SelectAll, Command::DeleteURL, Command::URLProperties}, at,
+        QStringLiteral("urlListContextMenu"), true);
 }

@@ -23,8 +23,8 @@ public:
 
 private:
     struct Word {
-        QString text;       // case-folded
-        std::string ascii;  // lower-case bytes; empty when the word is not plain ASCII
+        QString text;      // case-folded
+        std::string ascii; // lower-case bytes; empty when the word is not plain ASCII
     };
     static bool FieldHas(const std::string& field, const Word& word);
 

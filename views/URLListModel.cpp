@@ -33,7 +33,8 @@ void URLListModel::Arrange(std::vector<CURLItem*> records)
     for (CURLItem* record : records)
         keyed.emplace_back(KeyOf(*record), record);
     // Stable: equal cells keep list order, in both directions.
-    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
     m_rows.clear();
     m_rows.reserve(keyed.size());
     m_keys.reserve(keyed.size());
@@ -144,6 +145,32 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void URLListModel::RecordChanged(const CURLItem* record)
+{
+    if (m_sortColumn < 0 || !record)
+        return;
+    const int row = RowOf(record);
+    if (row < 0)
+        return;
+    CellSortKey key = KeyOf(*record);
+    const auto before = [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); };
+    // Still between its neighbours: nothing moves.
+    if ((row == 0 || !Before(key, m_keys[size_t(row) - 1])) &&
+        (row + 1 == int(m_keys.size()) || !Before(m_keys[size_t(row) + 1], key))) {
+        m_keys[size_t(row)] = std::move(key);
+        return;
+    }
+    m_keys.erase(m_keys.begin() + row);
+    const int to = int(std::upper_bound(m_keys.begin(), m_keys.end(), key, before) - m_keys.begin());
+    m_keys.insert(m_keys.begin() + to, std::move(key));
+    // beginMoveRows counts the destination before the move.
+    beginMoveRows({}, row, row, {}, to > row ? to + 1 : to);
+    CURLItem* moved = m_rows[size_t(row)];
+    m_rows.erase(m_rows.begin() + row);
+    m_rows.insert(m_rows.begin() + to, moved);
+    endMoveRows();
 }
 
 void URLListModel::SetFindText(const QString& text)

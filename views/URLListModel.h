@@ -40,6 +40,9 @@ public:
     int SortColumn() const { return m_sortColumn; }
     Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
+    // A shown record's fields changed (a page was fetched): a sorted list moves it to its new place.
+    void RecordChanged(const CURLItem* record);
+
     // Keeps only the rows whose record matches every word of text.
     void SetFindText(const QString& text);
 

@@ -260,8 +260,7 @@ void CMainFrame::RestorePlacement()
     const int right = m_settings.Get(Settings::WindowRight);
     const int bottom = m_settings.Get(Settings::WindowBottom);
     if (m_settings.GetProfileInt(Settings::WindowLeft.section, Settings::WindowLeft.name, INT_MIN) == INT_MIN)
-        setGeometry(FirstStartGeometry(
-            (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry()));
+        setGeometry(FirstStartGeometry((screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry()));
     else
         setGeometry(left, top, qMax(1, right - left), qMax(1, bottom - top));
     // The splitters get their real sizes from the layout; then the first pane gets its stored size.

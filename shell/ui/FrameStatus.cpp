@@ -1,11 +1,11 @@
 #include "shell/ui/FrameStatus.h"
 
+#include "engine/CCrawlController.h"
 #include "shell/CommandStates.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
-#include "engine/CCrawlController.h"
 #include "views/CURLListView.h"
 
 #include <QLabel>

@@ -66,7 +66,9 @@ TEST(DisplayFilterTest, RecordRules)
         // a URL that does not parse is not decided by the rule.
         {"same domain", {"", "", true, false, false}, {"http://site.com/garden", "mailto:someone@site.com"}},
         // A failed fetch is one with an error code; waiting and fetched pages are not shown.
-        {"only failed", {"", "", false, false, false, true}, {"http://other.org/x?q=Garden", "http://shop.site.com/deleted"}},
+        {"only failed",
+         {"", "", false, false, false, true},
+         {"http://other.org/x?q=Garden", "http://shop.site.com/deleted"}},
         {"only failed, deleted hidden", {"", "", false, false, true, true}, {"http://other.org/x?q=Garden"}},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeView>
@@ -36,7 +37,8 @@ private Q_SLOTS:
         CMainFrame& frame = program.Frame();
         QCOMPARE(frame.Document().GetActiveSearch(), nullptr);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Brenvale"));
-        QCOMPARE(frame.geometry(), QRect(20, 20, 800, 600));
+        // No stored placement yet: large enough for every column, centred on the screen.
+        QCOMPARE(frame.geometry(), CMainFrame::FirstStartGeometry(frame.screen()->availableGeometry()));
         QCOMPARE(frame.OuterSplitter()->sizes().value(0), 250);
         QCOMPARE(frame.InnerSplitter()->sizes().value(0), 200);
         QCOMPARE(frame.ActiveView(), frame.SearchTree());

@@ -66,7 +66,8 @@ private Q_SLOTS:
 
         ShowPage(2);
         QVERIFY(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->isChecked());
-        QCOMPARE(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->text(), QStringLiteral("Use system proxy settings"));
+        QCOMPARE(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->text(),
+                 QStringLiteral("Use system proxy settings"));
         QCOMPARE(BoxText(Box("addressEdit")), QString());
         QCOMPARE(BoxText(Box("portEdit")), QStringLiteral("0"));
         // No known desktop: the button is off and says why.

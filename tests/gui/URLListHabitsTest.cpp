@@ -52,6 +52,14 @@ QString PaneText(CMainFrame& frame, StatusBarPanes::Pane pane)
     return frame.StatusPanes()->PaneText(pane);
 }
 
+CUpdateHint HintOf(CQueryItem& search, const CURLItem* record)
+{
+    auto at = search.URLItems.begin();
+    while (at != search.URLItems.end() && at->get() != record)
+        ++at;
+    return CUpdateHint{at};
+}
+
 // A search of n records "http://example.com/p<i>", each child of the first.
 CQueryItem& SearchOf(ProgramFixture& program, int n)
 {
@@ -135,6 +143,18 @@ private Q_SLOTS:
         QCOMPARE(Column(*model, URLListModel::ColumnName),
                  QStringList({u""_s, u"1"_s, u"1"_s, u"9"_s, u"10"_s, u"95"_s, u"95"_s, u"100"_s, u"Apple"_s,
                               u"apple"_s, u"banana"_s}));
+
+        // A record whose cell changes (its page was fetched) moves to its new place, still selected.
+        CURLItem* banana = list->SelectedRecords().front();
+        banana->Name = "0";
+        CUpdateHint changed = HintOf(search, banana);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(Column(*model, URLListModel::ColumnName).mid(0, 3), QStringList({u""_s, u"0"_s, u"1"_s}));
+        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{banana});
+        banana->Name = "zebra";
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(Column(*model, URLListModel::ColumnName).last(), u"zebra"_s);
+        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{banana});
     }
 
     void findBoxKeepsRowsWithEveryWord()
@@ -268,8 +288,8 @@ private Q_SLOTS:
             list->header()->setSortIndicator(sortColumn, Qt::DescendingOrder); // newest first
         const QModelIndex middle = model->index(150, 0);
         list->scrollTo(middle, QAbstractItemView::PositionAtTop);
-        list->selectionModel()->setCurrentIndex(middle, QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(middle,
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QApplication::processEvents();
         const CURLItem* top = model->RecordAt(list->indexAt(QPoint(0, 0)).row());
         const CURLItem* chosen = model->RecordAt(150);
@@ -340,7 +360,8 @@ private Q_SLOTS:
         program.Document().SetModifiedFlag(false); // no question about saving
         QVERIFY(program.Close());
         SettingsStore& settings = program.App().Settings();
-        QCOMPARE(settings.GetProfileString(CURLListView::ColumnSection, "ColumnOrder", ""), std::string("3,0,1,2,4,5,6"));
+        QCOMPARE(settings.GetProfileString(CURLListView::ColumnSection, "ColumnOrder", ""),
+                 std::string("3,0,1,2,4,5,6"));
 
         // Everything back to how a first start has it, then shown again from the store.
         header->resizeSection(URLListModel::ColumnURL, 200);
@@ -436,8 +457,8 @@ private Q_SLOTS:
             auto record = std::make_unique<CURLItem>();
             record->ID = i;
             const std::string n = std::to_string(i);
-            record->URL = "http://host" + std::to_string(i % 500) + ".example/dir" + std::to_string(i % 37) + "/page-" + n +
-                          ".html?q=" + std::to_string(i % 11);
+            record->URL = "http://host" + std::to_string(i % 500) + ".example/dir" + std::to_string(i % 37) + "/page-" +
+                          n + ".html?q=" + std::to_string(i % 11);
             record->Name = "Link " + std::to_string(i % 1013);
             record->Title = "Page " + n + " about topic" + std::to_string(i % 97);
             record->Keywords = "kw" + std::to_string(i % 13) + ", garden, tools";
@@ -500,8 +521,8 @@ private Q_SLOTS:
               "(%.1f x rebuild); back to list order %lld ms",
               rebuild, median(sorts), *std::max_element(sorts.begin(), sorts.end()),
               double(median(sorts)) / double(rebuild), unsort);
-        qInfo("find box, %d keys: %lld ms median, %lld ms max, first key %lld ms; clearing %lld ms",
-              int(keys.size()), median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), cleared);
+        qInfo("find box, %d keys: %lld ms median, %lld ms max, first key %lld ms; clearing %lld ms", int(keys.size()),
+              median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), cleared);
         // Far above the figures measured; a slip into quadratic work would still cross them.
         QVERIFY(*std::max_element(sorts.begin(), sorts.end()) < 5000);
         QVERIFY(*std::max_element(keys.begin(), keys.end()) < 5000);
