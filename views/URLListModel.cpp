@@ -72,17 +72,37 @@ void URLListModel::Append(const std::vector<CURLItem*>& records)
         return;
     }
     for (CURLItem* record : records) {
-        if (!Shown(*record))
-            continue;
-        CellSortKey key = KeyOf(*record);
-        // After its equals: a newer record follows the older ones with the same cell.
-        const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key,
-                                         [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); });
-        const int row = int(at - m_keys.begin());
-        beginInsertRows({}, row, row);
-        m_keys.insert(at, std::move(key));
-        m_rows.insert(m_rows.begin() + row, record);
-        endInsertRows();
+        if (Shown(*record))
+            InsertSorted(record);
+    }
+}
+
+void URLListModel::InsertSorted(CURLItem* record)
+{
+    CellSortKey key = KeyOf(*record);
+    // After its equals: a newer record follows the older ones with the same cell.
+    const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key,
+                                     [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); });
+    const int row = int(at - m_keys.begin());
+    beginInsertRows({}, row, row);
+    m_keys.insert(at, std::move(key));
+    m_rows.insert(m_rows.begin() + row, record);
+    endInsertRows();
+}
+
+void URLListModel::InsertInListOrder(CURLItem* record)
+{
+    // The shown rows are a part of the stored list, in its order: walking both finds the place.
+    size_t row = 0;
+    for (CURLItem* stored : m_stored) {
+        if (stored == record) {
+            beginInsertRows({}, int(row), int(row));
+            m_rows.insert(m_rows.begin() + std::ptrdiff_t(row), record);
+            endInsertRows();
+            return;
+        }
+        if (row < m_rows.size() && m_rows[row] == stored)
+            ++row;
     }
 }
 
@@ -147,12 +167,31 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void URLListModel::RecordChanged(const CURLItem* record)
+void URLListModel::RecordChanged(CURLItem* record)
 {
-    if (m_sortColumn < 0 || !record)
+    if (!record || (m_sortColumn < 0 && m_find.IsEmpty()))
         return;
     const int row = RowOf(record);
-    if (row < 0)
+    const bool shown = Shown(*record);
+    if (row >= 0 && !shown) {
+        beginRemoveRows({}, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        if (!m_keys.empty())
+            m_keys.erase(m_keys.begin() + row);
+        endRemoveRows();
+        return;
+    }
+    if (row < 0) {
+        // Its new title may hold the words of the find box; the display filter must have let it in.
+        if (!shown)
+            return;
+        if (m_sortColumn < 0)
+            InsertInListOrder(record);
+        else if (std::find(m_stored.begin(), m_stored.end(), record) != m_stored.end())
+            InsertSorted(record);
+        return;
+    }
+    if (m_sortColumn < 0)
         return;
     CellSortKey key = KeyOf(*record);
     const auto before = [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); };

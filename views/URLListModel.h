@@ -40,8 +40,9 @@ public:
     int SortColumn() const { return m_sortColumn; }
     Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
-    // A shown record's fields changed (a page was fetched): a sorted list moves it to its new place.
-    void RecordChanged(const CURLItem* record);
+    // A record's fields changed (its page was fetched, or the user edited it): a sorted list moves
+    // it to its new place, and the find box's words take it in or leave it out.
+    void RecordChanged(CURLItem* record);
 
     // Keeps only the rows whose record matches every word of text.
     void SetFindText(const QString& text);
@@ -58,6 +59,8 @@ private:
     bool Shown(const CURLItem& record) const { return m_find.IsEmpty() || m_find.Matches(record); }
     CellSortKey KeyOf(const CURLItem& record) const;
     bool Before(const CellSortKey& a, const CellSortKey& b) const;
+    void InsertSorted(CURLItem* record);
+    void InsertInListOrder(CURLItem* record);
     // Rows and keys for the records, in the current order.
     void Arrange(std::vector<CURLItem*> records);
 
