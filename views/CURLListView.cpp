@@ -87,9 +87,14 @@ void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject
         from = hintObject->Item();
         break;
     case Hint::ItemChanged:
-        // Cells are read when painted; only a sorted list has a place to change.
-        if (search && hintObject)
-            m_model->RecordChanged(hintObject->Item()->get());
+        // Cells are read when painted; a sorted list, the find box and the failed-only rule (a
+        // page fails as it is fetched) may have a row to move, add or take away.
+        if (search && hintObject) {
+            CURLItem* record = hintObject->Item()->get();
+            if (doc.IsFilterUsed() && doc.GetFilter().m_bOnlyFailed)
+                m_model->SetPassesFilter(record, !doc.IsHidden(*record), search->URLItems);
+            m_model->RecordChanged(record);
+        }
         return;
     default:
         return;

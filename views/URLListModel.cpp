@@ -167,6 +167,34 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void URLListModel::SetPassesFilter(CURLItem* record, bool passes, const std::list<std::unique_ptr<CURLItem>>& list)
+{
+    const auto stored = std::find(m_stored.begin(), m_stored.end(), record);
+    if (!passes && stored != m_stored.end()) {
+        m_stored.erase(stored);
+        const int row = RowOf(record);
+        if (row >= 0) {
+            beginRemoveRows({}, row, row);
+            m_rows.erase(m_rows.begin() + row);
+            if (!m_keys.empty())
+                m_keys.erase(m_keys.begin() + row);
+            endRemoveRows();
+        }
+    } else if (passes && stored == m_stored.end()) {
+        // The stored records are a part of the search's list, in its order.
+        size_t at = 0;
+        for (const auto& item : list) {
+            if (item.get() == record)
+                break;
+            if (at < m_stored.size() && m_stored[at] == item.get())
+                ++at;
+        }
+        m_stored.insert(m_stored.begin() + std::ptrdiff_t(at), record);
+        if (Shown(*record))
+            m_sortColumn < 0 ? InsertInListOrder(record) : InsertSorted(record);
+    }
+}
+
 void URLListModel::RecordChanged(CURLItem* record)
 {
     if (!record || (m_sortColumn < 0 && m_find.IsEmpty()))

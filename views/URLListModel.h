@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <list>
+#include <memory>
 #include <vector>
 
 struct CURLItem;
@@ -40,6 +42,9 @@ public:
     int SortColumn() const { return m_sortColumn; }
     Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
+    // Whether a record of the list passes the display filter now; list is the search's records,
+    // whose order the stored records keep.
+    void SetPassesFilter(CURLItem* record, bool passes, const std::list<std::unique_ptr<CURLItem>>& list);
     // A record's fields changed (its page was fetched, or the user edited it): a sorted list moves
     // it to its new place, and the find box's words take it in or leave it out.
     void RecordChanged(CURLItem* record);

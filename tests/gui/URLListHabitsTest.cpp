@@ -435,6 +435,18 @@ private Q_SLOTS:
                  QStringList({u"http://example.com/p2"_s, u"http://example.com/p4"_s, u"http://example.com/p5"_s}));
         program.Screenshot(u"brenvale-broken-links"_s);
 
+        // During a crawl a page that fails joins the report as it is fetched, in list order.
+        CURLItem* late = std::next(at, 3)->get();
+        late->Code = URLCode::Timeout;
+        CUpdateHint changed = HintOf(search, late);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnURL),
+                 QStringList({u"http://example.com/p2"_s, u"http://example.com/p3"_s, u"http://example.com/p4"_s,
+                              u"http://example.com/p5"_s}));
+        late->Code = URLCode::Ok; // fetched again, successfully
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(list->ItemCount(), 3);
+
         // The export writes what the list shows, in its order, leaving out deleted-marked rows.
         list->header()->setSortIndicator(URLListModel::ColumnURL, Qt::DescendingOrder);
         const std::string file = program.ProgramDirectory() + "broken.txt";
