@@ -11,6 +11,7 @@
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/ListColumnLayout.h"
+#include "views/RecordFind.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
 
@@ -242,6 +243,41 @@ private Q_SLOTS:
         changed = HintOf(search, hidden);
         doc.UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         QCOMPARE(model->rowCount(), 1);
+    }
+
+    void findWordsMatchAndNarrow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        // The record: URL "http://shop.example/Caf%E9", name in Latin-1 "Caf\xe9 Cr\xe8me", title in
+        // UTF-8 "Stra\xc3\x9f\x65", keywords "Tools", description "".
+        QTest::newRow("ASCII word, other case, in the URL") << u"SHOP"_s << true;
+        QTest::newRow("ASCII word in Latin-1 bytes") << u"caf"_s << true;
+        QTest::newRow("accented word in Latin-1 bytes") << u"CRÈME"_s << true;
+        QTest::newRow("accented word in UTF-8 bytes") << u"STRASSE"_s.toLower().replace(u"ss"_s, u"ß"_s) << true;
+        QTest::newRow("every word, in different fields") << u"tools  café"_s << true;
+        QTest::newRow("one word missing") << u"tools hammer"_s << false;
+        QTest::newRow("no pattern characters") << u"shop.*"_s << false;
+        QTest::newRow("spaces only: no words, all match") << u"   "_s << true;
+    }
+
+    void findWordsMatchAndNarrow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        CURLItem record;
+        record.URL = "http://shop.example/Caf%E9";
+        record.Name = "Caf\xe9 Cr\xe8me";
+        record.Title = "Stra\xc3\x9f\x65";
+        record.Keywords = "Tools";
+        QCOMPARE(RecordFind(typed).Matches(record), matches);
+        // Typing on narrows; deleting or changing a word does not.
+        QVERIFY(RecordFind(u"garden tools"_s).Narrows(RecordFind(u"garden too"_s)));
+        QVERIFY(RecordFind(u"garden tools"_s).Narrows(RecordFind(u"gard"_s)));
+        QVERIFY(RecordFind(u"gar"_s).Narrows(RecordFind()));
+        QVERIFY(!RecordFind(u"garden"_s).Narrows(RecordFind(u"garden tools"_s)));
+        QVERIFY(!RecordFind(u"garden"_s).Narrows(RecordFind(u"gardens"_s)));
+        QVERIFY(!RecordFind().Narrows(RecordFind(u"a"_s)));
     }
 
     void copyAndSelectAllFromTheKeysAndMenus()
