@@ -437,6 +437,16 @@ private Q_SLOTS:
         QCOMPARE(frame.URLList()->Model()->SortOrder(), Qt::DescendingOrder);
         QCOMPARE(frame.InnerSplitter()->sizes().value(0), 170);
 
+        // A list made afresh, as at the next start, takes the same layout from the store.
+        CURLListView fresh(
+            ViewContext{frame.Document(), frame.Prompts(), frame.Actions(), [] { return false; }, nullptr});
+        QCOMPARE(fresh.header()->sectionSize(URLListModel::ColumnURL), 200);
+        fresh.RestoreColumns(settings);
+        QCOMPARE(fresh.header()->sectionSize(URLListModel::ColumnURL), 333);
+        QCOMPARE(fresh.header()->logicalIndex(0), int(URLListModel::ColumnTitle));
+        QVERIFY(fresh.header()->isSectionHidden(URLListModel::ColumnKeywords));
+        QCOMPARE(fresh.Model()->SortColumn(), int(URLListModel::ColumnURL));
+
         // The header's menu shows and hides columns; the last shown one cannot go.
         QMenu menu;
         ListColumnLayout::FillColumnMenu(menu, *header);
@@ -582,6 +592,10 @@ private Q_SLOTS:
         }
         // topic4 and topic40..topic49: 11 of every 97 records.
         QVERIFY(list->ItemCount() > 10000 && list->ItemCount() < 12000);
+        // A backspace widens the result: the whole list is filtered and sorted again.
+        clock.start();
+        box->backspace();
+        const qint64 backspace = clock.elapsed();
         clock.start();
         box->clear();
         const qint64 cleared = clock.elapsed();
@@ -592,8 +606,9 @@ private Q_SLOTS:
               "(%.1f x rebuild); back to list order %lld ms",
               rebuild, median(sorts), *std::max_element(sorts.begin(), sorts.end()),
               double(median(sorts)) / double(rebuild), unsort);
-        qInfo("find box, %d keys: %lld ms median, %lld ms max, first key %lld ms; clearing %lld ms", int(keys.size()),
-              median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), cleared);
+        qInfo("find box, %d keys: %lld ms median, %lld ms max, first key %lld ms; backspace %lld ms; clearing %lld ms",
+              int(keys.size()), median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), backspace,
+              cleared);
         // Far above the figures measured; a slip into quadratic work would still cross them.
         QVERIFY(*std::max_element(sorts.begin(), sorts.end()) < 5000);
         QVERIFY(*std::max_element(keys.begin(), keys.end()) < 5000);
