@@ -403,6 +403,10 @@ private Q_SLOTS:
         CURLItem* second = loading(2);
         QCOMPARE(view->SelectedRecord(), search.URLItems.front().get());
         QVERIFY(model->IndexOf(second).data(Qt::FontRole).value<QFont>().bold());
+        // The next Start hands the selection back to the crawl (as the command reports it ran).
+        Q_EMIT program.Frame().Actions().executed(Command::Start);
+        CURLItem* third = loading(3);
+        QCOMPARE(view->SelectedRecord(), third);
     }
 
     void columnsComeBackAfterARestart()
