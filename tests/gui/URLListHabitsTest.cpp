@@ -337,6 +337,7 @@ private Q_SLOTS:
         CURLListFormView* view = program.Frame().URLTree();
         QTreeView* tree = view->Tree();
         URLTreeModel* model = view->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto loading = [&](int index) {
             CURLItem& record = **std::next(search.URLItems.begin(), index);
             record.State = URL_STATE_LOADING;

@@ -12,6 +12,7 @@
 #include "views/CURLListView.h"
 #include "views/URLListModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -49,6 +50,7 @@ private Q_SLOTS:
         });
         QVERIFY(frame.Actions().Execute(Command::EditFilter));
         CURLListView* list = frame.URLList();
+        QAbstractItemModelTester tester(list->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(Column(*list->Model(), URLListModel::ColumnURL),
                  QStringList({u"http://example.com/p2"_s, u"http://example.com/p4"_s, u"http://example.com/p5"_s}));
         program.Screenshot(u"brenvale-broken-links"_s);
