@@ -39,8 +39,12 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     header()->setSortIndicatorShown(true);
     header()->setSortIndicatorClearable(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
-    connect(header(), &QHeaderView::sortIndicatorChanged, m_model,
-            [this](int column, Qt::SortOrder order) { m_model->sort(column, order); });
+    connect(header(), &QHeaderView::sortIndicatorChanged, m_model, [this](int column, Qt::SortOrder order) {
+        // Like a rebuild, a sort of a long list runs under the wait cursor.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_model->sort(column, order);
+        QGuiApplication::restoreOverrideCursor();
+    });
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
