@@ -282,13 +282,16 @@ private Q_SLOTS:
     void listKeepsItsPlaceWhileRecordsArrive_data()
     {
         QTest::addColumn<int>("sortColumn");
-        QTest::newRow("list order") << -1;
-        QTest::newRow("sorted, new rows above") << int(URLListModel::ColumnID);
+        QTest::addColumn<bool>("selectRow");
+        QTest::newRow("list order, a row selected") << -1 << true;
+        QTest::newRow("list order, nothing selected") << -1 << false;
+        QTest::newRow("sorted, new rows above") << int(URLListModel::ColumnID) << true;
     }
 
     void listKeepsItsPlaceWhileRecordsArrive()
     {
         QFETCH(int, sortColumn);
+        QFETCH(bool, selectRow);
         ProgramFixture program;
         QVERIFY(program.Start());
         CQueryItem& search = SearchOf(program, 300);
@@ -299,11 +302,11 @@ private Q_SLOTS:
             list->header()->setSortIndicator(sortColumn, Qt::DescendingOrder); // newest first
         const QModelIndex middle = model->index(150, 0);
         list->scrollTo(middle, QAbstractItemView::PositionAtTop);
-        list->selectionModel()->setCurrentIndex(middle,
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (selectRow)
+            list->selectionModel()->select(middle, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QApplication::processEvents();
         const CURLItem* top = model->RecordAt(list->indexAt(QPoint(0, 0)).row());
-        const CURLItem* chosen = model->RecordAt(150);
+        CURLItem* chosen = model->RecordAt(150);
         QVERIFY(top && chosen);
 
         CURLItem* root = search.URLItems.front().get();
@@ -315,7 +318,7 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(model->rowCount(), 800);
         QCOMPARE(model->RecordAt(list->indexAt(QPoint(0, 0)).row()), top);
-        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{const_cast<CURLItem*>(chosen)});
+        QCOMPARE(list->SelectedRecords(), selectRow ? std::vector<CURLItem*>{chosen} : std::vector<CURLItem*>{});
 
         // From the end of the list, new rows are followed.
         list->scrollToBottom();
