@@ -117,11 +117,11 @@ private:
     CDownloadSettings m_downloadSettings;
     NotifyTarget* m_notifyTarget = nullptr;
     int32_t m_pagesPerDomain = 10;
+    int64_t m_crawlDone = 0; // pages fetched since the crawl started
+    int64_t m_crawlFailed = 0;
     std::time_t m_crawlStartTime = 0;
     int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
     int m_kbytesLimitAnswer = -1;
-    int64_t m_crawlDone = 0; // pages fetched since the crawl started
-    int64_t m_crawlFailed = 0;
     URLRecordIndex m_index;
     std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
 };

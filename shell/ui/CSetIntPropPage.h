@@ -29,6 +29,7 @@ private:
 
     SettingsStore& m_settings;
     Prompter& m_prompter;
+    std::optional<ProxySettingsTool> m_tool; // the desktop's proxy settings program, if known
     bool m_bUseSystem = true;
     std::string m_strAddress;
     int m_nPort = 0;
@@ -40,5 +41,4 @@ private:
     QLineEdit* m_address;
     QLabel* m_portLabel;
     QLineEdit* m_port;
-    std::optional<ProxySettingsTool> m_tool; // the desktop's proxy settings program, if known
 };
