@@ -25,7 +25,7 @@ void URLListModel::Arrange(std::vector<CURLItem*> records)
     std::erase_if(records, [this](const CURLItem* record) { return !Shown(*record); });
     m_keys.clear();
     if (m_sortColumn < 0) {
-        m_rows = std::move(records);
+        m_visible = std::move(records);
         return;
     }
     std::vector<std::pair<CellSortKey, CURLItem*>> keyed;
@@ -35,11 +35,11 @@ void URLListModel::Arrange(std::vector<CURLItem*> records)
     // Stable: equal cells keep list order, in both directions.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
-    m_rows.clear();
-    m_rows.reserve(keyed.size());
+    m_visible.clear();
+    m_visible.reserve(keyed.size());
     m_keys.reserve(keyed.size());
     for (auto& [key, record] : keyed) {
-        m_rows.push_back(record);
+        m_visible.push_back(record);
         m_keys.push_back(std::move(key));
     }
 }
@@ -65,9 +65,9 @@ void URLListModel::Append(const std::vector<CURLItem*>& records)
                      [this](const CURLItem* record) { return Shown(*record); });
         if (shown.empty())
             return;
-        const int first = int(m_rows.size());
+        const int first = int(m_visible.size());
         beginInsertRows({}, first, first + int(shown.size()) - 1);
-        m_rows.insert(m_rows.end(), shown.begin(), shown.end());
+        m_visible.insert(m_visible.end(), shown.begin(), shown.end());
         endInsertRows();
         return;
     }
@@ -86,7 +86,7 @@ void URLListModel::InsertSorted(CURLItem* record)
     const int row = int(at - m_keys.begin());
     beginInsertRows({}, row, row);
     m_keys.insert(at, std::move(key));
-    m_rows.insert(m_rows.begin() + row, record);
+    m_visible.insert(m_visible.begin() + row, record);
     endInsertRows();
 }
 
@@ -97,11 +97,11 @@ void URLListModel::InsertInListOrder(CURLItem* record)
     for (CURLItem* stored : m_stored) {
         if (stored == record) {
             beginInsertRows({}, int(row), int(row));
-            m_rows.insert(m_rows.begin() + std::ptrdiff_t(row), record);
+            m_visible.insert(m_visible.begin() + std::ptrdiff_t(row), record);
             endInsertRows();
             return;
         }
-        if (row < m_rows.size() && m_rows[row] == stored)
+        if (row < m_visible.size() && m_visible[row] == stored)
             ++row;
     }
 }
@@ -117,11 +117,11 @@ void URLListModel::RemoveRows(const std::vector<int>& rows)
         const int first = rows[begin];
         const int last = rows[end - 1];
         end = begin;
-        if (first < 0 || last >= int(m_rows.size()))
+        if (first < 0 || last >= int(m_visible.size()))
             continue;
         beginRemoveRows({}, first, last);
-        removed.insert(removed.end(), m_rows.begin() + first, m_rows.begin() + last + 1);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        removed.insert(removed.end(), m_visible.begin() + first, m_visible.begin() + last + 1);
+        m_visible.erase(m_visible.begin() + first, m_visible.begin() + last + 1);
         if (!m_keys.empty())
             m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
         endRemoveRows();
@@ -134,8 +134,8 @@ void URLListModel::RemoveRows(const std::vector<int>& rows)
 
 int URLListModel::RowOf(const CURLItem* record) const
 {
-    const auto at = std::find(m_rows.begin(), m_rows.end(), record);
-    return at == m_rows.end() ? -1 : int(at - m_rows.begin());
+    const auto at = std::find(m_visible.begin(), m_visible.end(), record);
+    return at == m_visible.end() ? -1 : int(at - m_visible.begin());
 }
 
 void URLListModel::sort(int column, Qt::SortOrder order)
@@ -147,16 +147,16 @@ void URLListModel::sort(int column, Qt::SortOrder order)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    const std::vector<CURLItem*> oldRows = m_rows;
+    const std::vector<CURLItem*> oldRows = m_visible;
     m_sortColumn = column;
     m_sortOrder = order;
     // From list order, so equal cells keep it whatever the sort before.
     Arrange(m_stored);
     // Selection and current row move with their records.
     std::unordered_map<const CURLItem*, int> rowOf;
-    rowOf.reserve(m_rows.size());
-    for (size_t row = 0; row < m_rows.size(); ++row)
-        rowOf.emplace(m_rows[row], int(row));
+    rowOf.reserve(m_visible.size());
+    for (size_t row = 0; row < m_visible.size(); ++row)
+        rowOf.emplace(m_visible[row], int(row));
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
@@ -175,7 +175,7 @@ void URLListModel::SetPassesFilter(CURLItem* record, bool passes, const std::lis
         const int row = RowOf(record);
         if (row >= 0) {
             beginRemoveRows({}, row, row);
-            m_rows.erase(m_rows.begin() + row);
+            m_visible.erase(m_visible.begin() + row);
             if (!m_keys.empty())
                 m_keys.erase(m_keys.begin() + row);
             endRemoveRows();
@@ -203,7 +203,7 @@ void URLListModel::RecordChanged(CURLItem* record)
     const bool shown = Shown(*record);
     if (row >= 0 && !shown) {
         beginRemoveRows({}, row, row);
-        m_rows.erase(m_rows.begin() + row);
+        m_visible.erase(m_visible.begin() + row);
         if (!m_keys.empty())
             m_keys.erase(m_keys.begin() + row);
         endRemoveRows();
@@ -234,9 +234,9 @@ void URLListModel::RecordChanged(CURLItem* record)
     m_keys.insert(m_keys.begin() + to, std::move(key));
     // beginMoveRows counts the destination before the move.
     beginMoveRows({}, row, row, {}, to > row ? to + 1 : to);
-    CURLItem* moved = m_rows[size_t(row)];
-    m_rows.erase(m_rows.begin() + row);
-    m_rows.insert(m_rows.begin() + to, moved);
+    CURLItem* moved = m_visible[size_t(row)];
+    m_visible.erase(m_visible.begin() + row);
+    m_visible.insert(m_visible.begin() + to, moved);
     endMoveRows();
 }
 
@@ -250,14 +250,14 @@ void URLListModel::SetFindText(const QString& text)
         // Typing on: only the rows shown so far can still match, and they are in order already.
         std::vector<CellSortKey> keys;
         std::vector<CURLItem*> rows;
-        for (size_t row = 0; row < m_rows.size(); ++row) {
-            if (!Shown(*m_rows[row]))
+        for (size_t row = 0; row < m_visible.size(); ++row) {
+            if (!Shown(*m_visible[row]))
                 continue;
-            rows.push_back(m_rows[row]);
+            rows.push_back(m_visible[row]);
             if (!m_keys.empty())
                 keys.push_back(std::move(m_keys[row]));
         }
-        m_rows = std::move(rows);
+        m_visible = std::move(rows);
         m_keys = std::move(keys);
     } else {
         Arrange(m_stored);
@@ -267,12 +267,12 @@ void URLListModel::SetFindText(const QString& text)
 
 CURLItem* URLListModel::RecordAt(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : nullptr;
+    return row >= 0 && row < int(m_visible.size()) ? m_visible[size_t(row)] : nullptr;
 }
 
 int URLListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_visible.size());
 }
 
 int URLListModel::columnCount(const QModelIndex& parent) const

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/CQueryItem.h"
 #include "views/CellSortKey.h"
 #include "views/RecordFind.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
-#include <list>
-#include <memory>
 #include <vector>
 
 struct CURLItem;
@@ -32,8 +31,7 @@ public:
     void RemoveRows(const std::vector<int>& rows);
 
     CURLItem* RecordAt(int row) const;
-    // The records shown, row by row.
-    const std::vector<CURLItem*>& Records() const { return m_rows; }
+    const std::vector<CURLItem*>& Records() const { return m_visible; }
     // The row of a record, or -1 when it is not shown.
     int RowOf(const CURLItem* record) const;
 
@@ -44,7 +42,7 @@ public:
 
     // Whether a record of the list passes the display filter now; list is the search's records,
     // whose order the stored records keep.
-    void SetPassesFilter(CURLItem* record, bool passes, const std::list<std::unique_ptr<CURLItem>>& list);
+    void SetPassesFilter(CURLItem* record, bool passes, const CQueryItem::URLList& list);
     // A record's fields changed (its page was fetched, or the user edited it): a sorted list moves
     // it to its new place, and the find box's words take it in or leave it out.
     void RecordChanged(CURLItem* record);
@@ -70,11 +68,12 @@ private:
     void Arrange(std::vector<CURLItem*> records);
 
     std::vector<CURLItem*> m_stored; // passed the display filter, in list order
-    std::vector<CURLItem*> m_rows;   // shown
-    std::vector<CellSortKey> m_keys; // beside m_rows while sorted
+    std::vector<CellSortKey> m_keys; // beside the rows while sorted
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     RecordFind m_find;
+    // The rows: the stored records the find box lets through, in the chosen order.
+    std::vector<CURLItem*> m_visible;
     QIcon m_url;
     QIcon m_deleted;
 };
