@@ -53,8 +53,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     // desktop without a known one the button stays disabled and says why.
     m_tool = DesktopProxySettings::FindForSession();
     if (!m_tool)
-        m_modify->setToolTip(tr("No proxy settings program is known for this desktop: set http_proxy, https_proxy "
-                                "and no_proxy in the environment instead"));
+        m_modify->setToolTip(tr("No proxy settings program of this desktop was found (GNOME and KDE Plasma have "
+                                "one): set http_proxy, https_proxy and no_proxy in the environment instead"));
     connect(m_modify, &QPushButton::clicked, this, [this] {
         if (m_tool)
             QProcess::startDetached(m_tool->program, m_tool->arguments);
