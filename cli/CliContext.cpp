@@ -51,10 +51,16 @@ std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStri
 
 QString CliField(const std::string& text)
 {
-    QString field = DisplayText(text);
-    for (QChar& c : field) {
+    const QString decoded = DisplayText(text);
+    QString field;
+    field.reserve(decoded.size());
+    for (const QChar c : decoded) {
         if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
+            field += QLatin1Char(' ');
+        else if (c.category() == QChar::Other_Control) // a page's title must not steer the terminal
+            field += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            field += c;
     }
     return field;
 }

@@ -39,5 +39,6 @@ void PrintOut(const QString& text);
 // command is done already: 0 after --help, 2 after a usage error.
 std::optional<int> ParseCommandArguments(QCommandLineParser& parser, const QStringList& args);
 
-// A stored text as one tab-separated output field: decoded, with tabs and line breaks as spaces.
+// A stored text as one tab-separated output field: decoded, with tabs and line breaks as spaces and
+// other control characters written as \xHH.
 QString CliField(const std::string& text);

@@ -2,36 +2,64 @@
 
 #include "platform/DisplayText.h"
 
-QString JsonString(const std::string& bytes)
+#include <algorithm>
+
+namespace
 {
-    const QString text = DisplayText(bytes);
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+
+void AppendEscaped(std::string& out, const char* text, size_t size)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        switch (c) {
         case '"':
-            out += QLatin1String("\\\"");
+            out += "\\\"";
             break;
         case '\\':
-            out += QLatin1String("\\\\");
+            out += "\\\\";
             break;
         case '\n':
-            out += QLatin1String("\\n");
+            out += "\\n";
             break;
         case '\r':
-            out += QLatin1String("\\r");
+            out += "\\r";
             break;
         case '\t':
-            out += QLatin1String("\\t");
+            out += "\\t";
             break;
         default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += Hex[(c >> 4) & 0xF];
+                out += Hex[c & 0xF];
+            } else {
                 out += c;
+            }
         }
     }
-    out += QLatin1Char('"');
-    return out;
+}
+
+} // namespace
+
+void AppendJsonString(std::string& out, const std::string& bytes)
+{
+    out += '"';
+    // ASCII and other valid UTF-8 is written as it stands; other bytes (and a leading byte-order
+    // mark, which decoding drops) go through DisplayText.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || (!bytes.starts_with("\xEF\xBB\xBF") && IsValidUtf8(bytes))) {
+        AppendEscaped(out, bytes.data(), bytes.size());
+    } else {
+        const QByteArray utf8 = DisplayText(bytes).toUtf8();
+        AppendEscaped(out, utf8.constData(), size_t(utf8.size()));
+    }
+    out += '"';
+}
+
+QString JsonString(const std::string& bytes)
+{
+    std::string out;
+    AppendJsonString(out, bytes);
+    return QString::fromStdString(out);
 }

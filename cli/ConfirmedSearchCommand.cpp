@@ -11,7 +11,10 @@ int RunConfirmedSearchCommand(CliContext& context, const QStringList& args, cons
                                      QStringLiteral(" SEARCH is a search's name or #N, its position from 0."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("Confirm the deletion."));
-    parser.addOption(yes);
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Save even when not every stored search or result could be read "
+                                                  "(the files are kept aside first)."));
+    parser.addOptions({yes, force});
     if (const auto done = ParseCommandArguments(parser, args))
         return *done;
     if (parser.positionalArguments().size() != 2)
@@ -19,7 +22,9 @@ int RunConfirmedSearchCommand(CliContext& context, const QStringList& args, cons
     if (!parser.isSet(yes))
         return UsageError(command.refusal);
 
-    CliDocument session(context);
+    CliDocument session(context, CliDocument::Access::Write, parser.isSet(force));
+    if (!session.Ready())
+        return CliExit::Failure;
     CQueryItem* search = session.Find(parser.positionalArguments()[1]);
     if (!search)
         return CliExit::Failure;

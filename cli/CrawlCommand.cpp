@@ -29,6 +29,7 @@ struct CrawlOptions {
     int threads = 0;       // 0: the settings' "NumThreads"
     int pagesPerHost = -1; // -1: the settings' "NumPages"
     PromptAnswer onLimit = PromptAnswer::No;
+    bool force = false;
 };
 
 std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
@@ -51,7 +52,10 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                      QStringLiteral("The answer when the search's page or kilobyte limit is reached: "
                                                     "stop or continue (default: stop)."),
                                      QStringLiteral("stop|continue"), QStringLiteral("stop"));
-    parser.addOptions({threads, pages, onLimit});
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Run and save even when not every stored search or result could "
+                                                  "be read (the files are kept aside first)."));
+    parser.addOptions({threads, pages, onLimit, force});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -61,6 +65,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     if (positional.size() > 2)
         return UsageError(QStringLiteral("crawl takes one search, not '%1'").arg(positional[2]));
     options.search = positional[1];
+    options.force = parser.isSet(force);
 
     bool ok = true;
     if (parser.isSet(threads)) {
@@ -107,7 +112,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         loop.Quit();
     });
 
-    CliDocument files(context);
+    CliDocument files(context, CliDocument::Access::Write, options.force);
+    if (!files.Ready())
+        return CliExit::Failure;
     CBrenvaleDoc& document = files.Document();
     CQueryItem* search = files.Find(options.search);
     if (!search)

@@ -102,7 +102,7 @@ int RunExportCommand(CliContext& context, const QStringList& args)
     choices.headerText = parser.isSet(headerText) ? StoredText(parser.value(headerText))
                                                   : ExportWriter::DefaultHeaderText(choices.fields, choices.delimiter);
 
-    CliDocument session(context);
+    CliDocument session(context, CliDocument::Access::Read);
     if (!choices.allSearches) {
         CQueryItem* search = session.Find(positional[1]);
         if (!search)
@@ -114,7 +114,7 @@ int RunExportCommand(CliContext& context, const QStringList& args)
     switch (ExportWriter::Export(session.Document(), choices, context.prompter)) {
     case ExportResult::Written:
         PrintOut(QStringLiteral("Export is completed successfully.\n"));
-        return CliExit::Ok;
+        return session.ReadExit();
     case ExportResult::Declined:
         return UsageError(QStringLiteral("'%1' exists; --force replaces it").arg(parser.value(file)));
     case ExportResult::Refused:

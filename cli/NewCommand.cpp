@@ -24,7 +24,10 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     const QCommandLineOption kbytes(QStringLiteral("kbytes"),
                                     QStringLiteral("Kilobytes before asking to go on; 0 for no limit (default)."),
                                     QStringLiteral("K"));
-    parser.addOptions({name, url, depth, pages, kbytes});
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Save even when not every stored search or result could be read "
+                                                  "(the files are kept aside first)."));
+    parser.addOptions({name, url, depth, pages, kbytes, force});
     AddQueryOptions(parser);
     if (const auto done = ParseCommandArguments(parser, args))
         return *done;
@@ -66,7 +69,9 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (!invalid.empty())
         return UsageError(QString::fromStdString(invalid));
 
-    CliDocument session(context);
+    CliDocument session(context, CliDocument::Access::Write, parser.isSet(force));
+    if (!session.Ready())
+        return CliExit::Failure;
     CBrenvaleDoc& document = session.Document();
     const SearchPosition added = document.AddSearch(values.name, values.url, values.depth, values.pages, values.kbytes);
     const auto position = std::distance(document.GetSearchList().begin(), added);

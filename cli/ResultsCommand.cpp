@@ -1,11 +1,95 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDocument.h"
-#include "platform/DisplayText.h"
+#include "cli/CliJson.h"
 
 #include <QCommandLineParser>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <cstdio>
+
+namespace
+{
+
+// Output goes out record by record, so a search of any size needs no more memory than its records.
+class RecordPrinter
+{
+public:
+    explicit RecordPrinter(bool json) : m_json(json)
+    {
+        if (m_json)
+            m_out = "[\n";
+    }
+    // The layout of an indented QJsonDocument, keys in alphabetical order, as before.
+    void Print(const CURLItem& item)
+    {
+        if (m_json) {
+            m_out += m_count == 0 ? "    {\n" : ",\n    {\n";
+            Number("code", item.Code);
+            Number("deleted", item.Deleted);
+            Number("depth", item.DepthLevel);
+            Text("description", item.Description);
+            Number("id", item.ID);
+            Text("keywords", item.Keywords);
+            Number("length", item.Length);
+            Text("name", item.Name);
+            Number("parent_id", item.ParentID());
+            Number("state", item.State);
+            Text("title", item.Title);
+            Text("url", item.URL, false);
+            m_out += "    }";
+        } else {
+            const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
+                                     .arg(item.ID)
+                                     .arg(item.ParentID())
+                                     .arg(item.State)
+                                     .arg(item.Code)
+                                     .arg(item.DepthLevel)
+                                     .arg(item.Length)
+                                     .arg(item.Deleted) +
+                                 QStringList{CliField(item.URL), CliField(item.Name), CliField(item.Title),
+                                             CliField(item.Keywords), CliField(item.Description)}
+                                     .join(QLatin1Char('\t')) +
+                                 QLatin1Char('\n');
+            m_out += line.toStdString();
+        }
+        ++m_count;
+        if (m_out.size() >= (1 << 16))
+            Flush();
+    }
+    void Finish()
+    {
+        if (m_json)
+            m_out += m_count == 0 ? "]\n" : "\n]\n";
+        Flush();
+    }
+
+private:
+    void Number(const char* key, int64_t value)
+    {
+        m_out += "        \"";
+        m_out += key;
+        m_out += "\": ";
+        m_out += std::to_string(value);
+        m_out += ",\n";
+    }
+    void Text(const char* key, const std::string& value, bool more = true)
+    {
+        m_out += "        \"";
+        m_out += key;
+        m_out += "\": ";
+        AppendJsonString(m_out, value);
+        m_out += more ? ",\n" : "\n";
+    }
+    void Flush()
+    {
+        std::fwrite(m_out.data(), 1, m_out.size(), stdout);
+        m_out.clear();
+    }
+
+    bool m_json;
+    std::string m_out;
+    size_t m_count = 0;
+};
+
+} // namespace
 
 int RunResultsCommand(CliContext& context, const QStringList& args)
 {
@@ -26,7 +110,10 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
     if (positional.size() != 2)
         return UsageError(QStringLiteral("results takes one SEARCH"));
 
-    CliDocument session(context);
+    const bool filter = parser.isSet(filtered);
+    // The display filter's rules look at other records; without it the records are streamed.
+    CliDocument session(context, CliDocument::Access::Read, false,
+                        filter ? CliDocument::Records::Loaded : CliDocument::Records::Streamed);
     CBrenvaleDoc& document = session.Document();
     CQueryItem* search = session.Find(positional[1]);
     if (!search)
@@ -34,46 +121,18 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
     // Nothing here is saved: the search is made active and the filter switched on for this run only.
     document.SetActiveSearch(search);
     const bool wasUsed = document.IsFilterUsed();
-    if (parser.isSet(filtered)) {
+    if (filter) {
         document.SetFilter(CFilterSettings::Read(context.settings, context.lists, context.prompter));
         document.EnableFilter();
     }
 
-    QJsonArray rows;
-    QString text;
-    for (const auto& item : search->URLItems) {
-        if (parser.isSet(filtered) && document.IsHidden(*item))
-            continue;
-        if (parser.isSet(json)) {
-            rows.append(QJsonObject{{QStringLiteral("id"), item->ID},
-                                    {QStringLiteral("parent_id"), item->ParentID()},
-                                    {QStringLiteral("url"), DisplayText(item->URL)},
-                                    {QStringLiteral("name"), DisplayText(item->Name)},
-                                    {QStringLiteral("title"), DisplayText(item->Title)},
-                                    {QStringLiteral("keywords"), DisplayText(item->Keywords)},
-                                    {QStringLiteral("description"), DisplayText(item->Description)},
-                                    {QStringLiteral("depth"), item->DepthLevel},
-                                    {QStringLiteral("length"), item->Length},
-                                    {QStringLiteral("code"), item->Code},
-                                    {QStringLiteral("state"), item->State},
-                                    {QStringLiteral("deleted"), item->Deleted}});
-        } else {
-            text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
-                        .arg(item->ID)
-                        .arg(item->ParentID())
-                        .arg(item->State)
-                        .arg(item->Code)
-                        .arg(item->DepthLevel)
-                        .arg(item->Length)
-                        .arg(item->Deleted);
-            text += QStringList{CliField(item->URL), CliField(item->Name), CliField(item->Title),
-                                CliField(item->Keywords), CliField(item->Description)}
-                        .join(QLatin1Char('\t')) +
-                    QLatin1Char('\n');
-        }
-    }
+    RecordPrinter printer(parser.isSet(json));
+    const bool listed = session.ForEachRecord(*search, [&](const CURLItem& item) {
+        if (!filter || !document.IsHidden(item))
+            printer.Print(item);
+    });
+    printer.Finish();
     if (!wasUsed)
         document.DisableFilter();
-    PrintOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented)) : text);
-    return CliExit::Ok;
+    return listed ? session.ReadExit() : CliExit::Failure;
 }

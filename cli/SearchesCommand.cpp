@@ -20,7 +20,7 @@ int RunSearchesCommand(CliContext& context, const QStringList& args)
     if (parser.positionalArguments().size() > 1)
         return UsageError(QStringLiteral("searches takes no arguments"));
 
-    CliDocument session(context);
+    CliDocument session(context, CliDocument::Access::Read);
     const CBrenvaleDoc& document = session.Document();
     QJsonArray rows;
     QString text;
@@ -48,5 +48,5 @@ int RunSearchesCommand(CliContext& context, const QStringList& args)
         }
     }
     PrintOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented)) : text);
-    return CliExit::Ok;
+    return session.ReadExit();
 }

@@ -81,8 +81,13 @@ int main(int argc, char* argv[])
 
     const QString name = args.first();
     for (const CliCommand& command : CliCommands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(context, args);
+        if (name != QLatin1String(command.name))
+            continue;
+        const int result = command.run(context, args);
+        // Settings the command changed must reach the disk, or the run failed.
+        if (!settings.SyncOrAsk(prompter))
+            return CliExit::Failure;
+        return result;
     }
     return UsageError(QStringLiteral("unknown command '%1'; try 'brenvale-cli --help'").arg(name));
 }

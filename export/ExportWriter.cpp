@@ -1,6 +1,7 @@
 #include "export/ExportWriter.h"
 
 #include "platform/Prompter.h"
+#include "shell/FileFunctions.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/RecordText.h"
 #include "store/StorageFormat.h"
@@ -148,7 +149,9 @@ ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoi
         prompter.Ask("File \"" + name + "\" is used Brenvale", Caption, PromptButtons::Ok, PromptIcon::None);
         return ExportResult::Refused;
     }
-    if (QFileInfo::exists(QString::fromStdString(name)) &&
+    // A symbolic link is an existing name even when it points nowhere: writing would create its target.
+    const QFileInfo existing(QString::fromStdString(name));
+    if ((existing.exists() || existing.isSymLink()) &&
         prompter.Ask("File \"" + name + "\" already exists. Overwrite it?", Caption, PromptButtons::YesNoCancel,
                      PromptIcon::Question) != PromptAnswer::Yes)
         return ExportResult::Declined;
@@ -167,7 +170,7 @@ ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoi
         if (choices.headerWanted)
             buffer = choices.headerText + "\r\n";
         if (file.open(QIODevice::WriteOnly) && WriteRecords(document, choices, shown, buffer, write) && write() &&
-            file.commit())
+            CommitSaveFile(file))
             return ExportResult::Written;
         const std::string message = "Cannot write the file \"" + name + "\": " + file.errorString().toStdString() + ".";
         file.cancelWriting();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
+#include <filesystem>
 #include <glob.h>
 
 namespace
@@ -50,16 +51,38 @@ std::string ExtensionOf(const std::string& path)
     return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
+std::string NotARegularFileError(const std::string& path)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (error || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found)
+        return {};
+    return "\"" + path + "\" is not a regular file.";
+}
+
 std::string ReadWholeFile(const std::string& path, Prompter& prompter)
 {
+    std::string bytes = ReadWholeFileBytes(path, prompter);
+    // Like a C string, the text ends at the first zero byte.
+    bytes.resize(strnlen(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::string ReadWholeFileBytes(const std::string& path, Prompter& prompter)
+{
     for (;;) {
+        const std::string notRegular = NotARegularFileError(path);
+        if (!notRegular.empty()) {
+            if (prompter.Ask(notRegular, ErrorCaption, PromptButtons::RetryCancel, PromptIcon::Error) !=
+                PromptAnswer::Retry)
+                return {};
+            continue;
+        }
         QFile file(QString::fromStdString(path));
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            if (file.error() == QFileDevice::NoError) {
-                // Like a C string, the text ends at the first zero byte.
-                return std::string(bytes.constData(), strnlen(bytes.constData(), size_t(bytes.size())));
-            }
+            if (file.error() == QFileDevice::NoError)
+                return std::string(bytes.constData(), size_t(bytes.size()));
         }
         const std::string text = FileErrorText("Cannot read the file", path, file.errorString());
         if (prompter.Ask(text, ErrorCaption, PromptButtons::RetryCancel, PromptIcon::Error) != PromptAnswer::Retry)
@@ -73,7 +96,7 @@ bool WriteWholeFile(const std::string& text, const std::string& path, Prompter& 
         QSaveFile file(QString::fromStdString(path));
         if (file.open(QIODevice::WriteOnly)) {
             const auto written = file.write(text.data(), qint64(text.size()));
-            if (written == qint64(text.size()) && file.commit())
+            if (written == qint64(text.size()) && CommitSaveFile(file))
                 return true;
         }
         const std::string message = FileErrorText("Cannot write the file", path, file.errorString());
@@ -81,6 +104,11 @@ bool WriteWholeFile(const std::string& text, const std::string& path, Prompter& 
         if (prompter.Ask(message, ErrorCaption, PromptButtons::RetryCancel, PromptIcon::Error) != PromptAnswer::Retry)
             return false;
     }
+}
+
+bool CommitSaveFile(QSaveFile& file)
+{
+    return file.flush() && file.commit();
 }
 
 std::string ReadSystemUserAgent()

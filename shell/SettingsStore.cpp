@@ -1,6 +1,7 @@
 #include "shell/SettingsStore.h"
 
 #include "platform/DisplayText.h"
+#include "platform/Prompter.h"
 
 #include <QStandardPaths>
 
@@ -94,9 +95,20 @@ void SettingsStore::Set(const StringSetting& setting, const std::string& text)
     WriteProfileString(setting.section, setting.name, text);
 }
 
-void SettingsStore::Sync()
+bool SettingsStore::Sync()
 {
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::SyncOrAsk(Prompter& prompter)
+{
+    while (!Sync()) {
+        const std::string message = "Cannot write the settings to \"" + FileName().toStdString() + "\".";
+        if (prompter.Ask(message, "Brenvale", PromptButtons::RetryCancel, PromptIcon::Error) != PromptAnswer::Retry)
+            return false;
+    }
+    return true;
 }
 
 QString SettingsStore::FileName() const

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+class Prompter;
+
 // One named value of the per-user settings with its section and default. Every reader of a value
 // goes through the same definition, so section, name and default cannot drift apart.
 struct IntSetting {
@@ -41,7 +43,10 @@ public:
     void Set(const IntSetting& setting, int number);
     void Set(const StringSetting& setting, const std::string& text);
 
-    void Sync();
+    // Writes pending changes to the file; false when they could not be written.
+    bool Sync();
+    // Sync, reporting a failure with Retry and Cancel; false after Cancel (the old file stays whole).
+    bool SyncOrAsk(Prompter& prompter);
     static QString DefaultFileName();
     QString FileName() const;
 

@@ -8,6 +8,9 @@
 #include "store/TextDriverReader.h"
 #include "store/TextReader.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace
@@ -160,7 +163,14 @@ bool CBrenvaleDoc::OnOpenDocument(const std::string& path)
 {
     DeleteContents();
     m_pathName = path;
+    if (!m_readOnly) {
+        const std::string error = StorageWriter::CompleteInterruptedSave(DirectoryOf(path), path);
+        if (!error.empty())
+            m_prompter.Ask(error, Caption, PromptButtons::Ok, PromptIcon::Error);
+    }
     bool loaded = LoadWithDriver(path);
+    m_loadIncomplete = !loaded;
+    m_unreadKept = false;
     if (!loaded)
         loaded = LoadAsText(path);
     RestoreActiveSearch();
@@ -168,8 +178,50 @@ bool CBrenvaleDoc::OnOpenDocument(const std::string& path)
     return loaded;
 }
 
+bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
+{
+    message.clear();
+    if (!m_loadIncomplete || m_unreadKept)
+        return true;
+    const std::string directory = DirectoryOf(m_pathName);
+    const std::string suffix =
+        ".not-fully-read-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::string kept;
+    for (const std::string& name :
+         {FileNameOf(m_pathName), std::string(StorageFormat::URLListName), std::string(StorageFormat::SchemaName)}) {
+        const QString original = QString::fromStdString(directory + name);
+        const QFileInfo info(original);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QString copy = original + QString::fromStdString(suffix);
+        for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+            copy = original + QString::fromStdString(suffix) + QLatin1Char('-') + QString::number(n);
+        // A FIFO or a device is not read again to copy it: it is moved aside as it stands.
+        const bool regular = NotARegularFileError(original.toStdString()).empty();
+        const bool done = regular ? QFile::copy(original, copy) : QFile::rename(original, copy);
+        if (!done) {
+            message = "Not every search or result could be read from the storage files, and \"" +
+                      original.toStdString() + "\" could not be kept aside as \"" + copy.toStdString() +
+                      "\". Nothing was saved.";
+            return false;
+        }
+        kept += (kept.empty() ? "\"" : ", \"") + FileNameOf(copy.toStdString()) + "\"";
+    }
+    m_unreadKept = true;
+    message = "Not every search or result could be read from the storage files in \"" + directory +
+              "\". They are kept as they were, as " + kept + "; a save writes only what was read.";
+    return true;
+}
+
 bool CBrenvaleDoc::OnSaveDocument(const std::string& path)
 {
+    if (m_readOnly)
+        return false;
+    std::string kept;
+    if (!KeepUnreadFiles(kept)) {
+        m_prompter.Ask(kept, Caption, PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
     if (!StorageWriter::Save(m_searchList, path, m_prompter))
         return false;
     SetModifiedFlag(false);

@@ -86,6 +86,17 @@ public:
     // keeps the program open (false).
     bool CanCloseFrame();
 
+    // Whether the last OnOpenDocument could not read every row or file (the driver path failed): the
+    // storage files then hold more than the document, and a save would lose the rest.
+    bool LoadWasIncomplete() const { return m_loadIncomplete; }
+    // After such a load, copies the storage files aside once, under names that say why and when,
+    // beside the originals (what is not a regular file is moved aside). The first save does it
+    // too. message names the copies, or says why they could not be made (false).
+    bool KeepUnreadFiles(std::string& message);
+    // A read-only document neither finishes an interrupted save at load nor saves: for readers
+    // that do not hold the data folder.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     bool LoadWithDriver(const std::string& path);
     bool LoadAsText(const std::string& path);
 
@@ -105,6 +116,9 @@ private:
     SearchList m_searchList;
     CQueryItem* m_pActiveSearch = nullptr;
     bool m_modified = false;
+    bool m_readOnly = false;
+    bool m_loadIncomplete = false;
+    bool m_unreadKept = false;
     bool m_bFilterUsed = false;
     URLDisplayFilter m_filter;
     std::vector<DocumentObserver*> m_observers;

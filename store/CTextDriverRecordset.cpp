@@ -1,5 +1,7 @@
 #include "store/CTextDriverRecordset.h"
 
+#include "shell/FileFunctions.h"
+#include "store/ListFileText.h"
 #include "store/RecordText.h"
 #include "store/StorageFormat.h"
 
@@ -115,6 +117,9 @@ TableFormat ReadSchema(const std::string& directory, const std::string& table)
     TableFormat format;
     QFile file(QString::fromStdString(directory + StorageFormat::SchemaName));
     if (!file.exists())
+        return format;
+    format.error = NotARegularFileError(directory + StorageFormat::SchemaName);
+    if (!format.error.empty())
         return format;
     if (!file.open(QIODevice::ReadOnly)) {
         format.error =
@@ -264,15 +269,19 @@ void SplitFields(const char* data, size_t begin, size_t end, char delimiter, OnF
 
 } // namespace
 
-DriverStatus CTextDriverRecordset::Open(const CTextDriverDatabase& database, const std::string& sql)
+DriverStatus CTextDriverRecordset::Open(const CTextDriverDatabase& database, const std::string& sql, bool streaming)
 {
     Close();
+    m_streaming = streaming;
     std::vector<std::string> wanted;
     if (!StatementParser(sql).Parse(wanted, m_table) || m_table.find('/') != std::string::npos)
         return DriverStatus::Failure("Syntax error in the statement \"" + sql + "\"");
     if (!database.IsOpen())
         return DriverStatus::Refusal("The database is not open");
 
+    const std::string notRegular = NotARegularFileError(database.Directory() + m_table);
+    if (!notRegular.empty())
+        return DriverStatus::Failure(notRegular);
     // Mapping spares copying the whole file into fresh memory, most of the reading time.
     m_file = std::make_unique<QFile>(QString::fromStdString(database.Directory() + m_table));
     if (!m_file->open(QIODevice::ReadOnly))
@@ -292,10 +301,20 @@ DriverStatus CTextDriverRecordset::Open(const CTextDriverDatabase& database, con
         m_size = size_t(m_read.size());
     }
 
+    if (auto normalized = NormalizedListFileText(std::string_view(m_text, m_size))) {
+        if (m_mapped)
+            munmap(const_cast<char*>(m_text), m_size);
+        m_mapped = false;
+        m_read = QByteArray(normalized->data(), qsizetype(normalized->size()));
+        m_text = m_read.constData();
+        m_size = size_t(m_read.size());
+    }
+
     const TableFormat format = ReadSchema(database.Directory(), m_table);
     if (!format.error.empty())
         return DriverStatus::Failure(format.error);
-    DriverStatus status = ReadRows(format.delimiter, format.header, wanted);
+    m_delimiter = format.delimiter;
+    DriverStatus status = ReadRows(format.header, wanted);
     if (!status.Ok())
         Close();
     return status;
@@ -314,42 +333,91 @@ void CTextDriverRecordset::Close()
     m_columns.clear();
     m_cells = {};
     m_rowCount = 0;
+    m_fieldSlot.clear();
+    m_pos = 0;
+    m_streaming = false;
 }
 
-DriverStatus CTextDriverRecordset::ReadRows(char delimiter, bool header, const std::vector<std::string>& wanted)
+bool CTextDriverRecordset::NextLine(size_t& begin, size_t& end)
+{
+    while (m_pos < m_size) {
+        const void* lf = std::memchr(m_text + m_pos, '\n', m_size - m_pos);
+        begin = m_pos;
+        end = lf ? size_t(static_cast<const char*>(lf) - m_text) : m_size;
+        m_pos = end + 1;
+        if (end > begin && m_text[end - 1] == '\r')
+            --end;
+        if (end > begin)
+            return true;
+    }
+    return false;
+}
+
+void CTextDriverRecordset::ReadRow(size_t begin, size_t end, Cell* cells)
+{
+    const char* data = m_text;
+    SplitFields(data, begin, end, m_delimiter,
+                [&](size_t index, size_t offset, size_t length, bool quoted, bool escaped) {
+                    if (index >= m_fieldSlot.size())
+                        return false;
+                    if (m_fieldSlot[index] < 0 || length == 0)
+                        return true;
+                    const size_t slot = size_t(m_fieldSlot[index]);
+                    cells[slot] = {uint32_t(offset), uint32_t(length), quoted, escaped};
+                    // A column is typed by its values: a quoted or non-numeric value makes it text.
+                    ColumnType& type = m_columns[slot].type;
+                    const std::string_view value(data + offset, length);
+                    double number = 0;
+                    if (type == ColumnType::Text)
+                        return true;
+                    if (quoted)
+                        type = ColumnType::Text;
+                    else if (type != ColumnType::Integer || !LooksLikeInteger(value))
+                        type = ParseNumber(value, number) ? ColumnType::Number : ColumnType::Text;
+                    return true;
+                });
+    // A column selected twice reads the same field.
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const size_t slot = size_t(m_fieldSlot[m_columns[c].fileIndex]);
+        if (slot != c)
+            cells[c] = cells[slot];
+    }
+}
+
+bool CTextDriverRecordset::NextRow()
+{
+    size_t begin = 0;
+    size_t end = 0;
+    if (!m_streaming || !NextLine(begin, end))
+        return false;
+    m_cells.assign(m_columns.size(), Cell{});
+    ReadRow(begin, end, m_cells.data());
+    m_rowCount = 1;
+    return true;
+}
+
+DriverStatus CTextDriverRecordset::ReadRows(bool header, const std::vector<std::string>& wanted)
 {
     const char* data = m_text;
     const size_t size = m_size;
     if (size >= (size_t(1) << 30))
         return DriverStatus::Failure("\"" + m_table + "\" is too large");
-    size_t pos = 0;
+    m_pos = 0;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-        pos = 3;
+        m_pos = 3;
     // The next non-empty line [begin, end), without its CR.
     size_t begin = 0;
     size_t end = 0;
-    auto nextLine = [&] {
-        while (pos < size) {
-            const void* lf = std::memchr(data + pos, '\n', size - pos);
-            begin = pos;
-            end = lf ? size_t(static_cast<const char*>(lf) - data) : size;
-            pos = end + 1;
-            if (end > begin && data[end - 1] == '\r')
-                --end;
-            if (end > begin)
-                return true;
-        }
-        return false;
-    };
 
     std::vector<std::string> names;
-    if (header && nextLine()) {
-        SplitFields(data, begin, end, delimiter, [&](size_t, size_t offset, size_t length, bool, bool escaped) {
+    if (header && NextLine(begin, end)) {
+        SplitFields(data, begin, end, m_delimiter, [&](size_t, size_t offset, size_t length, bool, bool escaped) {
             names.push_back(Unescaped(std::string_view(data + offset, length), escaped));
             return true;
         });
     }
-    std::vector<int> fieldSlot; // a field's index -> its first selected column, -1 when not selected
+    std::vector<int>& fieldSlot = m_fieldSlot; // a field's index -> its first selected column, -1 when not selected
+    fieldSlot.clear();
     for (const std::string& name : wanted) {
         std::optional<size_t> index;
         for (size_t i = 0; i < names.size() && !index; ++i) {
@@ -369,41 +437,17 @@ DriverStatus CTextDriverRecordset::ReadRows(char delimiter, bool header, const s
             fieldSlot[*index] = int(m_columns.size());
         m_columns.push_back({name, *index, ColumnType::Integer});
     }
+    if (m_streaming)
+        return {};
 
     const size_t width = m_columns.size();
     // Rows of the stored lists run to some hundred bytes; growing past this guess is fine.
-    m_cells.reserve((size - pos) / 128 * width);
-    while (nextLine()) {
+    m_cells.reserve((size - m_pos) / 128 * width);
+    while (NextLine(begin, end)) {
         const size_t row = m_rowCount * width;
         if (m_cells.size() < row + width)
             m_cells.resize(std::max(2 * m_cells.size(), row + width));
-        Cell* cells = m_cells.data() + row;
-        SplitFields(data, begin, end, delimiter,
-                    [&](size_t index, size_t offset, size_t length, bool quoted, bool escaped) {
-                        if (index >= fieldSlot.size())
-                            return false;
-                        if (fieldSlot[index] < 0 || length == 0)
-                            return true;
-                        const size_t slot = size_t(fieldSlot[index]);
-                        cells[slot] = {uint32_t(offset), uint32_t(length), quoted, escaped};
-                        // A column is typed by its values: a quoted or non-numeric value makes it text.
-                        ColumnType& type = m_columns[slot].type;
-                        const std::string_view value(data + offset, length);
-                        double number = 0;
-                        if (type == ColumnType::Text)
-                            return true;
-                        if (quoted)
-                            type = ColumnType::Text;
-                        else if (type != ColumnType::Integer || !LooksLikeInteger(value))
-                            type = ParseNumber(value, number) ? ColumnType::Number : ColumnType::Text;
-                        return true;
-                    });
-        // A column selected twice reads the same field.
-        for (size_t c = 0; c < width; ++c) {
-            const size_t slot = size_t(fieldSlot[m_columns[c].fileIndex]);
-            if (slot != c)
-                cells[c] = cells[slot];
-        }
+        ReadRow(begin, end, m_cells.data() + row);
         ++m_rowCount;
     }
     m_cells.resize(m_rowCount * width);

@@ -25,9 +25,12 @@ public:
     ~CTextDriverRecordset() { Close(); }
 
     // Refused when the file cannot be read; an error for a bad statement, an unknown column or a
-    // schema the driver does not support.
-    DriverStatus Open(const CTextDriverDatabase& database, const std::string& sql);
+    // schema the driver does not support. A streaming recordset holds one row at a time: NextRow
+    // reads the next one into row 0, so a file of any length needs no more memory than its map.
+    DriverStatus Open(const CTextDriverDatabase& database, const std::string& sql, bool streaming = false);
     void Close();
+    // Streaming only: false after the last row.
+    bool NextRow();
 
     size_t RowCount() const { return m_rowCount; }
     size_t ColumnCount() const { return m_columns.size(); }
@@ -55,7 +58,10 @@ private:
 
     std::string_view Raw(const Cell& cell) const;
     const Cell& CellAt(size_t row, size_t column) const { return m_cells[row * m_columns.size() + column]; }
-    DriverStatus ReadRows(char delimiter, bool header, const std::vector<std::string>& wanted);
+    DriverStatus ReadRows(bool header, const std::vector<std::string>& wanted);
+    // The next non-empty line [begin, end) from m_pos, without its CR.
+    bool NextLine(size_t& begin, size_t& end);
+    void ReadRow(size_t begin, size_t end, Cell* cells);
 
     // The file's text: mapped into memory, or read when it cannot be mapped.
     std::unique_ptr<QFile> m_file;
@@ -67,4 +73,8 @@ private:
     std::vector<Column> m_columns;
     std::vector<Cell> m_cells; // row by row, the selected columns in statement order
     size_t m_rowCount = 0;
+    char m_delimiter = ',';
+    std::vector<int> m_fieldSlot; // a field's index -> its first selected column, -1 when not selected
+    size_t m_pos = 0;
+    bool m_streaming = false;
 };

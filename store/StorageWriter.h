@@ -6,8 +6,10 @@
 
 class Prompter;
 
-// Writes the storage files. A save goes to temporary files beside the old ones that replace them
-// only once both are complete, so a failed save leaves the last good save on disk.
+// Writes the storage files. A save goes to pending files beside the old ones; once both are
+// complete and on disk a commit marker is written, and only then do they replace the old ones. A
+// save that fails or crashes before the marker leaves the old pair; one that crashes after it is
+// finished by CompleteInterruptedSave, so the two list files are always from the same save.
 class StorageWriter
 {
 public:
@@ -19,6 +21,12 @@ public:
     // are numbered 0 to n-1 in list order. A failure is reported with Retry and Cancel; false after
     // Cancel.
     static bool Save(const SearchList& searches, const std::string& searchListPath, Prompter& prompter);
+
+    // Finishes a save that committed but was interrupted before both files replaced the old ones,
+    // and removes pending files of a save that never committed. Only the folder's writer may call
+    // it. Returns the error text, empty on success.
+    static bool HasInterruptedSave(const std::string& directory);
+    static std::string CompleteInterruptedSave(const std::string& directory, const std::string& searchListPath);
 
     // One row of each file, with its CR LF.
     static void AppendSearchRow(std::string& out, int32_t id, const CQueryItem& search);

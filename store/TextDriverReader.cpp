@@ -6,6 +6,10 @@
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
 
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace
 {
 
@@ -85,41 +89,88 @@ DriverStatus ReadSearches(const CTextDriverRecordset& set, StoredListLoader& loa
     return {};
 }
 
+// The numbers of a record row, each null when empty.
+struct URLRowNumbers {
+    std::optional<int32_t> queryID, id, parentID, depth, length, code, state, deleted;
+};
+
+DriverStatus ReadURLNumbers(RowReader& rows, size_t row, URLRowNumbers& numbers)
+{
+    numbers.queryID = rows.Long(row, QueryID);
+    numbers.id = rows.Long(row, ItemID);
+    numbers.parentID = rows.Long(row, ParentID);
+    numbers.depth = rows.Long(row, Depth);
+    numbers.length = rows.Long(row, Length);
+    numbers.code = rows.Long(row, Code);
+    numbers.state = rows.Long(row, State);
+    numbers.deleted = rows.Long(row, Deleted);
+    return rows.Status();
+}
+
+// A row's record but its parent. Null numbers are not assigned: the new record keeps ID -1 and its
+// defaults.
+void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers, CURLItem& item)
+{
+    item.ID = numbers.id.value_or(-1);
+    item.URL = rows.Text(row, ItemURL);
+    item.Name = rows.Text(row, ItemName);
+    item.Title = rows.Text(row, Title);
+    item.Keywords = rows.Text(row, Keywords);
+    item.Description = rows.Text(row, Description);
+    item.DepthLevel = numbers.depth.value_or(item.DepthLevel);
+    item.Length = numbers.length.value_or(item.Length);
+    item.Code = numbers.code.value_or(item.Code);
+    item.Deleted = numbers.deleted.value_or(item.Deleted);
+    ApplyStoredState(item, numbers.state.value_or(item.State));
+}
+
 DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader)
 {
     RowReader rows(set);
+    URLRowNumbers numbers;
     for (size_t row = 0; row < set.RowCount(); ++row) {
-        const auto queryID = rows.Long(row, QueryID);
-        const auto id = rows.Long(row, ItemID);
-        const auto parentID = rows.Long(row, ParentID);
-        const auto depth = rows.Long(row, Depth);
-        const auto length = rows.Long(row, Length);
-        const auto code = rows.Long(row, Code);
-        const auto state = rows.Long(row, State);
-        const auto deleted = rows.Long(row, Deleted);
-        if (!rows.Status().Ok())
+        if (!ReadURLNumbers(rows, row, numbers).Ok())
             return rows.Status();
         // A row without a Query_ID names no search.
-        CQueryItem* search = queryID ? loader.FindSearch(*queryID) : nullptr;
+        CQueryItem* search = numbers.queryID ? loader.FindSearch(*numbers.queryID) : nullptr;
         if (!search)
             continue;
-        // Null numbers are not assigned: the new record keeps ID -1, no parent, its defaults.
         auto item = std::make_unique<CURLItem>();
-        item->ID = id.value_or(-1);
-        item->Parent = loader.FindParent(*search, parentID);
-        item->URL = rows.Text(row, ItemURL);
-        item->Name = rows.Text(row, ItemName);
-        item->Title = rows.Text(row, Title);
-        item->Keywords = rows.Text(row, Keywords);
-        item->Description = rows.Text(row, Description);
-        item->DepthLevel = depth.value_or(item->DepthLevel);
-        item->Length = length.value_or(item->Length);
-        item->Code = code.value_or(item->Code);
-        item->Deleted = deleted.value_or(item->Deleted);
-        ApplyStoredState(*item, state.value_or(item->State));
+        item->Parent = loader.FindParent(*search, numbers.parentID);
+        FillURLItem(rows, row, numbers, *item);
         loader.AddItem(*search, std::move(item));
     }
     return {};
+}
+
+// The first search with each ID, as the loader finds them.
+std::unordered_map<int32_t, const CQueryItem*> SearchesByID(const SearchList& searches)
+{
+    std::unordered_map<int32_t, const CQueryItem*> byID;
+    for (const auto& search : searches)
+        byID.try_emplace(search->ID, search.get());
+    return byID;
+}
+
+// Runs onRow over every row of the URL list, one at a time; false when a row does not convert or
+// the file cannot be read.
+bool ForEachURLRow(const std::string& searchListPath,
+                   const std::function<void(const RowReader&, size_t, const URLRowNumbers&)>& onRow)
+{
+    const std::string directory = DirectoryOf(searchListPath);
+    CTextDriverDatabase database;
+    CTextDriverRecordset itemSet;
+    if (!database.OpenEx(TextDriverReader::ConnectString(directory)) ||
+        !itemSet.Open(database, TextDriverReader::URLStatement(StorageFormat::URLListName), true).Ok())
+        return false;
+    RowReader rows(itemSet);
+    URLRowNumbers numbers;
+    while (itemSet.NextRow()) {
+        if (!ReadURLNumbers(rows, 0, numbers).Ok())
+            return false;
+        onRow(rows, 0, numbers);
+    }
+    return true;
 }
 
 } // namespace
@@ -170,4 +221,44 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
         return Report(prompter, status);
     searches.splice(searches.end(), loaded);
     return true;
+}
+
+bool TextDriverReader::LoadSearchesOnly(const std::string& searchListPath, SearchList& searches)
+{
+    CTextDriverDatabase database;
+    CTextDriverRecordset searchSet;
+    if (!database.OpenEx(ConnectString(DirectoryOf(searchListPath))) ||
+        !searchSet.Open(database, SearchStatement(FileNameOf(searchListPath))).Ok())
+        return false;
+    SearchList loaded;
+    StoredListLoader loader(loaded);
+    if (!ReadSearches(searchSet, loader).Ok())
+        return false;
+    // Every record row must convert, as a full load would find.
+    if (!ForEachURLRow(searchListPath, [](const RowReader&, size_t, const URLRowNumbers&) {}))
+        return false;
+    searches.splice(searches.end(), loaded);
+    return true;
+}
+
+bool TextDriverReader::ForEachRecord(const std::string& searchListPath, const SearchList& searches,
+                                     const CQueryItem& search, const std::function<void(const CURLItem&)>& onRecord)
+{
+    const auto byID = SearchesByID(searches);
+    // A parent is an earlier record of the search with the row's Parent_ID: only the IDs are kept.
+    std::unordered_set<int32_t> seenIDs;
+    CURLItem parent;
+    CURLItem item;
+    return ForEachURLRow(searchListPath, [&](const RowReader& rows, size_t row, const URLRowNumbers& numbers) {
+        const auto found = numbers.queryID ? byID.find(*numbers.queryID) : byID.end();
+        if (found == byID.end() || found->second != &search)
+            return;
+        item = CURLItem();
+        FillURLItem(rows, row, numbers, item);
+        const bool hasParent = numbers.parentID && *numbers.parentID != -1 && seenIDs.contains(*numbers.parentID);
+        parent.ID = numbers.parentID.value_or(-1);
+        item.Parent = hasParent ? &parent : nullptr;
+        seenIDs.insert(item.ID);
+        onRecord(item);
+    });
 }

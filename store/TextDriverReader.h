@@ -2,6 +2,7 @@
 
 #include "store/SearchList.h"
 
+#include <functional>
 #include <string>
 
 class Prompter;
@@ -13,6 +14,14 @@ class TextDriverReader
 public:
     // searchListPath: the search list; the URL list is found beside it. Appends to searches.
     static bool Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter);
+
+    // For output of any size, without holding the records. LoadSearchesOnly reads the searches and
+    // checks that every record row converts, keeping no record: false, with nothing reported,
+    // wherever Load would fail. ForEachRecord then hands each record of one of those searches to
+    // onRecord, in file order, as Load would attach it; its Parent carries only the parent's ID.
+    static bool LoadSearchesOnly(const std::string& searchListPath, SearchList& searches);
+    static bool ForEachRecord(const std::string& searchListPath, const SearchList& searches, const CQueryItem& search,
+                              const std::function<void(const CURLItem&)>& onRecord);
 
     static std::string ConnectString(const std::string& directory);
     static std::string SearchStatement(const std::string& table);

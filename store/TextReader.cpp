@@ -2,10 +2,12 @@
 
 #include "engine/URLText.h"
 #include "shell/FileFunctions.h"
+#include "store/ListFileText.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 int32_t TextReader::LenientNumber(const std::string& field)
@@ -25,13 +27,29 @@ int32_t TextReader::LenientNumber(const std::string& field)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+namespace
+{
+
+// A list file as the text reader takes it: other programs' line ends and UTF-16 read as the
+// program's own, and, like a C string, ending at the first zero byte.
+std::string ReadListFile(const std::string& path, Prompter& prompter)
+{
+    std::string bytes = ReadWholeFileBytes(path, prompter);
+    if (auto normalized = NormalizedListFileText(bytes))
+        bytes = std::move(*normalized);
+    bytes.resize(strnlen(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
 bool TextReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
 {
     StoredListLoader loader(searches);
     std::vector<std::string> lines;
     std::vector<std::string> fields;
 
-    SplitDelimited(lines, ReadWholeFile(searchListPath, prompter), '\n');
+    SplitDelimited(lines, ReadListFile(searchListPath, prompter), '\n');
     for (size_t line = 1; line < lines.size(); ++line) {
         if (SplitDelimited(fields, lines[line], ';') <= 5)
             continue;
@@ -45,7 +63,7 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         loader.AddSearch(std::move(search));
     }
 
-    SplitDelimited(lines, ReadWholeFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter), '\n');
+    SplitDelimited(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter), '\n');
     for (size_t line = 1; line < lines.size(); ++line) {
         if (SplitDelimited(fields, lines[line], ';') <= 12)
             continue;

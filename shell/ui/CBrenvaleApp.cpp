@@ -1,6 +1,7 @@
 #include "shell/ui/CBrenvaleApp.h"
 
 #include "platform/CommandIds.h"
+#include "shell/DataFolderLock.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
@@ -21,6 +22,16 @@ bool CBrenvaleApp::InitInstance()
     auto splash = std::make_unique<CSplashWnd>();
     splash->ShowNow();
 
+    // One writer per data folder: the program saves, so it holds the folder while it runs. A folder
+    // that cannot hold a lock (read-only media) can still be looked at; saving there fails as before.
+    m_lock = std::make_unique<DataFolderLock>(m_programDirectory);
+    if (!m_lock->TryLock("Brenvale") && m_lock->HeldByAnother()) {
+        splash.reset();
+        QGuiApplication::restoreOverrideCursor();
+        m_prompter->Ask(m_lock->RefusalText(), "Brenvale", PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+
     // No setting may be read before the store exists; everything after this line may.
     m_settings = std::make_unique<SettingsStore>();
     m_paths = ListFilePaths::In(m_programDirectory);
@@ -38,6 +49,11 @@ bool CBrenvaleApp::InitInstance()
     // Whatever the stored searches hold, the program goes on with it.
     OpenDocument(m_programDirectory + "SearchList.csv");
     m_frame->RunIdleUpdate();
+    if (m_document->LoadWasIncomplete()) {
+        std::string kept;
+        const bool keptAside = m_document->KeepUnreadFiles(kept);
+        m_prompter->Ask(kept, "Brenvale", PromptButtons::Ok, keptAside ? PromptIcon::Warning : PromptIcon::Error);
+    }
 
     splash.reset();
     QGuiApplication::restoreOverrideCursor();
@@ -58,6 +74,10 @@ int CBrenvaleApp::ExitInstance(int result)
     m_messageBoxes.SetParent(nullptr);
     m_frame.reset();
     m_document.reset();
+    // The document's last value is written now rather than silently when the store goes.
+    if (m_settings)
+        m_settings->SyncOrAsk(*m_prompter);
+    m_lock.reset();
     return result;
 }
 

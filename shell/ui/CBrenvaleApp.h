@@ -10,6 +10,7 @@
 
 class CBrenvaleDoc;
 class CMainFrame;
+class DataFolderLock;
 class SettingsStore;
 
 // The desktop program: starts up in order (splash, settings, list-file paths, frame and document,
@@ -24,7 +25,8 @@ public:
     explicit CBrenvaleApp(std::string programDirectory);
     ~CBrenvaleApp() override;
 
-    // The start-up sequence; false ends the program.
+    // The start-up sequence; false ends the program (also when another program holds the data
+    // folder, which is said first).
     bool InitInstance();
     int ExitInstance(int result);
 
@@ -47,6 +49,7 @@ public:
 
 private:
     std::string m_programDirectory;
+    std::unique_ptr<DataFolderLock> m_lock;
     ListFilePaths m_paths;
     std::unique_ptr<SettingsStore> m_settings;
     MessageBoxPrompter m_messageBoxes;

@@ -291,7 +291,7 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
     m_urlList->StoreColumns(m_settings);
-    m_settings.Sync();
+    m_settings.SyncOrAsk(m_prompter);
 }
 
 QRect CMainFrame::FirstStartGeometry(const QRect& available)

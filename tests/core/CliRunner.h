@@ -8,8 +8,10 @@ struct CliResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    bool crashed = false; // ended by a signal
 };
 
 // Runs the real brenvale-cli with its user settings under configHome (XDG_CONFIG_HOME), so the
 // tests never read or write the user's own settings.
-CliResult RunCli(const QStringList& args, const QString& configHome);
+// environment adds variables ("NAME=value") to the program's.
+CliResult RunCli(const QStringList& args, const QString& configHome, const QStringList& environment = {});

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace
 {
@@ -128,6 +130,41 @@ TEST(ExportWriterTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_EQ(f.prompter.Questions().size(), 1u);
     EXPECT_EQ(f.prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
     EXPECT_NE(f.prompter.Questions()[0].text.find("missing/out.txt"), std::string::npos);
+}
+
+// A full disk: a small export's bytes sit in the write buffer until the file is committed, and a
+// failure there must still be reported, with the old file left whole.
+TEST(ExportWriterTest, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    ExportFixture f;
+    f.target.Write("out.txt", "old");
+    f.prompter.Script(PromptAnswer::Yes);
+    ExportResult result;
+    {
+        FileSizeLimit full(0);
+        result = f.Export({});
+    }
+    EXPECT_EQ(result, ExportResult::Failed);
+    ASSERT_EQ(f.prompter.Questions().size(), 2u);
+    EXPECT_EQ(f.prompter.Questions()[1].buttons, PromptButtons::RetryCancel);
+    EXPECT_EQ(f.target.Read("out.txt"), "old");
+    EXPECT_EQ(QDir(QString::fromStdString(f.target.Path())).entryList(QDir::Files).size(), 1);
+}
+
+// A symbolic link is an existing name, even one that points nowhere: nothing is written through it
+// (creating its target) without a Yes.
+TEST(ExportWriterTest, ALinkIsAnExistingNameEvenWhenDangling)
+{
+    for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        ExportFixture f;
+        const std::string target = f.target.File("elsewhere.txt");
+        ASSERT_EQ(symlink(target.c_str(), f.target.File("out.txt").c_str()), 0);
+        f.prompter.Script(answer);
+        EXPECT_EQ(f.Export({}), answer == PromptAnswer::Yes ? ExportResult::Written : ExportResult::Declined);
+        ASSERT_EQ(f.prompter.Questions().size(), 1u);
+        EXPECT_NE(f.prompter.Questions()[0].text.find("already exists"), std::string::npos);
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(target)), answer == PromptAnswer::Yes);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -67,6 +68,20 @@ TEST(FileFunctionsTest, ReadingAFolderAsksRetryThenCancelGivesEmptyText)
     EXPECT_NE(questions[0].text.find("InclURLList.txt"), std::string::npos);
 }
 
+// A FIFO would block the reading until some program wrote to it, a device might never end.
+TEST(FileFunctionsTest, ReadingWhatIsNotARegularFileIsRefused)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0644), 0);
+    for (const std::string& path : {folder.File("fifo"), std::string("/dev/zero")}) {
+        ScriptedPrompter prompter(PromptAnswer::Cancel);
+        EXPECT_EQ(ReadWholeFile(path, prompter), "");
+        ASSERT_EQ(prompter.Questions().size(), 1u);
+        EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+        EXPECT_NE(prompter.Questions()[0].text.find("is not a regular file"), std::string::npos);
+    }
+}
+
 TEST(FileFunctionsTest, WriteWholeFileReplacesTheContents)
 {
     TempFolder folder;
@@ -82,6 +97,25 @@ TEST(FileFunctionsTest, FailedWriteLeavesTheOldFileAndReportsFalse)
     ScriptedPrompter prompter(PromptAnswer::Cancel);
     EXPECT_FALSE(WriteWholeFile("x", folder.File("missing/list.txt"), prompter));
     EXPECT_EQ(prompter.Questions().size(), 1u);
+}
+
+// A full disk: a small text sits in the write buffer until the file is committed; a failure there
+// is still reported and the old file stays.
+TEST(FileFunctionsTest, WriteWholeFileReportsAFullDisk)
+{
+    TempFolder folder;
+    folder.Write("list.txt", "old");
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    bool written = true;
+    {
+        FileSizeLimit full(0);
+        written = WriteWholeFile("new words", folder.File("list.txt"), prompter);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+    EXPECT_EQ(folder.Read("list.txt"), "old");
+    EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files).size(), 1);
 }
 
 TEST(ProgramDirectoryTest, FollowsTheOrderOfChoices)

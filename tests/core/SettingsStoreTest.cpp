@@ -98,4 +98,23 @@ TEST_F(SettingsFixture, ConnectionChoiceFollowsTheSettings)
     EXPECT_TRUE(ConnectionChoice::Read(store).Direct());
 }
 
+// Settings that cannot be written on a full disk are reported and the old file stays.
+TEST_F(SettingsFixture, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    store.Set(Settings::NumThreads, 12);
+    ASSERT_TRUE(store.Sync());
+    const std::string before = folder.Read("Brenvale.conf");
+    store.Set(Settings::NumThreads, 13);
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    bool synced = true;
+    {
+        FileSizeLimit full(0);
+        synced = store.SyncOrAsk(prompter);
+    }
+    EXPECT_FALSE(synced);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
+    EXPECT_EQ(folder.Read("Brenvale.conf"), before);
+}
+
 } // namespace

@@ -110,6 +110,38 @@ TEST(StorageReaderTest, NumbersNullsAndBOM)
     }
 }
 
+// Files from other programs: CR-only line ends and UTF-16 with a byte-order mark read whole.
+TEST(StorageReaderTest, ForeignLineEndsAndUtf16ReadWholeThroughBothReaders)
+{
+    const std::string searches = SearchHeader + "0;\"caf\xC3\xA9\";\"http://a/\";3;0;0\r\n";
+    const std::string rows = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
+                                         "1;0;0;\"http://a/1\";\"\";\"\";\"\";\"\";1;0;0;1;0\r\n";
+    auto crOnly = [](std::string text) {
+        std::erase(text, '\n');
+        return text;
+    };
+    auto utf16 = [](const std::string& text, bool littleEndian) {
+        std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (QChar c : QString::fromStdString(text)) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            out += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        return out;
+    };
+    const StoredFiles cases[] = {{crOnly(searches), crOnly(rows)},
+                                 {utf16(searches, true), utf16(rows, true)},
+                                 {utf16(searches, false), utf16(rows, false)}};
+    for (const StoredFiles& files : cases) {
+        for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+            EXPECT_TRUE(loaded.questions.empty());
+            ASSERT_EQ(loaded.searches.size(), 1u);
+            EXPECT_EQ(loaded.searches.front()->Name, "caf\xC3\xA9");
+            EXPECT_EQ(Tree(*loaded.searches.front()), "0<-- 1<-0 ");
+        }
+    }
+}
+
 TEST(StorageReaderTest, RecordRowsAttachAlikeThroughBothReaders)
 {
     const std::string searches = SearchHeader + "0;\"first\";\"http://a/\";3;0;0\r\n"

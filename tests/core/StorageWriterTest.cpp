@@ -201,4 +201,21 @@ TEST(StorageWriterTest, FullDiskLeavesTheLastGoodSave)
     EXPECT_EQ(QDir(QString::fromStdString(fixture.folder.Path())).entryList(QDir::Files).size(), 3);
 }
 
+// Created files are as small as their header lines: on a full disk they must not come out empty
+// without a word.
+TEST(StorageWriterTest, CreatingFilesOnAFullDiskIsReported)
+{
+    TempFolder folder;
+    ScriptedPrompter prompter(PromptAnswer::Cancel);
+    bool created = true;
+    {
+        FileSizeLimit full(0);
+        created = StorageWriter::CreateMissingFiles(folder.Path(), prompter);
+    }
+    EXPECT_FALSE(created);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_NE(prompter.Questions()[0].text.find("SearchList.csv"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.File("SearchList.csv"))));
+}
+
 } // namespace

@@ -15,3 +15,18 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Limits the size of the files this process writes, as a full disk would: a write past the limit
+// fails (SIGXFSZ is ignored meanwhile, so it does not end the process). Restored on destruction.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long m_oldSoft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
