@@ -19,8 +19,8 @@
 namespace
 {
 
-// Exit status after Ctrl-C, as shells report a command ended by SIGINT.
-constexpr int InterruptedExit = 130;
+// Exit status after Ctrl-C, SIGTERM or SIGHUP, as shells report a command ended by that signal.
+constexpr int InterruptedExitBase = 128;
 // Without a terminal a plain progress line goes out this often, in seconds.
 constexpr int64_t PlainProgressEvery = 5;
 
@@ -37,8 +37,9 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Runs a stored search as Start does (a new search fetches its start URL, a stopped one its "
-                       "waiting and failed records), waits until the crawl ends and saves. Ctrl-C stops the "
-                       "crawl, waits for the running fetches, saves and exits with 130."));
+                       "waiting and failed records), waits until the crawl ends and saves. Ctrl-C, SIGTERM and "
+                       "SIGHUP stop the crawl, wait for the running fetches, save and exit with 130, 143 and "
+                       "129."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"),
                                  QStringLiteral("The search to run: its name, or #N for its position from 0."));
     const QCommandLineOption threads(QStringLiteral("threads"),
@@ -105,10 +106,11 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         return *done;
 
     HeadlessMessageLoop loop;
-    std::atomic<bool> interrupted{false};
-    // Before the crawl's threads exist, so that they leave SIGINT to the watcher.
-    InterruptWatcher watcher([&] {
-        interrupted = true;
+    std::atomic<int> interrupted{0}; // the first signal that asked to stop
+    // Before the crawl's threads exist, so that they leave the signals to the watcher.
+    InterruptWatcher watcher([&](int signal) {
+        int none = 0;
+        interrupted.compare_exchange_strong(none, signal);
         loop.Quit();
     });
 
@@ -172,5 +174,5 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
 
     if (!files.SaveAndClose())
         return Failure(QStringLiteral("the results could not be saved"));
-    return interrupted ? InterruptedExit : CliExit::Ok;
+    return interrupted ? InterruptedExitBase + interrupted : CliExit::Ok;
 }

@@ -11,12 +11,14 @@ sigset_t InterruptSet()
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
 } // namespace
 
-InterruptWatcher::InterruptWatcher(std::function<void()> onInterrupt) : m_onInterrupt(std::move(onInterrupt))
+InterruptWatcher::InterruptWatcher(std::function<void(int)> onInterrupt) : m_onInterrupt(std::move(onInterrupt))
 {
     const sigset_t set = InterruptSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
@@ -38,6 +40,6 @@ void InterruptWatcher::Watch()
         if (sigwait(&set, &signal) != 0 || m_ending)
             return;
         ++m_count;
-        m_onInterrupt();
+        m_onInterrupt(signal);
     }
 }

@@ -28,6 +28,10 @@ constexpr const char* PagesLimitText =
 constexpr const char* KBytesLimitText = "Your settings limit the number of downloaded kbytes (%lld). You can change "
                                         "these settings via View > Settings. Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
+// A limit answer while its question is open: asked, not yet answered.
+constexpr int LimitQuestionOpen = -2;
+constexpr const char* LastURLIDText = "This search has reached the largest record number (%lld): no more URLs can be "
+                                      "added to it, so the search stops.";
 
 void CutToRecordText(std::string& text)
 {
@@ -60,6 +64,7 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings = CDownloadSettings{};
     m_downloadSettings.notifyTarget = &notifyTarget;
     m_downloadSettings.timeout = RequestTimeout;
+    m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
     m_downloadSettings.useSystemProxy = connection.usePreconfig;
     m_downloadSettings.proxyHost = connection.proxyHost;
     m_downloadSettings.proxyPort = connection.proxyPort;
@@ -120,8 +125,14 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     if (OverHostLimit(*search, address))
         return std::nullopt;
 
+    const std::optional<int32_t> id = search->NextURLID();
+    if (!id) {
+        EndAtLastURLID();
+        return std::nullopt;
+    }
+
     auto item = std::make_unique<CURLItem>();
-    item->ID = search->NextURLID();
+    item->ID = *id;
     item->Parent = parent;
     item->URL = std::move(address);
     item->Name = name;
@@ -217,6 +228,7 @@ void CCrawlController::OnCrawlStarted()
 {
     m_pagesLimitAnswer = -1;
     m_kbytesLimitAnswer = -1;
+    m_lastURLIDReached = false;
     m_crawlStartTime = std::time(nullptr);
     m_crawlDone = 0;
     m_crawlFailed = 0;
@@ -258,29 +270,55 @@ void CCrawlController::OnDownloadBegin(const CHttpDownloader& downloader)
     CheckLimits(*search);
 }
 
+void CCrawlController::EndAtLastURLID()
+{
+    // Once per crawl, noted before the message shows: the reports handled while it is open find
+    // the same full search.
+    if (m_lastURLIDReached)
+        return;
+    m_lastURLIDReached = true;
+    m_host.SendCommand(Command::Stop);
+    char text[256];
+    std::snprintf(text, sizeof text, LastURLIDText, static_cast<long long>(CQueryItem::LastURLID));
+    m_prompter.Ask(text, Caption, PromptButtons::Ok, PromptIcon::Warning);
+}
+
 void CCrawlController::CheckLimits(CQueryItem& search)
 {
-    if (!IsCrawling())
+    // An open question runs the message loop: the reports handled meanwhile ask nothing more.
+    if (!IsCrawling() || m_askingLimit)
         return;
     const int64_t visited = m_index.PagesVisited();
     const int64_t kbytes = m_index.DownloadedBytes() / 1024;
     const int no = int(PromptAnswer::No);
     if (search.MaxPages > 0 && visited >= search.MaxPages && m_pagesLimitAnswer == -1 && m_kbytesLimitAnswer != no)
-        m_pagesLimitAnswer = AskLimit(PagesLimitText, visited);
+        AskLimit(PagesLimitText, visited, m_pagesLimitAnswer);
     // Checked again here: a No to the pages question suppresses this one.
     if (search.MaxKBytes > 0 && kbytes >= search.MaxKBytes && m_kbytesLimitAnswer == -1 && m_pagesLimitAnswer != no)
-        m_kbytesLimitAnswer = AskLimit(KBytesLimitText, kbytes);
+        AskLimit(KBytesLimitText, kbytes, m_kbytesLimitAnswer);
 }
 
-int CCrawlController::AskLimit(const char* format, int64_t value)
+void CCrawlController::AskLimit(const char* format, int64_t value, int& answer)
 {
     char text[256];
     std::snprintf(text, sizeof text, format, static_cast<long long>(value));
+    // Noted as asked before it shows, so that it comes once per crawl whatever the loop handles
+    // while it is open.
+    answer = LimitQuestionOpen;
+    m_askingLimit = true;
     // The pool pauses while the question is open; the reporting downloader waits for the answer.
-    m_host.SendCommand(Command::Pause);
-    const PromptAnswer answer = m_prompter.Ask(text, Caption, PromptButtons::YesNo, PromptIcon::None);
-    m_host.SendCommand(answer == PromptAnswer::No ? Command::Stop : Command::Pause);
-    return int(answer);
+    // Pause and resume follow the state rather than toggle it, so a crawl the user had paused
+    // stays paused after Yes.
+    const bool pausedHere = !IsPaused();
+    if (pausedHere)
+        m_host.SendCommand(Command::Pause);
+    const PromptAnswer reply = m_prompter.Ask(text, Caption, PromptButtons::YesNo, PromptIcon::None);
+    m_askingLimit = false;
+    answer = int(reply);
+    if (reply == PromptAnswer::No)
+        m_host.SendCommand(Command::Stop);
+    else if (pausedHere && IsPaused())
+        m_host.SendCommand(Command::Pause);
 }
 
 void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)

@@ -99,7 +99,10 @@ private:
     void OnDownloadBegin(const CHttpDownloader& downloader);
     void OnDownloadDone(const CHttpDownloader& downloader);
     void CheckLimits(CQueryItem& search);
-    int AskLimit(const char* format, int64_t value);
+    // A link found while the search's last record has the largest ID: stops the crawl and says why.
+    void EndAtLastURLID();
+    // Asks one limit question, storing its answer in answer, and pauses the crawl while it is open.
+    void AskLimit(const char* format, int64_t value, int& answer);
     // The active search, with the index made to describe it; null when there is none.
     CQueryItem* IndexedSearch();
     // The first record of search whose URL equals url ignoring letter case.
@@ -122,6 +125,8 @@ private:
     std::time_t m_crawlStartTime = 0;
     int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
     int m_kbytesLimitAnswer = -1;
+    bool m_lastURLIDReached = false; // told in this crawl
+    bool m_askingLimit = false;      // a limit question is open
     URLRecordIndex m_index;
     std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
 };

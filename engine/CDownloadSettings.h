@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct CDownloadSettings {
     Event* stopEvent = nullptr;           // set while the pool is stopping
     Event* pauseEvent = nullptr;          // set while the pool is paused
     int32_t timeout = 30000;              // milliseconds without data before a request fails
+    int64_t fetchTimeLimit = 300000;      // milliseconds a whole fetch may take, paused time not counted
     int32_t proxyPort = 0;
     bool useSystemProxy = true;               // the environment's proxies (http_proxy, no_proxy) decide
     std::string proxyHost;                    // the named proxy; empty for a direct connection
@@ -22,3 +24,10 @@ struct CDownloadSettings {
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected
 };
+
+// The fetch time limit from the setting's seconds: at least one second, so that no stored value
+// lets a fetch run forever.
+inline int64_t FetchTimeLimitFromSeconds(int seconds)
+{
+    return int64_t(std::max(1, seconds)) * 1000;
+}

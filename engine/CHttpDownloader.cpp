@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -264,6 +265,13 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
     CURLcode result = CURLE_OK;
     bool finished = false;
     bool stopped = false;
+    // The whole fetch is bounded, so that an endless or dripping body cannot hold the crawl open.
+    // Time while the pool is paused does not count: a paused crawl resumes its fetches.
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::milliseconds(std::max<int64_t>(1, m_settings.fetchTimeLimit));
+    Clock::duration active{};
+    auto last = Clock::now();
+    bool timedOut = false;
     for (;;) {
         FollowPause();
         int running = 0;
@@ -281,13 +289,24 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
             stopped = true;
             break;
         }
-        curl_multi_poll(m_multi, nullptr, 0, PollLimitMs, nullptr);
+        const auto now = Clock::now();
+        if (!Paused())
+            active += now - last;
+        last = now;
+        if (active >= limit) {
+            timedOut = true;
+            break;
+        }
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(limit - active).count();
+        curl_multi_poll(m_multi, nullptr, 0, int(std::min<int64_t>(PollLimitMs, remaining)), nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);
 
     FinishResult();
     if (stopped)
         return URLCode::Cancelled;
+    if (timedOut)
+        return URLCode::Timeout; // what was read stays, as after Stop
     if (m_skipped)
         return URLCode::Ok;
     return DownloadErrorNumber(result, m_redirecting);

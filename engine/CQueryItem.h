@@ -3,8 +3,10 @@
 #include "engine/CURLItem.h"
 
 #include <ctime>
+#include <limits>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 // One search: its name, start URL and limits, and every URL record it found, in creation order.
@@ -22,8 +24,18 @@ struct CQueryItem {
     int32_t MaxPages = 0;  // 0 or less: no limit
     int32_t MaxKBytes = 0; // 0 or less: no limit
 
-    // The ID the next record gets: the last record's ID plus 1, or 0 for an empty list.
-    int32_t NextURLID() const { return URLItems.empty() ? 0 : URLItems.back()->ID + 1; }
+    // The largest record ID; a search whose last record has it takes no more records.
+    static constexpr int32_t LastURLID = std::numeric_limits<int32_t>::max();
+
+    // The ID the next record gets: the last record's ID plus 1, or 0 for an empty list. None when
+    // the last record has the largest ID, so that no ID wraps round to a number already used.
+    std::optional<int32_t> NextURLID() const
+    {
+        if (URLItems.empty())
+            return 0;
+        const int32_t last = URLItems.back()->ID;
+        return last == LastURLID ? std::nullopt : std::optional<int32_t>(last + 1);
+    }
 
     // Records in state 3.
     int32_t PagesVisited() const;

@@ -28,6 +28,7 @@ void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const S
     CDownloadSettings download = controller.DownloadSettings();
     const ConnectionChoice connection = ConnectionChoice::Read(settings);
     download.useSystemProxy = connection.usePreconfig;
+    download.fetchTimeLimit = FetchTimeLimitFromSeconds(settings.Get(Settings::FetchTimeLimit));
     if (!connection.usePreconfig) {
         download.proxyHost = connection.proxyHost;
         download.proxyPort = connection.proxyPort;

@@ -26,6 +26,8 @@ inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnable
 inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
 inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
+// Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
+inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300};
 // The search endpoints the start URLs of the search services point at.
 inline constexpr StringSetting GoogleHost{"Settings\\Internet", "GoogleHost", "www.google.com"};
 inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "search.yahoo.com"};

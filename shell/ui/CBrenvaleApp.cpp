@@ -1,13 +1,17 @@
 #include "shell/ui/CBrenvaleApp.h"
 
+#include "engine/CCrawlController.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/TerminationSignals.h"
 #include "shell/DataFolderLock.h"
 #include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "store/CBrenvaleDoc.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
 CBrenvaleApp::CBrenvaleApp(std::string programDirectory) : m_programDirectory(std::move(programDirectory)) {}
 
@@ -18,6 +22,9 @@ CBrenvaleApp::~CBrenvaleApp()
 
 bool CBrenvaleApp::InitInstance()
 {
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::Received, this, &CBrenvaleApp::OnTerminationSignal);
+
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto splash = std::make_unique<CSplashWnd>();
     splash->ShowNow();
@@ -68,8 +75,44 @@ bool CBrenvaleApp::OpenDocument(const std::string& path)
     return opened;
 }
 
+void CBrenvaleApp::OnTerminationSignal(int signal)
+{
+    if (m_exiting || m_endSignal != 0)
+        return;
+    m_endSignal = signal;
+    const int result = 128 + signal;
+    QCoreApplication::exit(result);
+    // Again once the application's own loop runs, for a signal that came during the start-up; not
+    // after it has ended, when leaving a loop early would cut short the wait for the crawl's end.
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            if (!m_exiting)
+                QCoreApplication::exit(result);
+        },
+        Qt::QueuedConnection);
+}
+
+void CBrenvaleApp::SaveAndCloseOnSignal()
+{
+    // A window already closed has had its document saved or discarded by the user.
+    if (!m_frame || !m_document || !m_frame->isVisible())
+        return;
+    // Stop, wait for the running fetches (their results belong to what is saved), then save.
+    if (CCrawlController* controller = m_frame->Controller())
+        controller->Shutdown();
+    // A failed save has been reported by the save itself; the ending goes on without a question.
+    if (m_document->IsModified() && !m_document->DoFileSave())
+        std::fprintf(stderr, "Brenvale: the searches could not be saved before ending\n");
+    m_document->SetModifiedFlag(false);
+    m_frame->close();
+}
+
 int CBrenvaleApp::ExitInstance(int result)
 {
+    m_exiting = true;
+    if (m_endSignal != 0)
+        SaveAndCloseOnSignal();
     // The frame (and with it the crawl machinery) goes before the document it points at.
     m_messageBoxes.SetParent(nullptr);
     m_frame.reset();
@@ -78,6 +121,7 @@ int CBrenvaleApp::ExitInstance(int result)
     if (m_settings)
         m_settings->SyncOrAsk(*m_prompter);
     m_lock.reset();
+    m_signals.reset();
     return result;
 }
 

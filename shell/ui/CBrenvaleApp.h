@@ -12,6 +12,7 @@ class CBrenvaleDoc;
 class CMainFrame;
 class DataFolderLock;
 class SettingsStore;
+class TerminationSignals;
 
 // The desktop program: starts up in order (splash, settings, list-file paths, frame and document,
 // the stored searches), owns them, and takes the application's commands (Exit, About). Shutdown is
@@ -28,6 +29,8 @@ public:
     // The start-up sequence; false ends the program (also when another program holds the data
     // folder, which is said first).
     bool InitInstance();
+    // After the event loop: the frame, then the document. After SIGTERM or SIGHUP the crawl is
+    // stopped and waited for and modified searches are saved first, without a question.
     int ExitInstance(int result);
 
     // Loads the stored searches as the document and shows them. The views let go of the old
@@ -48,6 +51,11 @@ public:
     Prompter& Prompts() const { return *m_prompter; }
 
 private:
+    // SIGTERM or SIGHUP: ends the event loops, also a modal dialog's, with 128 + the signal; the
+    // saving is left to ExitInstance, when no handler waits on the stack.
+    void OnTerminationSignal(int signal);
+    void SaveAndCloseOnSignal();
+
     std::string m_programDirectory;
     std::unique_ptr<DataFolderLock> m_lock;
     ListFilePaths m_paths;
@@ -56,4 +64,7 @@ private:
     Prompter* m_prompter = &m_messageBoxes;
     std::unique_ptr<CBrenvaleDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<TerminationSignals> m_signals;
+    int m_endSignal = 0; // the signal that ends the program, 0 for none
+    bool m_exiting = false;
 };

@@ -4,10 +4,13 @@
 #include "shell/DesktopProxySettings.h"
 #include "shell/Settings.h"
 #include "shell/ui/DataExchange.h"
+#include "shell/ui/Named.h"
+#include "shell/ui/NumberSpinEdit.h"
 #include "shell/ui/PlainLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,12 +19,21 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace
+{
+
+// A day: longer than any page takes, short enough to notice a server that never ends.
+constexpr int LongestFetchTimeLimit = 86400;
+
+} // namespace
+
 CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
       m_useSystem(new QRadioButton(tr("Use system proxy settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
-      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this))
+      m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
+      m_fetchTimeLimit(Named(new NumberSpinEdit(1, LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit"))
 {
     setObjectName(QStringLiteral("internetPage"));
     m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
@@ -45,8 +57,15 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     grid->setColumnMinimumWidth(0, 16);
     grid->setColumnStretch(2, 1);
 
+    auto* limitRow = new QHBoxLayout;
+    limitRow->addWidget(PlainLabel(tr("Fetch time limit (seconds):"), this));
+    limitRow->addWidget(m_fetchTimeLimit);
+    limitRow->addStretch();
+    m_fetchTimeLimit->setToolTip(tr("A page that takes longer ends as a time-out, keeping what was read"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addLayout(limitRow);
     layout->addStretch();
 
     // "Modify..." opens the desktop's own proxy settings, which the environment follows; on a
@@ -70,6 +89,8 @@ void CSetIntPropPage::Load()
     m_address->setText(m_addressField.Shown());
     m_port->setText(QString::number(m_nPort));
     (m_bUseSystem ? m_useSystem : m_useCustom)->setChecked(true);
+    m_nFetchTimeLimit = m_settings.Get(Settings::FetchTimeLimit);
+    m_fetchTimeLimit->SetValue(m_nFetchTimeLimit);
     ApplyEnabling();
 }
 
@@ -87,7 +108,8 @@ bool CSetIntPropPage::Validate()
     DataExchange data(m_prompter);
     int port = 0;
     // A port is a 16-bit number; a larger one would make every download through the proxy fail.
-    if (!data.IntInRange(m_port, 0, 65535, port))
+    if (!data.IntInRange(m_port, 0, 65535, port) ||
+        !data.IntInRange(m_fetchTimeLimit, 1, LongestFetchTimeLimit, m_nFetchTimeLimit))
         return false;
     m_nPort = port;
     m_strAddress = m_addressField.Read(m_address->text());
@@ -100,5 +122,6 @@ bool CSetIntPropPage::Save()
     m_settings.Set(Settings::UsePreconfigProxy, m_bUseSystem ? 1 : 0);
     // Written whichever choice is made, so a proxy typed earlier survives a switch to the system's.
     m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
+    m_settings.Set(Settings::FetchTimeLimit, m_nFetchTimeLimit);
     return true;
 }

@@ -7,11 +7,13 @@
 class Prompter;
 class QLabel;
 class QLineEdit;
+class NumberSpinEdit;
 class QPushButton;
 class QRadioButton;
 class SettingsStore;
 
-// The "Internet" settings page: the system's proxy settings or a proxy of the user's own.
+// The "Internet" settings page: the system's proxy settings or a proxy of the user's own, and how
+// long one fetch may take.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ private:
     bool m_bUseSystem = true;
     std::string m_strAddress;
     int m_nPort = 0;
+    int m_nFetchTimeLimit = 300;
     StoredTextField m_addressField;
     QRadioButton* m_useSystem;
     QRadioButton* m_useCustom;
@@ -41,4 +44,5 @@ private:
     QLineEdit* m_address;
     QLabel* m_portLabel;
     QLineEdit* m_port;
+    NumberSpinEdit* m_fetchTimeLimit;
 };

@@ -201,43 +201,73 @@ TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)
         EXPECT_EQ(item->State, URL_STATE_DONE);
 }
 
-TEST_F(CrawlCommandTest, CtrlCStopsWaitsSavesAndExitsWith130)
+TEST_F(CrawlCommandTest, AnEndlessPageEndsAtTheFetchTimeLimitAndTheCrawlEnds)
 {
-    AddPages(3);
-    site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 60s});
-    AddSearch("Slow", "/");
-    StartCli({QStringLiteral("Slow"), QStringLiteral("--threads"), QStringLiteral("2")});
+    // The start page sends links for ten minutes; the limit cuts it after one second.
+    site.Add("/", TestSite::Page{"<title>Endless</title>", "text/html", 200, false, 600s,
+                                 "<a href=\"/l{n}.html\">link</a>\n"});
+    userSettings.Set(Settings::FetchTimeLimit, 1);
+    AddSearch("Endless", "/", 1);
+    const auto begun = std::chrono::steady_clock::now();
+    const Run run = Crawl({QStringLiteral("Endless"), QStringLiteral("--threads"), QStringLiteral("4")});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 30s);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 
-    // Without a terminal, a plain progress line comes every few seconds.
-    QByteArray err;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!err.contains("Pages visited:") && std::chrono::steady_clock::now() < deadline) {
-        process.waitForReadyRead(200);
-        err += process.readAllStandardError();
-    }
-    ASSERT_TRUE(err.contains("Pages visited: 3 of 4")) << err.toStdString();
-    EXPECT_TRUE(err.contains("Queued: 1")) << err.toStdString();
-
-    const auto interrupted = std::chrono::steady_clock::now();
-    ::kill(pid_t(process.processId()), SIGINT);
-    const Run run = Finish();
-    EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 3s);
-    EXPECT_EQ(run.exitCode, 130) << run.err;
-    EXPECT_NE(run.err.find("(stopped)"), std::string::npos) << run.err;
-
-    const auto items = Stored("Slow");
-    ASSERT_EQ(items.size(), 4u);
-    std::map<std::string, std::pair<int32_t, int32_t>> got;
+    const auto items = Stored("Endless");
+    ASSERT_GE(items.size(), 2u) << "the links read before the limit are recorded";
+    EXPECT_EQ(Path(items[0]), "/");
+    EXPECT_EQ(items[0]->Code, URLCode::Timeout);
+    EXPECT_EQ(items[0]->Title, "Endless");
+    EXPECT_GT(items[0]->Length, 0);
     for (const CURLItem* item : items)
-        got[Path(item)] = {item->State, item->Code};
-    EXPECT_EQ(got["/p2.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Cancelled));
-    EXPECT_EQ(got["/p3.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Ok));
+        EXPECT_EQ(item->State, URL_STATE_DONE) << item->URL;
+}
 
-    // Start again resumes the cancelled page.
-    site.Add("/p2.html", "<title>Now fast</title>");
-    EXPECT_EQ(Crawl({QStringLiteral("Slow")}).exitCode, 0);
-    for (const CURLItem* item : Stored("Slow"))
-        EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
+{
+    struct Case {
+        int signal;
+        int exitCode;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    AddPages(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal);
+        const std::string name = "Slow " + std::to_string(c.signal);
+        site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 60s});
+        AddSearch(name, "/");
+        StartCli({QString::fromStdString(name), QStringLiteral("--threads"), QStringLiteral("2")});
+
+        // Without a terminal, a plain progress line comes every few seconds.
+        QByteArray err;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!err.contains("Pages visited:") && std::chrono::steady_clock::now() < deadline) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("Pages visited: 3 of 4")) << err.toStdString();
+        EXPECT_TRUE(err.contains("Queued: 1")) << err.toStdString();
+
+        const auto interrupted = std::chrono::steady_clock::now();
+        ::kill(pid_t(process.processId()), c.signal);
+        const Run run = Finish();
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 3s);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find("(stopped)"), std::string::npos) << run.err;
+
+        const auto items = Stored(name);
+        ASSERT_EQ(items.size(), 4u);
+        std::map<std::string, std::pair<int32_t, int32_t>> got;
+        for (const CURLItem* item : items)
+            got[Path(item)] = {item->State, item->Code};
+        EXPECT_EQ(got["/p2.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Cancelled));
+        EXPECT_EQ(got["/p3.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Ok));
+
+        // Start again resumes the cancelled page.
+        site.Add("/p2.html", "<title>Now fast</title>");
+        EXPECT_EQ(Crawl({QString::fromStdString(name)}).exitCode, 0);
+        for (const CURLItem* item : Stored(name))
+            EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+    }
 }
 
 } // namespace

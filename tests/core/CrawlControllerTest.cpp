@@ -3,9 +3,14 @@
 #include "engine/CMultiHttpThread.h"
 #include "platform/CommandIds.h"
 #include "platform/ConnectedState.h"
+#include "shell/ApplySettingsToCrawl.h"
 #include "shell/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -77,19 +82,34 @@ protected:
     }
 };
 
-// A prompter that notes whether the crawl was paused while each question was open.
-class PauseWatchingPrompter : public ScriptedPrompter
+// A prompter that asks as a message box does: it runs the message loop while the question is open
+// (a user takes a moment to answer), so the crawl's reports are handled inside it. It notes
+// whether the crawl stayed paused the whole time and how many questions were open at once.
+class PumpingPrompter : public ScriptedPrompter
 {
 public:
-    using ScriptedPrompter::ScriptedPrompter;
+    PumpingPrompter(HeadlessMessageLoop& loop, PromptAnswer fallback) : ScriptedPrompter(fallback), m_loop(loop) {}
     PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                      PromptIcon icon) override
     {
-        pausedWhileAsked.push_back(controller && controller->IsPaused());
+        mostOpen = std::max(mostOpen, ++m_open);
+        bool paused = controller && controller->IsPaused();
+        const auto answered = std::chrono::steady_clock::now() + 300ms;
+        while (std::chrono::steady_clock::now() < answered) {
+            m_loop.Pump(10ms);
+            paused = paused && controller->IsPaused();
+        }
+        pausedWhileAsked.push_back(paused);
+        --m_open;
         return ScriptedPrompter::Ask(text, caption, buttons, icon);
     }
     CCrawlController* controller = nullptr;
     std::vector<bool> pausedWhileAsked;
+    int mostOpen = 0;
+
+private:
+    HeadlessMessageLoop& m_loop;
+    int m_open = 0;
 };
 
 TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes)
@@ -333,7 +353,7 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
     AddListPage(Pages(6)); // pages of more than 700 bytes
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxPages << " pages, " << c.maxKBytes << " KB");
-        PauseWatchingPrompter prompter(PromptAnswer::Cancel);
+        PumpingPrompter prompter(loop, PromptAnswer::Cancel);
         for (PromptAnswer answer : c.answers)
             prompter.Script(answer);
         CreateController(1, nullptr, &prompter);
@@ -350,10 +370,93 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
             EXPECT_EQ(questions[i].icon, PromptIcon::None);
             EXPECT_TRUE(prompter.pausedWhileAsked[i]) << "the crawl pauses while the question is open";
         }
+        EXPECT_EQ(prompter.mostOpen, 1);
         EXPECT_EQ(CountState(URL_STATE_WAITING) == 0, c.runsToTheEnd);
         EXPECT_FALSE(controller->IsPaused());
         controller.reset();
     }
+}
+
+TEST_F(CrawlControllerTest, TheFetchTimeLimitComesFromTheSettingsInSeconds)
+{
+    struct Case {
+        std::optional<int> stored;
+        int64_t milliseconds;
+    } cases[] = {{std::nullopt, 300000}, {20, 20000}, {0, 1000}, {-5, 1000}}; // never without a bound
+    for (const Case& c : cases) {
+        if (c.stored)
+            files.settings.Set(Settings::FetchTimeLimit, *c.stored);
+        CreateController(1);
+        EXPECT_EQ(controller->DownloadSettings().fetchTimeLimit, c.milliseconds);
+        controller.reset();
+    }
+    // The settings sheet's OK hands a new value to the running program.
+    CreateController(1);
+    files.settings.Set(Settings::FetchTimeLimit, 45);
+    ApplySettingsToCrawl(*controller, host, files.settings, ListFilePaths::In(files.folder.Path()), files.prompter);
+    EXPECT_EQ(controller->DownloadSettings().fetchTimeLimit, 45000);
+}
+
+TEST_F(CrawlControllerTest, ALimitQuestionComesOnceWhileOtherFetchesReportDuringIt)
+{
+    for (const PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+        SCOPED_TRACE(answer == PromptAnswer::Yes ? "Yes" : "No");
+        AddListPage(Pages(6));
+        // Every later answer would be the same: a second question must not block the test.
+        PumpingPrompter prompter(loop, answer);
+        CreateController(4, nullptr, &prompter);
+        prompter.controller = controller.get();
+        NewSearch("/", 2, 1);
+        // Hold the loop after the start page's result, so that the other downloaders' "fetch
+        // begins" reports are waiting when the first of them asks.
+        bool held = false;
+        host.SetMessageObserver([&](int message) {
+            if (message == WM_DOWNLOAD_DONE && !held) {
+                held = true;
+                std::this_thread::sleep_for(300ms);
+            }
+        });
+        ASSERT_TRUE(Crawl());
+        host.SetMessageObserver(nullptr);
+
+        EXPECT_EQ(prompter.Questions().size(), 1u);
+        EXPECT_EQ(prompter.mostOpen, 1);
+        ASSERT_FALSE(prompter.pausedWhileAsked.empty());
+        EXPECT_TRUE(prompter.pausedWhileAsked[0]) << "the crawl stays paused while the question is open";
+        EXPECT_EQ(CountState(URL_STATE_WAITING) == 0, answer == PromptAnswer::Yes);
+        EXPECT_FALSE(controller->IsPaused());
+        controller.reset();
+    }
+}
+
+TEST_F(CrawlControllerTest, AtTheLargestRecordIDNoMoreRecordsAreAddedAndTheCrawlEnds)
+{
+    constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+    AddListPage(Pages(3));
+    site.Add("/p1.html", "<title>P1</title><a href=\"/p2.html\">P2</a>");
+    CreateController(1);
+    CQueryItem& search = NewSearch("/");
+    // The start page was stored with the ID before the largest; its three links have room for one.
+    AddTestItem(search, largest - 1, site.Url("/")).State = URL_STATE_WAITING;
+    ASSERT_TRUE(Crawl());
+
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, largest - 1);
+    EXPECT_EQ(records[0].state, URL_STATE_DONE);
+    EXPECT_EQ(records[1].id, largest);
+    EXPECT_EQ(records[1].url, "/p1.html");
+    EXPECT_EQ(records[1].state, URL_STATE_WAITING) << "the crawl stopped before it was fetched";
+    const auto questions = files.prompter.Questions();
+    ASSERT_EQ(questions.size(), 1u) << "one message, not one per link";
+    EXPECT_NE(questions[0].text.find("largest record number (2147483647)"), std::string::npos) << questions[0].text;
+    EXPECT_EQ(questions[0].buttons, PromptButtons::Ok);
+
+    // The next crawl fetches what waits and, meeting a link again, says so again and adds nothing.
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(Records().size(), 2u);
+    EXPECT_EQ(Records()[1].state, URL_STATE_DONE);
+    EXPECT_EQ(files.prompter.Questions().size(), 2u);
 }
 
 TEST_F(CrawlControllerTest, ACancelledGoOnlineQuestionStopsTheCrawl)

@@ -112,7 +112,7 @@ TEST_F(CrawlRecordRulesTest, PerHostLimit)
 
     // Records in state 0, as read from a file, do not count.
     for (int i = 0; i < 12; ++i)
-        AddTestItem(*search, search->NextURLID(), "http://third.example/old" + std::to_string(i), start).State =
+        AddTestItem(*search, *search->NextURLID(), "http://third.example/old" + std::to_string(i), start).State =
             URL_STATE_NONE;
     EXPECT_EQ(AddPages("http://third.example", 12), 10);
 

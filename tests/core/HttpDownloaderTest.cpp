@@ -21,6 +21,7 @@ namespace
 
 const std::string PageBody = "<html><head><title>A page</title></head><body><a href=\"/next\">next</a></body></html>";
 constexpr size_t HugeSize = 100 * 1024 * 1024;
+constexpr size_t EndlessLength = 1000 * 1000 * 1000;
 
 // Serves 'a' bytes in blocks, as many as asked for, without holding them in memory.
 bool ServeBlocks(size_t remaining, httplib::DataSink& sink)
@@ -99,6 +100,19 @@ protected:
                 hugeChunkedSent = offset;
                 return ServeBlocks(HugeSize - offset, sink);
             });
+        });
+        // Bodies that never end, with and without an announced length, and one that takes a second.
+        routes.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/html", LocalHttpServer::Drip(server, 64, 20ms, SIZE_MAX));
+        });
+        routes.Get("/endless-announced", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                EndlessLength, "text/html",
+                [drip = LocalHttpServer::Drip(server, 64, 20ms, SIZE_MAX)](
+                    size_t offset, size_t, httplib::DataSink& sink) { return drip(offset, sink); });
+        });
+        routes.Get("/second", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/html", LocalHttpServer::Drip(server, 64, 50ms, 64 * 20));
         });
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("text/html",
@@ -336,6 +350,48 @@ TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
     ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
     EXPECT_EQ(downloader.ErrorCode(), 0);
     EXPECT_EQ(downloader.Body(), std::string(64 * 400, 'x'));
+}
+
+TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
+{
+    CDownloadSettings settings = Settings();
+    settings.fetchTimeLimit = 1500;
+    CHttpDownloader downloader(settings);
+    for (const std::string path : {"/endless", "/endless-announced"}) {
+        const auto begun = std::chrono::steady_clock::now();
+        Fetch(downloader, server.Url(path));
+        if (HasFatalFailure())
+            return; // still fetching: the next Start would wait for it
+        const auto took = std::chrono::steady_clock::now() - begun;
+        EXPECT_GE(took, 1400ms) << path;
+        EXPECT_LT(took, 10s) << path;
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::Timeout) << path;
+        EXPECT_GE(downloader.Body().size(), 64u) << path;
+        EXPECT_EQ(downloader.Body().find_first_not_of('x'), std::string::npos) << path;
+        // Like a fetch cut short by Stop: the announced length, else the bytes read.
+        EXPECT_EQ(downloader.Length(), path == "/endless" ? int32_t(downloader.Body().size()) : int32_t(EndlessLength))
+            << path;
+    }
+    // The limit is the fetch's own: the next one has its full time again.
+    Fetch(downloader, server.Url("/page"));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.Body(), PageBody);
+}
+
+TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
+{
+    CDownloadSettings settings = Settings();
+    settings.fetchTimeLimit = 2500; // "/second" needs about one
+    CHttpDownloader downloader(settings);
+    downloader.Start(server.Url("/second"));
+    ASSERT_TRUE(PumpUntil(
+        loop, [&] { return downloader.BytesRead() >= 64; }, 10s));
+    pause.Set();
+    PumpFor(loop, 3s);
+    pause.Reset();
+    ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.Body(), std::string(64 * 20, 'x'));
 }
 
 TEST_F(HttpDownloaderTest, StopWhilePausedEndsWith12017AndKeepsWhatWasRead)

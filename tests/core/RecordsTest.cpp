@@ -12,12 +12,18 @@ TEST(RecordsTest, NextIdFollowsTheLastRecord)
     EXPECT_EQ(search.NextURLID(), 0);
     for (int i = 0; i < 5; ++i) {
         auto item = std::make_unique<CURLItem>();
-        item->ID = search.NextURLID();
+        item->ID = *search.NextURLID();
         search.URLItems.push_back(std::move(item));
     }
     EXPECT_EQ(search.NextURLID(), 5);
     search.URLItems.pop_back();
     EXPECT_EQ(search.NextURLID(), 4);
+
+    // A stored ID at the top of the range leaves no next one rather than wrapping round.
+    search.URLItems.back()->ID = CQueryItem::LastURLID - 1;
+    EXPECT_EQ(search.NextURLID(), CQueryItem::LastURLID);
+    search.URLItems.back()->ID = CQueryItem::LastURLID;
+    EXPECT_EQ(search.NextURLID(), std::nullopt);
 }
 
 TEST(RecordsTest, StoredStatesMapToMemoryStates)

@@ -51,17 +51,19 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
         return;
     }
     const auto end = std::chrono::steady_clock::now() + page.slow;
-    response.set_chunked_content_provider(page.contentType,
-                                          [this, body, end, sentBody = false](size_t, httplib::DataSink& sink) mutable {
-                                              if (!sentBody) {
-                                                  sentBody = true;
-                                                  return sink.write(body.data(), body.size());
-                                              }
-                                              if (server.Stopping() || std::chrono::steady_clock::now() >= end) {
-                                                  sink.done();
-                                                  return true;
-                                              }
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                              return sink.write(" ", 1);
-                                          });
+    response.set_chunked_content_provider(page.contentType, [this, body, end, trickle = page.trickle, sentBody = false,
+                                                             count = 0](size_t, httplib::DataSink& sink) mutable {
+        if (!sentBody) {
+            sentBody = true;
+            return sink.write(body.data(), body.size());
+        }
+        if (server.Stopping() || std::chrono::steady_clock::now() >= end) {
+            sink.done();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::string piece = trickle;
+        ReplaceAll(piece, "{n}", std::to_string(++count));
+        return sink.write(piece.data(), piece.size());
+    });
 }

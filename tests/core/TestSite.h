@@ -20,6 +20,8 @@ public:
         bool chunked = false; // sent without Content-Length
         // Sent without Content-Length, then held open this long, one space every 20 ms.
         std::chrono::milliseconds slow{0};
+        // What a slow page sends every 20 ms; "{n}" counts 1, 2, 3...
+        std::string trickle = " ";
     };
 
     TestSite();

@@ -75,6 +75,36 @@ int CountFetched(const CQueryItem& search)
     return count;
 }
 
+// Answers as a message box does: the event loop runs while the question is open (a user takes a
+// moment to read it), so the crawl's reports are handled inside it. It notes whether the crawl
+// stayed paused the whole time and how many questions were open at once.
+class EventLoopPrompter : public ScriptedPrompter
+{
+public:
+    using ScriptedPrompter::ScriptedPrompter;
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                     PromptIcon icon) override
+    {
+        mostOpen = std::max(mostOpen, ++m_open);
+        bool paused = frame && frame->Crawl().paused;
+        QEventLoop loop;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, &loop, [&] { paused = paused && frame->Crawl().paused; });
+        sample.start(10);
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        pausedWhileAsked.push_back(paused);
+        --m_open;
+        return ScriptedPrompter::Ask(text, caption, buttons, icon);
+    }
+    CMainFrame* frame = nullptr;
+    std::vector<bool> pausedWhileAsked;
+    int mostOpen = 0;
+
+private:
+    int m_open = 0;
+};
+
 } // namespace
 
 // Whole crawls driven by the Start command against a server on 127.0.0.1.
@@ -238,6 +268,36 @@ private Q_SLOTS:
         QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
         // The broken link counts as fetched: its 404 page is a page.
         QCOMPARE(CountFetched(search) == 8, everyPageFetched);
+    }
+
+    void pageLimitQuestionComesOnceWhileItsBoxRunsTheLoop()
+    {
+        // A start page with eight links: once it is done, several downloaders begin at once, and
+        // their reports arrive while the first of them asks.
+        TestSite site;
+        std::string home = "<title>Home</title>";
+        for (int i = 1; i <= 8; ++i) {
+            const std::string path = "/p" + std::to_string(i);
+            home += "<a href=\"" + path + "\">" + path + "</a>";
+            site.Add(path, "<title>" + path + "</title>");
+        }
+        site.Add("/", home);
+        EventLoopPrompter prompter(PromptAnswer::Yes); // outlives the program that asks
+        ProgramFixture program;
+        SettingsStore(program.ConfigDirectory() + QStringLiteral("/Brenvale/Brenvale.conf"))
+            .Set(Settings::NumThreads, 4);
+        program.App().SetPrompter(&prompter);
+        QVERIFY(program.Start());
+        prompter.frame = &program.Frame();
+        CQueryItem& search = program.AddSearch("Limited", site.Url("/"));
+        search.MaxPages = 1;
+        QVERIFY(program.Frame().Actions().Execute(Command::Start));
+        QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
+        QCOMPARE(prompter.Questions().size(), size_t(1));
+        QCOMPARE(prompter.mostOpen, 1);
+        QVERIFY2(prompter.pausedWhileAsked.at(0), "the crawl stays paused while the question is open");
+        QCOMPARE(CountFetched(search), 9);
+        QVERIFY(!program.Frame().Crawl().paused);
     }
 
     void windowStaysResponsiveWithFiftyWorkers()

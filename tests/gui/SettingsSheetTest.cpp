@@ -75,6 +75,8 @@ private Q_SLOTS:
         QVERIFY(Box("modifyButton")->toolTip().contains(QStringLiteral("http_proxy")));
         QVERIFY(!Box("addressEdit")->isEnabled());
         QVERIFY(!Box("portEdit")->isEnabled());
+        QCOMPARE(BoxText(Box("fetchTimeLimitEdit")), QStringLiteral("300"));
+        QVERIFY(Box("fetchTimeLimitEdit")->isEnabled());
         QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet")));
     }
 
@@ -202,6 +204,31 @@ private Q_SLOTS:
         PressOK();
         QCOMPARE(Stored(Settings::UsePreconfigProxy), 1);
         QCOMPARE(Store().Get(Settings::ProxyServer), std::string("cache.local:8080"));
+    }
+
+    void fetchTimeLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored"); // -99: refused, the sheet stays open
+        QTest::addColumn<QString>("message");
+        QTest::newRow("20 seconds") << "20" << 20 << QString();
+        QTest::newRow("a day") << "86400" << 86400 << QString();
+        QTest::newRow("none") << "0" << -99 << "Please enter an integer between 1 and 86400.";
+        QTest::newRow("empty") << "" << -99 << "Please enter an integer.";
+    }
+
+    void fetchTimeLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QFETCH(QString, message);
+        ShowPage(2);
+        SetBoxText(Box("fetchTimeLimitEdit"), typed);
+        PressOK();
+        QCOMPARE(Stored(Settings::FetchTimeLimit), stored);
+        QCOMPARE(m_sheet->isVisible(), stored == -99);
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromStdString(m_prompter->Questions().at(0).text), message);
     }
 
     void aPortBeyond65535IsRefused()

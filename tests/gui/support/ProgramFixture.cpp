@@ -58,7 +58,7 @@ CQueryItem& ProgramFixture::AddSearch(const std::string& name, const std::string
 CURLItem& ProgramFixture::AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent, int state, int length)
 {
     auto record = std::make_unique<CURLItem>();
-    record->ID = search.NextURLID();
+    record->ID = *search.NextURLID();
     record->URL = url;
     record->Parent = parent;
     record->DepthLevel = parent ? parent->DepthLevel + 1 : 0;
