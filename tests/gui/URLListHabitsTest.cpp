@@ -84,7 +84,7 @@ private Q_SLOTS:
         ClickHeader(header, URLListModel::ColumnName);
         for (const char* name : {"95", "1"}) {
             auto late = std::make_unique<CURLItem>();
-            late->ID = search.NextURLID();
+            late->ID = search.NextURLID().value_or(0);
             late->URL = std::string("http://example.com/later") + name;
             late->Name = name;
             search.URLItems.push_back(std::move(late));
