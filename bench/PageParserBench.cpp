@@ -1,5 +1,7 @@
 // Parser throughput on an ordinary 1 MiB page and on pathological 1 MiB pages. The parser is
-// linear, so no pathological page should cost much more per byte than the ordinary one.
+// linear, so no pathological page should cost much more per byte than the ordinary one. The
+// ordinary page also runs against a download filter of 200,000 exclude entries, whose cost per
+// link must not grow with the entries; configuring that filter is measured on its own.
 
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
@@ -10,10 +12,10 @@
 namespace
 {
 
-void ParsePage(benchmark::State& state, const std::string& page)
+void ParsePage(benchmark::State& state, const std::string& page, const std::string& extraExclude = {})
 {
     std::string include;
-    std::string exclude;
+    std::string exclude = extraExclude;
     AddFilterDefaults(include, exclude);
     CPageParser parser;
     parser.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
@@ -31,6 +33,22 @@ void ParsePage(benchmark::State& state, const std::string& page)
 void Ordinary(benchmark::State& state)
 {
     ParsePage(state, samples::OrdinaryPage());
+}
+void OrdinaryLongFilter(benchmark::State& state)
+{
+    static const std::string exclude = samples::LongExcludeList();
+    ParsePage(state, samples::OrdinaryPage(), exclude);
+}
+void ConfigureLongFilter(benchmark::State& state)
+{
+    std::string include;
+    std::string exclude = samples::LongExcludeList();
+    AddFilterDefaults(include, exclude);
+    for (auto _ : state) {
+        CPageParser parser;
+        parser.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
+        benchmark::DoNotOptimize(parser);
+    }
 }
 void AnchorOpeners(benchmark::State& state)
 {
@@ -56,6 +74,8 @@ void MetaOpeners(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Ordinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(OrdinaryLongFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConfigureLongFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnchorOpeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(Spaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnclosedTags)->Unit(benchmark::kMillisecond);

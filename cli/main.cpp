@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstring>
 
 namespace
@@ -33,6 +34,9 @@ void PrintHelp()
 
 int main(int argc, char* argv[])
 {
+    // A reader that goes away (a pager, "| head") must not end a crawl before it saves: writes to
+    // a closed pipe fail instead, and the output is lost, not the work.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenvale-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));

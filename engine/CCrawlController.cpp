@@ -9,10 +9,12 @@
 #include "platform/CommandIds.h"
 #include "platform/NotifyTarget.h"
 #include "platform/Prompter.h"
+#include "shell/AutoSavePeriod.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/RecordText.h"
 #include "store/URLDisplayFilter.h"
 
 #include <algorithm>
@@ -35,8 +37,7 @@ constexpr const char* LastURLIDText = "This search has reached the largest recor
 
 void CutToRecordText(std::string& text)
 {
-    if (text.size() > MaxRecordText)
-        text.resize(MaxRecordText);
+    text = CutRecordText(std::move(text));
 }
 
 } // namespace
@@ -116,7 +117,7 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     if (!search)
         return std::nullopt;
     std::string address = StripFragment(url);
-    if (address.size() > MaxRecordText)
+    if (!FitsRecordText(address))
         return std::nullopt;
     if (parent && parent->DepthLevel >= search->MaxDepthLevel)
         return std::nullopt;
@@ -237,11 +238,8 @@ void CCrawlController::OnCrawlStarted()
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
     m_host.StartTimer(CrawlTimer::Animation, std::chrono::milliseconds(400));
     m_host.StartAnimation();
-    if (m_settings.Get(Settings::AutoSaveEnabled) != 0) {
-        // 0 minutes or less would save continuously: save every minute instead.
-        const int minutes = std::max(1, m_settings.Get(Settings::AutoSaveMin));
-        m_host.StartTimer(CrawlTimer::AutoSave, std::chrono::minutes(minutes));
-    }
+    if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
+        m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
     m_host.ShowIdleMessage();
 }
 

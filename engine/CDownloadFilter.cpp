@@ -1,28 +1,37 @@
 #include "engine/CDownloadFilter.h"
 
+#include "engine/TextSearch.h"
 #include "engine/URLText.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
 
-bool Contains(const std::string& text, const std::string& part)
+constexpr auto npos = std::string::npos;
+
+char LowerChar(char c)
 {
-    return text.find(part) != std::string::npos;
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-// Empty entries stay in the lists but never match: they would occur in every link.
-const std::string* FirstEntryIn(const std::vector<std::string>& entries, const std::string& link)
+// The position of the first "mailto:" in the link, ignoring letter case.
+std::size_t FindMailto(const std::string& link)
 {
-    for (const std::string& entry : entries) {
-        if (!entry.empty() && Contains(link, entry))
-            return &entry;
+    static constexpr std::string_view mailto = "mailto";
+    for (std::size_t colon = link.find(':'); colon != npos; colon = link.find(':', colon + 1)) {
+        if (colon < mailto.size())
+            continue;
+        const std::size_t start = colon - mailto.size();
+        bool equal = true;
+        for (std::size_t i = 0; i < mailto.size() && equal; ++i)
+            equal = LowerChar(link[start + i]) == mailto[i];
+        if (equal)
+            return start;
     }
-    return nullptr;
-}
-
-LinkVerdict Verdict(bool accepted, LinkRule rule, std::string detail = {})
-{
-    return {accepted, rule, std::move(detail)};
+    return npos;
 }
 
 } // namespace
@@ -51,6 +60,12 @@ std::string LinkVerdict::Reason() const
     return outcome + "no rule rejected it";
 }
 
+struct CDownloadFilter::Matches {
+    bool include = false;
+    int32_t exclude = -1;        // the first exclude entry found, by list position
+    std::vector<bool> skipSlots; // left empty while no host text or piece of a skip rule is found
+};
+
 void CDownloadFilter::Configure(const std::string& includeText, const std::string& skipText,
                                 const std::string& excludeText)
 {
@@ -58,47 +73,101 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
     SplitDelimited(m_arrSkip, LowerCase(skipText), ';');
     SplitDelimited(m_arrExclude, LowerCase(excludeText), '\n');
 
+    std::vector<std::string> needleTexts; // only the automaton needs them
+    m_needles.clear();
+    m_skipSlotNeedles.clear();
+    std::unordered_map<std::string, int32_t> ids;
+    ids.reserve(m_arrInclude.size() + m_arrExclude.size());
+    // Empty texts get no needle: as entries they never match, as pieces they are always present.
+    const auto needleFor = [&](const std::string& text) {
+        if (text.empty())
+            return int32_t(-1);
+        const auto [found, added] = ids.try_emplace(text, int32_t(needleTexts.size()));
+        if (added) {
+            needleTexts.push_back(text);
+            m_needles.emplace_back();
+        }
+        return found->second;
+    };
+    const auto skipNeedleFor = [&](const std::string& text) {
+        const int32_t id = needleFor(text);
+        if (id >= 0 && m_needles[std::size_t(id)].skipSlot < 0) {
+            m_needles[std::size_t(id)].skipSlot = int32_t(m_skipSlotNeedles.size());
+            m_skipSlotNeedles.push_back(id);
+        }
+        return id;
+    };
+
+    for (const std::string& entry : m_arrInclude) {
+        if (const int32_t id = needleFor(entry); id >= 0)
+            m_needles[std::size_t(id)].include = true;
+    }
+    for (std::size_t i = 0; i < m_arrExclude.size(); ++i) {
+        if (const int32_t id = needleFor(m_arrExclude[i]); id >= 0 && m_needles[std::size_t(id)].exclude < 0)
+            m_needles[std::size_t(id)].exclude = int32_t(i);
+    }
+
     m_skipRules.clear();
     std::vector<std::string> parts;
     std::vector<std::string> patterns;
+    std::vector<std::string> pieces;
     for (const std::string& rule : m_arrSkip) {
         // A rule without a host text and patterns never applies.
         if (SplitDelimited(parts, rule, ':') < 2 || parts[0].empty())
             continue;
-        SkipRule parsed{parts[0], {}};
+        SkipRule parsed{parts[0], skipNeedleFor(parts[0]), {}};
         SplitDelimited(patterns, parts[1], ',');
         for (const std::string& pattern : patterns) {
             SkipPattern split;
-            split.starred = Contains(pattern, "*");
+            split.starred = pattern.find('*') != npos;
             if (split.starred)
-                SplitDelimited(split.pieces, pattern, '*');
+                SplitDelimited(pieces, pattern, '*');
             else
-                split.pieces.push_back(pattern);
+                pieces.assign(1, pattern);
+            for (const std::string& piece : pieces)
+                split.pieces.push_back(skipNeedleFor(piece));
             parsed.patterns.push_back(std::move(split));
         }
         m_skipRules.push_back(std::move(parsed));
     }
+
+    m_automaton.Build(needleTexts);
 }
 
-const CDownloadFilter::SkipRule* CDownloadFilter::RejectingSkipRule(const std::string& link) const
+void CDownloadFilter::FindMatches(const std::string& link, Matches& matches) const
 {
+    m_automaton.ForEachMatch(link, [&](int32_t id) {
+        const Needle& needle = m_needles[std::size_t(id)];
+        matches.include = matches.include || needle.include;
+        if (needle.exclude >= 0 && (matches.exclude < 0 || needle.exclude < matches.exclude))
+            matches.exclude = needle.exclude;
+        if (needle.skipSlot >= 0) {
+            if (matches.skipSlots.empty())
+                matches.skipSlots.assign(m_skipSlotNeedles.size(), false);
+            matches.skipSlots[std::size_t(needle.skipSlot)] = true;
+        }
+    });
+}
+
+const CDownloadFilter::SkipRule* CDownloadFilter::RejectingSkipRule(const Matches& matches) const
+{
+    // No host text occurs: no rule applies.
+    if (matches.skipSlots.empty())
+        return nullptr;
+    const auto occurs = [&](int32_t needle) {
+        return needle < 0 || matches.skipSlots[std::size_t(m_needles[std::size_t(needle)].skipSlot)];
+    };
     // One flag for all rules: a starred pattern that matched in an earlier rule still counts.
     bool matched = false;
     for (const SkipRule& rule : m_skipRules) {
-        if (!Contains(link, rule.host))
+        if (!occurs(rule.hostNeedle))
             continue;
         bool plainMatch = false;
         for (const SkipPattern& pattern : rule.patterns) {
             if (pattern.starred) {
                 // Every piece must occur, anywhere and in any order; empty pieces count as present.
-                matched = true;
-                for (const std::string& piece : pattern.pieces) {
-                    if (!Contains(link, piece)) {
-                        matched = false;
-                        break;
-                    }
-                }
-            } else if (!pattern.pieces[0].empty() && Contains(link, pattern.pieces[0])) {
+                matched = std::all_of(pattern.pieces.begin(), pattern.pieces.end(), occurs);
+            } else if (pattern.pieces[0] >= 0 && occurs(pattern.pieces[0])) {
                 matched = true;
                 plainMatch = true;
                 break;
@@ -112,32 +181,40 @@ const CDownloadFilter::SkipRule* CDownloadFilter::RejectingSkipRule(const std::s
 
 LinkVerdict CDownloadFilter::Explain(const std::string& link) const
 {
-    const std::string u = LowerCase(link);
+    const Decision decision = Decide(link);
+    return {decision.accepted, decision.rule, std::string(decision.detail)};
+}
 
-    const std::size_t colon = u.find(':');
-    if (colon == std::string::npos)
-        return Verdict(false, LinkRule::NoColon);
-    if (u.find('.', colon + 1) == std::string::npos)
-        return Verdict(false, LinkRule::NoDotAfterColon);
+CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
+{
+    // The characters of the first steps have no case: the link is searched as it stands.
+    const std::size_t colon = link.find(':');
+    if (colon == npos)
+        return {false, LinkRule::NoColon, {}};
+    if (link.find('.', colon + 1) == npos)
+        return {false, LinkRule::NoDotAfterColon, {}};
 
-    const std::size_t forbidden = u.find_first_of(",;\"'");
-    if (forbidden != std::string::npos)
-        return Verdict(false, LinkRule::ForbiddenChar, std::string(1, u[forbidden]));
+    const std::size_t forbidden = FindFirstOf(link, ",;\"'");
+    if (forbidden != npos)
+        return {false, LinkRule::ForbiddenChar, std::string_view(link).substr(forbidden, 1)};
 
-    const std::size_t mailto = u.find("mailto:");
-    if (mailto != std::string::npos) {
-        const bool valid = IsEmailAddress(u.substr(mailto + 7));
-        return Verdict(valid, LinkRule::MailtoAddress);
+    const std::size_t mailto = FindMailto(link);
+    if (mailto != npos) {
+        const bool valid = IsEmailAddress(LowerCase(link.substr(mailto + 7)));
+        return {valid, LinkRule::MailtoAddress, {}};
     }
 
-    if (!m_arrInclude.empty() && !FirstEntryIn(m_arrInclude, u))
-        return Verdict(false, LinkRule::NoIncludeEntry);
+    Matches matches;
+    FindMatches(link, matches);
 
-    if (const SkipRule* rule = RejectingSkipRule(u))
-        return Verdict(false, LinkRule::SkipRule, rule->host);
+    if (!m_arrInclude.empty() && !matches.include)
+        return {false, LinkRule::NoIncludeEntry, {}};
 
-    if (const std::string* entry = FirstEntryIn(m_arrExclude, u))
-        return Verdict(false, LinkRule::ExcludeEntry, *entry);
+    if (const SkipRule* rule = RejectingSkipRule(matches))
+        return {false, LinkRule::SkipRule, rule->host};
 
-    return Verdict(true, LinkRule::NoRuleRejected);
+    if (matches.exclude >= 0)
+        return {false, LinkRule::ExcludeEntry, m_arrExclude[std::size_t(matches.exclude)]};
+
+    return {true, LinkRule::NoRuleRejected, {}};
 }

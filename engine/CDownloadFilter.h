@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/SubstringAutomaton.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The rule of the download filter that decided about a link.
@@ -26,31 +29,55 @@ struct LinkVerdict {
 
 // The download filter: which links found on a page may be followed. It holds the include list,
 // the search-service skip rules and the exclude list, each lower-cased and split as configured.
-// Every test is a substring test on the lower-cased link.
+// Every test is a substring test on the lower-cased link. All entries, host texts and pattern
+// pieces are searched for in one pass over the link, so a link costs the same with ten entries
+// or 200,000.
 class CDownloadFilter
 {
 public:
     // The texts are lower-cased here; include and exclude split at line feeds, skip rules at ';'.
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText);
 
-    bool AcceptLink(const std::string& link) const { return Explain(link).accepted; }
+    bool AcceptLink(const std::string& link) const { return Decide(link).accepted; }
     LinkVerdict Explain(const std::string& link) const;
 
 private:
+    // Texts searched for are numbered once each, however many lists name them.
+    struct Needle {
+        bool include = false;  // a non-empty include entry
+        int32_t exclude = -1;  // the first exclude entry it is, by list position
+        int32_t skipSlot = -1; // its slot among the host texts and pieces of the skip rules
+    };
     struct SkipPattern {
-        std::vector<std::string> pieces; // one piece for a plain pattern; the parts around '*' otherwise
-        bool starred = false;
+        std::vector<int32_t> pieces; // needles; -1 for an empty piece, which is always present
+        bool starred = false;        // a plain pattern has one piece, and an empty one never matches
     };
     struct SkipRule {
         std::string host;
+        int32_t hostNeedle = -1;
         std::vector<SkipPattern> patterns;
     };
+    // What one pass over a link found.
+    struct Matches;
+    // A verdict whose detail points into the link or the lists: the crawl's test copies nothing.
+    struct Decision {
+        bool accepted = false;
+        LinkRule rule = LinkRule::NoRuleRejected;
+        std::string_view detail;
+    };
 
-    // The rule that rejects the lower-cased link, or nullptr when none does.
-    const SkipRule* RejectingSkipRule(const std::string& link) const;
+    Decision Decide(const std::string& link) const;
+
+    void FindMatches(const std::string& link, Matches& matches) const;
+    // The rule that rejects the link, or nullptr when none does.
+    const SkipRule* RejectingSkipRule(const Matches& matches) const;
 
     std::vector<std::string> m_arrInclude;
     std::vector<std::string> m_arrSkip;
     std::vector<std::string> m_arrExclude;
     std::vector<SkipRule> m_skipRules; // m_arrSkip split once, so no link pays for the splitting
+
+    std::vector<Needle> m_needles;
+    std::vector<int32_t> m_skipSlotNeedles; // the needle of each skip slot
+    SubstringAutomaton m_automaton;
 };

@@ -1,6 +1,12 @@
 #include "engine/CPageParser.h"
 
+#include "engine/TextSearch.h"
 #include "engine/URLText.h"
+
+#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -12,10 +18,86 @@ char LowerChar(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool EndsWithCloseTagStart(const std::string& text)
+// The characters that change the state of the normalisation or are white space it rewrites.
+constexpr std::array<bool, 256> SpecialChars = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'\0', '<', '>', '"', '\'', '\r', '\n', '\t', ' '})
+        special[c] = true;
+    return special;
+}();
+
+bool IsSpecial(char c)
 {
-    const std::size_t n = text.size();
-    return n >= 2 && text[n - 2] == '<' && text[n - 1] == '/';
+    return SpecialChars[static_cast<unsigned char>(c)];
+}
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// A space that the normalisation keeps as it stands: not the first character, and not after a
+// space or after the '/' that may end "</". A '>' after it takes it back.
+bool PlainSpace(char c, const char* out, const char* begin)
+{
+    return c == ' ' && out != begin && out[-1] != ' ' && out[-1] != '/';
+}
+
+#if defined(__SSE2__)
+// Copies, 16 at a time, the characters the loop below would copy one by one (ordinary characters
+// and spaces PlainSpace keeps), lower-cased when asked, up to the first one it must look at, and
+// returns how many it copied.
+std::size_t CopyPlainBlocks(const char* p, const char* end, char* o, const char* begin, bool lower)
+{
+    const char* const start = p;
+    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    // The output is never longer than the input read so far, so a whole block fits where it goes;
+    // what follows the first character to look at is written again later.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i other =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(eq(v, '\0'), eq(v, '<')), _mm_or_si128(eq(v, '>'), eq(v, '"'))),
+                         _mm_or_si128(_mm_or_si128(eq(v, '\''), eq(v, '\r')), _mm_or_si128(eq(v, '\n'), eq(v, '\t'))));
+        const unsigned spaces = unsigned(_mm_movemask_epi8(eq(v, ' ')));
+        const unsigned slashes = unsigned(_mm_movemask_epi8(eq(v, '/')));
+        // A space is kept as it stands unless the character before it is a space or a '/'.
+        char* const to = o + (p - start);
+        const unsigned first = (to == begin || to[-1] == ' ' || to[-1] == '/') ? 1u : 0u;
+        const unsigned stop = unsigned(_mm_movemask_epi8(other)) | (spaces & (((spaces | slashes) << 1) | first));
+        __m128i out = v;
+        if (lower) {
+            // 'A'..'Z' moved to the bottom of the signed range; 0x20 set in those.
+            const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(0x80 - 'A')));
+            const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(0x80 + 26)));
+            out = _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+        if (stop != 0) {
+            p += __builtin_ctz(stop);
+            break;
+        }
+        p += 16;
+    }
+    return std::size_t(p - start);
+}
+#else
+std::size_t CopyPlainBlocks(const char*, const char*, char*, const char*, bool)
+{
+    return 0;
+}
+#endif
+
+// Removes leading and trailing white space without giving up the string's buffer.
+void TrimInPlace(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsTrimSpace(text[end - 1]))
+        --end;
+    std::size_t first = 0;
+    while (first < end && IsTrimSpace(text[first]))
+        ++first;
+    text.resize(end);
+    text.erase(0, first);
 }
 
 void SkipSpace(std::string_view& text)
@@ -24,26 +106,56 @@ void SkipSpace(std::string_view& text)
         text.remove_prefix(1);
 }
 
+// Finds a text that starts with '<' in the normalised page by looking only where the page has a
+// '<' (Normalise records these positions), not at every byte. Each search goes on from where the
+// last one stopped, so the positions searched from must never go back.
+class TagFinder
+{
+public:
+    TagFinder(std::string_view text, const std::vector<std::size_t>& starts, std::string_view what)
+        : m_text(text), m_starts(starts), m_what(what)
+    {
+    }
+
+    std::size_t operator()(std::size_t from)
+    {
+        while (m_index < m_starts.size() && m_starts[m_index] < from)
+            ++m_index;
+        for (; m_index < m_starts.size(); ++m_index) {
+            if (m_text.substr(m_starts[m_index]).starts_with(m_what))
+                return m_starts[m_index];
+        }
+        return npos;
+    }
+
+private:
+    std::string_view m_text;
+    const std::vector<std::size_t>& m_starts;
+    std::string_view m_what;
+    std::size_t m_index = 0;
+};
+
 // Calls take(element) for every element that runs from an `open` through the next `close`, with no
 // `next` (the start of another element) before that `close`; the scan goes on from that `next`.
-// The position of `close` is searched for again only once the scan has passed it, so a page with
-// one "</a>" after 100,000 "<a " is searched once, not 100,000 times.
-template <typename Take>
-void ForEachElement(const std::string& text, std::string_view open, std::string_view next, std::string_view close,
-                    Take take)
+// Each finder gives the first position of its text at or after the one asked for. The position of
+// `close` is searched for again only once the scan has passed it, so a page with one "</a>" after
+// 100,000 "<a " is searched once, not 100,000 times.
+template <typename FindOpen, typename FindNext, typename FindClose, typename Take>
+void ForEachElement(std::string_view text, FindOpen findOpen, FindNext findNext, FindClose findClose,
+                    std::size_t closeSize, Take take)
 {
     std::size_t end = npos;
     bool endKnown = false;
-    for (std::size_t b = text.find(open); b != npos;) {
+    for (std::size_t b = findOpen(0); b != npos;) {
         if (!endKnown || (end != npos && end < b)) {
-            end = text.find(close, b);
+            end = findClose(b);
             endKnown = true;
         }
-        const std::size_t e = text.find(next, b + 1);
+        const std::size_t e = findNext(b + 1);
         if (end == npos)
             return;
         if (e == npos || end < e)
-            take(std::string_view(text.data() + b, end + close.size() - b));
+            take(text.substr(b, end + closeSize - b));
         b = e;
     }
 }
@@ -59,9 +171,8 @@ void CPageParser::Configure(const std::string& includeText, const std::string& s
 
 int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL)
 {
-    // The page is a C string to the parser: a zero byte ends it.
-    page = page.substr(0, page.find('\0'));
     m_pResult = &result;
+    // The page is a C string to the parser: a zero byte ends it.
     Normalise(page);
 
     const int32_t mask = m_configuration.ExtractionMask;
@@ -79,22 +190,52 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
         ExtractMeta();
     }
     m_pResult = nullptr;
+    // A page of nothing but '<' needs eight bytes a byte for its tag positions: do not keep that
+    // much until the next page.
+    constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 20; // 8 MB
+    if (m_tagStarts.capacity() > MaxKeptTagStarts)
+        std::vector<std::size_t>().swap(m_tagStarts);
     return 0;
 }
 
-// Lower-cases the tags and normalises white space in one pass. Neither step adds or removes the
-// characters the other one looks at ('<', '>', quotes; white space), so doing both per character
-// gives the same text as doing them one after the other. The white-space result equals repeating
-// "\r"/"\n"/"\t" -> " ", "  " -> " ", " >" -> ">" and "</ " -> "</" until none applies: every run
-// of white space becomes one space, which is dropped before a '>' and right after "</".
+// Lower-cases the tags and normalises white space in one pass, which also ends the page at its
+// first zero byte. Neither step adds or removes the characters the other one looks at ('<', '>',
+// quotes; white space), so doing both per character gives the same text as doing them one after
+// the other. The white-space result equals repeating "\r"/"\n"/"\t" -> " ", "  " -> " ",
+// " >" -> ">" and "</ " -> "</" until none applies: every run of white space becomes one space,
+// which is dropped before a '>' and right after "</".
 void CPageParser::Normalise(std::string_view page)
 {
+    // Written through a pointer into a buffer of the page's size: the text only ever shrinks, and
+    // a character once written is only ever taken back when it is a space.
     std::string& out = m_strPage;
-    out.clear();
-    out.reserve(page.size());
+    out.resize(page.size());
+    m_tagStarts.clear();
+    char* const begin = out.data();
+    char* o = begin;
     bool inTag = false;
     bool inQuotes = false;
-    for (char c : page) {
+    bool lower = false; // in a tag and outside quotes
+    for (const char *p = page.data(), *end = p + page.size();; ++p) {
+        // Runs of ordinary characters and single spaces are copied as they stand, or lower-cased
+        // inside a tag; everything else, and a space after a space or a '/', takes the long way.
+        if (p != end && !IsSpecial(*p)) {
+            const std::size_t run = CopyPlainBlocks(p, end, o, begin, lower);
+            p += run;
+            o += run;
+        }
+        if (lower) {
+            for (; p != end && (!IsSpecial(*p) || PlainSpace(*p, o, begin)); ++p)
+                *o++ = LowerChar(*p);
+        } else {
+            for (; p != end && (!IsSpecial(*p) || PlainSpace(*p, o, begin)); ++p)
+                *o++ = *p;
+        }
+        if (p == end)
+            break;
+        char c = *p;
+        if (c == '\0')
+            break;
         if (!inTag) {
             if (c == '<') {
                 inTag = true;
@@ -106,60 +247,78 @@ void CPageParser::Normalise(std::string_view page)
             inQuotes = false;
         } else if (c == '"' || c == '\'') {
             inQuotes = !inQuotes; // one flag for both kinds of quote
-        } else if (!inQuotes) {
-            c = LowerChar(c);
         }
+        lower = inTag && !inQuotes;
 
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-        if (c == ' ') {
-            if ((!out.empty() && out.back() == ' ') || EndsWithCloseTagStart(out))
+        if (IsWhite(c)) {
+            // The rest of a run of white space is dropped whatever its first character did, and
+            // changes no flag: skip it at once.
+            while (p + 1 != end && IsWhite(p[1]))
+                ++p;
+            if (o != begin && (o[-1] == ' ' || (o - begin >= 2 && o[-2] == '<' && o[-1] == '/')))
                 continue;
-        } else if (c == '>' && !out.empty() && out.back() == ' ') {
-            out.pop_back();
+            c = ' ';
+        } else if (c == '>' && o != begin && o[-1] == ' ') {
+            --o;
+        } else if (c == '<') {
+            m_tagStarts.push_back(std::size_t(o - begin));
         }
-        out.push_back(c);
+        *o++ = c;
     }
+    out.resize(std::size_t(o - begin));
 }
 
 void CPageParser::ExtractLinks(const std::string& baseURL)
 {
     // Any tag whose name begins with "a" (abbr, address) counts as the next anchor.
-    ForEachElement(m_strPage, "<a ", "<a", "</a>", [&](std::string_view anchor) {
-        if (std::optional<CPageLink> link = ExtractLink(anchor, baseURL))
-            m_pResult->Links.push_back(std::move(*link));
-    });
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<a "), TagFinder(m_strPage, m_tagStarts, "<a"),
+                   TagFinder(m_strPage, m_tagStarts, "</a>"), 4, [&](std::string_view anchor) {
+                       if (std::optional<CPageLink> link = ExtractLink(anchor, baseURL))
+                           m_pResult->Links.push_back(std::move(*link));
+                   });
 }
 
-std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const std::string& baseURL) const
+std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const std::string& baseURL)
 {
-    std::optional<std::string> href = GetAttribute(anchor, "href");
+    const std::optional<std::string_view> href = FindAttribute(anchor, "href");
     if (!href)
         return std::nullopt;
-    std::string address = std::move(*href);
+    // The working strings keep their buffers from link to link; only the link itself is new.
+    std::string& address = m_address;
+    address.assign(*href);
     DecodeEscapes(address);
     // Pull the target out of javascript:open('http://...') or a redirector's ...?u=http://...
     const std::size_t http = address.rfind("http");
     if (http != npos && http > 0) {
         address.erase(0, http);
-        const std::size_t tail = address.find_first_of(" \"'");
+        const std::size_t tail = FindFirstOf(address, " \"'");
         if (tail != npos)
             address.erase(tail);
     }
-    address = Trim(std::move(address));
+    TrimInPlace(address);
     if (address.empty())
         return std::nullopt;
-    address = ResolveURL(address, baseURL);
-    if (!AcceptLink(address))
+    std::string url = ResolveURL(address, baseURL);
+    if (!AcceptLink(url))
         return std::nullopt;
 
-    std::string text(anchor);
+    std::string& text = m_text;
+    text.assign(anchor);
     StripTags(text);
     DecodeEscapes(text);
-    return CPageLink{Trim(std::move(text)), std::move(address)};
+    TrimInPlace(text);
+    return CPageLink{text, std::move(url)};
 }
 
 std::optional<std::string> CPageParser::GetAttribute(std::string_view tag, std::string_view name)
+{
+    const std::optional<std::string_view> value = FindAttribute(tag, name);
+    if (!value)
+        return std::nullopt;
+    return std::string(*value);
+}
+
+std::optional<std::string_view> CPageParser::FindAttribute(std::string_view tag, std::string_view name)
 {
     const std::size_t close = tag.find('>');
     if (close != npos)
@@ -181,18 +340,19 @@ std::optional<std::string> CPageParser::GetAttribute(std::string_view tag, std::
         delimiters = rest.substr(0, 1);
         rest.remove_prefix(1);
     }
-    const std::size_t end = rest.find_first_of(delimiters);
+    const std::size_t end = FindFirstOf(rest, delimiters);
     if (end == npos)
         return std::nullopt;
-    return std::string(rest.substr(0, end));
+    return rest.substr(0, end);
 }
 
 void CPageParser::ExtractTitle()
 {
-    const std::size_t t = m_strPage.find("<title>");
+    TagFinder findTitle(m_strPage, m_tagStarts, "<title>");
+    const std::size_t t = findTitle(0);
     if (t == npos)
         return;
-    const std::size_t e = m_strPage.find("</title>", t);
+    const std::size_t e = TagFinder(m_strPage, m_tagStarts, "</title>")(t);
     if (e == npos)
         return;
     std::string title = m_strPage.substr(t, e + 8 - t);
@@ -209,19 +369,21 @@ void CPageParser::ExtractMeta()
     const auto take = [](std::string_view tag, const char* wanted, std::string& field, std::string& out) {
         if (!field.empty())
             return;
-        const std::optional<std::string> name = GetAttribute(tag, "name");
+        const std::optional<std::string_view> name = FindAttribute(tag, "name");
         if (!name || *name != wanted)
             return;
-        std::optional<std::string> content = GetAttribute(tag, "content");
+        const std::optional<std::string_view> content = FindAttribute(tag, "content");
         if (!content)
             return;
-        field = std::move(*content);
+        field = *content;
         DecodeEscapes(field);
         out = field;
     };
 
-    ForEachElement(m_strPage, "<meta ", "<meta", ">", [&](std::string_view tag) {
-        take(tag, "keywords", keywords, m_pResult->Keywords);
-        take(tag, "description", description, m_pResult->Description);
-    });
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
+                   findClose, 1, [&](std::string_view tag) {
+                       take(tag, "keywords", keywords, m_pResult->Keywords);
+                       take(tag, "description", description, m_pResult->Description);
+                   });
 }

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Turns one downloaded page into its links, title, meta keywords and meta description. It works on
 // the raw text with substring searches after lower-casing the tags and normalising white space,
 // and it holds the download filter that every resolved link must pass. Every step is linear in the
-// page size: positions found once are reused instead of searched for again.
+// page size: positions found once are reused instead of searched for again, and one pass copies
+// and normalises the page.
 class CPageParser
 {
 public:
@@ -48,11 +50,15 @@ public:
 private:
     void Normalise(std::string_view page);
     void ExtractLinks(const std::string& baseURL);
-    std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL) const;
+    std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL);
+    static std::optional<std::string_view> FindAttribute(std::string_view tag, std::string_view name);
     void ExtractTitle();
     void ExtractMeta();
 
-    std::string m_strPage; // working copy of the last page
+    std::string m_strPage;                // working copy of the last page
+    std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
+    std::string m_address;                // the link being extracted, reused from link to link
+    std::string m_text;                   // its visible text, likewise
     CDownloadFilter m_filter;
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;

@@ -43,7 +43,7 @@ CommandState HeadlessCrawlHost::Query(int commandId) const
 
 void HeadlessCrawlHost::StartTimer(int timerId, std::chrono::milliseconds interval)
 {
-    m_timers.insert(timerId);
+    m_timers[timerId] = interval;
     m_loop.StartTimer(timerId, interval);
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 
 class CBrenvaleDoc;
@@ -48,6 +47,12 @@ public:
     void SetElapsedObserver(std::function<void(int64_t seconds)> observer) { m_elapsedObserver = std::move(observer); }
 
     bool IsTimerRunning(int timerId) const { return m_timers.contains(timerId); }
+    // The period a running timer was started with; zero when it does not run.
+    std::chrono::milliseconds TimerInterval(int timerId) const
+    {
+        const auto found = m_timers.find(timerId);
+        return found == m_timers.end() ? std::chrono::milliseconds(0) : found->second;
+    }
     int MessageCount(int message) const;
     // The state message the status bar would show in place of its idle message.
     const std::string& StateMessage() const { return m_stateMessage; }
@@ -73,7 +78,7 @@ private:
     CCrawlController* m_controller = nullptr;
     SaveAllTarget m_saveAll{*this};
     CommandRoute m_route;
-    std::set<int> m_timers;
+    std::map<int, std::chrono::milliseconds> m_timers;
     std::map<int, int> m_messageCounts;
     std::string m_stateMessage = "Ready";
     int m_saves = 0;

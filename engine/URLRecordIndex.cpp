@@ -3,8 +3,9 @@
 namespace
 {
 
-// Host prefixes come from URLs of at most this length, so longer prefixes are never asked for.
-constexpr size_t LongestHostPrefix = MaxRecordText;
+// Host prefixes come from URLs of at most 255 characters of up to four bytes each, so longer
+// prefixes are never asked for.
+constexpr size_t LongestHostPrefix = 4 * MaxRecordText;
 
 } // namespace
 

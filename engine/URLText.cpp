@@ -66,7 +66,7 @@ void DecodeEscapes(std::string& text)
         {"%40", "@"},
         {"%2E", "."},
     }};
-    if (text.find_first_of("&%") == npos)
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '&' || c == '%'; }))
         return;
     for (const auto& [what, by] : steps)
         ReplaceAll(text, what, by);

@@ -83,6 +83,11 @@ std::string ExportWriter::DefaultFileName(const CBrenvaleDoc& document, bool all
     return "BRV_" + name + "_URLs.txt";
 }
 
+std::string ExportWriter::CompletedQuestion(const std::string& path)
+{
+    return "Export is completed successfully:\n\n" + path + "\n\nDo you want to open the file?";
+}
+
 std::string ExportWriter::DefaultHeaderText(const std::vector<ExportField>& fields, const std::string& delimiter)
 {
     std::string text;

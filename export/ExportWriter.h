@@ -47,6 +47,6 @@ public:
     // Whether the file is one of the storage files in the folder, by canonical path.
     static bool IsStorageFile(const std::string& fileName, const std::string& programDirectory);
 
-    // What the desktop program says after a finished export, offering to open the file.
-    static constexpr const char* CompletedMessage = "Export is completed successfully.\nDo you want to open the file?";
+    // What the desktop program says after a finished export, naming the file it offers to open.
+    static std::string CompletedQuestion(const std::string& path);
 };

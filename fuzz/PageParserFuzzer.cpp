@@ -5,6 +5,7 @@
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
 #include "engine/URLText.h"
+#include "tests/core/LiteralDownloadFilter.h"
 #include "tests/core/LiteralPageParser.h"
 
 #include <cstdint>
@@ -54,19 +55,35 @@ void CheckURLText(const std::string& head, const std::string& page)
     }
 }
 
+struct DefaultLists {
+    std::string include;
+    std::string exclude;
+
+    DefaultLists() { AddFilterDefaults(include, exclude); }
+};
+
 struct Parsers {
+    DefaultLists lists;
     CPageParser fast;
     CDownloadFilter filter;
+    literal::DownloadFilter literalFilter{lists.include, SkipRulesText(), lists.exclude};
 
     Parsers()
     {
-        std::string include;
-        std::string exclude;
-        AddFilterDefaults(include, exclude);
-        fast.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
-        filter.Configure(include, SkipRulesText(), exclude);
+        fast.Configure(lists.include, SkipRulesText(), lists.exclude, CPageParser::CrawlMask);
+        filter.Configure(lists.include, SkipRulesText(), lists.exclude);
     }
 };
+
+// The filter decides as the literal rules do, for the same reason.
+void CheckFilter(const Parsers& parsers, const std::string& link)
+{
+    const LinkVerdict fast = parsers.filter.Explain(link);
+    const LinkVerdict expected = parsers.literalFilter.Explain(link);
+    Check(fast.accepted == expected.accepted && fast.rule == expected.rule && fast.detail == expected.detail,
+          "the filter decides as the literal rules");
+    Check(parsers.filter.AcceptLink(link) == expected.accepted, "AcceptLink agrees with Explain");
+}
 
 } // namespace
 
@@ -80,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string base = head.empty() ? "http://host.com/d/x.html" : head;
 
     CheckURLText(head, page);
+    CheckFilter(parsers, head);
 
     CPageResult fast;
     parsers.fast.Parse(page, fast, base);

@@ -79,15 +79,16 @@ bool CAdvancedSearchOptions::IsAnyDomain() const
 
 std::string CAdvancedSearchOptions::GetGoogleWebURL() const
 {
-    return FillSearchTemplate(SearchTemplates::GoogleWebAdvanced, m_hosts,
-                              {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
-                               LanguageCode(m_nLanguage), m_strResults, IsAnyDomain() ? std::string() : m_strDomain});
+    return SpacesToPlus(
+        FillSearchTemplate(SearchTemplates::GoogleWebAdvanced, m_hosts,
+                           {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
+                            LanguageCode(m_nLanguage), m_strResults, IsAnyDomain() ? std::string() : m_strDomain}));
 }
 
 std::string CAdvancedSearchOptions::GetGoogleDirectoryURL() const
 {
-    return FillSearchTemplate(SearchTemplates::GoogleDirectoryAdvanced, m_hosts,
-                              {GetCombinedWords(), m_strGoogleCategory, m_strResults});
+    return SpacesToPlus(FillSearchTemplate(SearchTemplates::GoogleDirectoryAdvanced, m_hosts,
+                                           {GetCombinedWords(), m_strGoogleCategory, m_strResults}));
 }
 
 std::string CAdvancedSearchOptions::GetYahooWebURL() const
@@ -95,14 +96,15 @@ std::string CAdvancedSearchOptions::GetYahooWebURL() const
     const std::string language = LanguageCode(m_nLanguage);
     // Any text but "any domain", even none, goes after the '.'.
     const std::string vs = IsAnyDomain() ? std::string() : '.' + m_strDomain;
-    return FillSearchTemplate(SearchTemplates::YahooWebAdvanced, m_hosts,
-                              {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
-                               language.empty() ? "0" : "1", language, m_strResults, vs, CountryCode(m_nCountry)});
+    return SpacesToPlus(
+        FillSearchTemplate(SearchTemplates::YahooWebAdvanced, m_hosts,
+                           {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
+                            language.empty() ? "0" : "1", language, m_strResults, vs, CountryCode(m_nCountry)}));
 }
 
 std::string CAdvancedSearchOptions::GetYahooDirectoryURL() const
 {
-    return FillSearchTemplate(SearchTemplates::YahooDirectoryAdvanced, m_hosts,
-                              {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
-                               YahooCategoryValue(m_nYahooCategory), m_strResults});
+    return SpacesToPlus(FillSearchTemplate(SearchTemplates::YahooDirectoryAdvanced, m_hosts,
+                                           {m_strAllWords, m_strExactPhrase, m_strAnyWords, m_strWithoutWords,
+                                            YahooCategoryValue(m_nYahooCategory), m_strResults}));
 }

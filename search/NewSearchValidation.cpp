@@ -7,7 +7,6 @@
 namespace
 {
 
-constexpr size_t MaxText = 255;
 const std::string IntegerMessage = "Please enter an integer.";
 
 bool ParseInteger(const std::string& text, int& value)
@@ -42,7 +41,7 @@ std::string ValidateNewSearch(const NewSearchBoxes& boxes, NewSearchValues& valu
     if (!ParseInteger(boxes.pages.empty() ? "0" : boxes.pages, values.pages))
         return IntegerMessage;
     for (const std::string* text : {&boxes.customURL, &boxes.searchURL, &boxes.name}) {
-        if (CharacterCount(*text) > MaxText)
+        if (!FitsRecordText(*text))
             return "Please enter no more than 255 characters.";
     }
     values.name = boxes.name;

@@ -2,8 +2,8 @@
 
 #include "shell/Settings.h"
 
-#include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 
 SearchHosts ReadSearchHosts(const SettingsStore& settings)
 {
@@ -15,13 +15,36 @@ SearchHosts DefaultSearchHosts()
     return {Settings::GoogleHost.defaultValue, Settings::YahooHost.defaultValue};
 }
 
-std::string EncodeQueryValue(const std::string& text)
+std::string QueryValue(const std::string& text)
 {
-    // User text is data: unescaped, an '&' or '#' would start another parameter or a fragment,
-    // and a space makes the URL unusable for the fetcher.
-    QByteArray encoded = QByteArray(text.data(), qsizetype(text.size())).toPercentEncoding(" /:@!$'()*,?");
-    encoded.replace(' ', '+');
-    return encoded.toStdString();
+    std::string value;
+    value.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            value += "%26";
+            break;
+        case '#':
+            value += "%23";
+            break;
+        case '+':
+            value += "%2B";
+            break;
+        case '%':
+            value += "%25";
+            break;
+        default:
+            value += c;
+            break;
+        }
+    }
+    return value;
+}
+
+std::string SpacesToPlus(std::string url)
+{
+    std::replace(url.begin(), url.end(), ' ', '+');
+    return url;
 }
 
 std::string FillSearchTemplate(const SearchTemplate& format, const SearchHosts& hosts,
@@ -34,7 +57,7 @@ std::string FillSearchTemplate(const SearchTemplate& format, const SearchHosts& 
         if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
             Q_ASSERT(value != values.end());
             if (value != values.end())
-                url += EncodeQueryValue(*value++);
+                url += QueryValue(*value++);
             ++p;
         } else {
             url += *p;

@@ -44,12 +44,16 @@ inline constexpr SearchTemplate YahooDirectoryAdvanced{61236, SearchHost::Yahoo,
 SearchHosts ReadSearchHosts(const SettingsStore& settings);
 SearchHosts DefaultSearchHosts();
 
-// A query value as it may stand in a URL: a space becomes '+', and every byte that would end the
-// value, change its meaning or is not allowed in a URL ('&', '#', '+', '%', '=', quotes, controls,
-// non-ASCII) is percent-encoded. Letters, digits and "-._~/:@!$'()*,?" stay as typed.
-std::string EncodeQueryValue(const std::string& text);
+// A typed value as it goes into a URL: as typed (spaces, quotes, non-ASCII bytes and all; the
+// fetcher escapes what may not be sent raw), except the four characters that would change what
+// the URL means: '&' and '#' would end the value, '+' would read as a space and '%' as the start
+// of an escape. They become %26, %23, %2B and %25.
+std::string QueryValue(const std::string& text);
 
 // "http://", the template's host and its path and query, with the placeholders filled in order by
-// the encoded values.
+// the values (each through QueryValue).
 std::string FillSearchTemplate(const SearchTemplate& format, const SearchHosts& hosts,
                                std::initializer_list<std::string> values);
+
+// The advanced URLs' final pass: every space becomes '+'.
+std::string SpacesToPlus(std::string url);

@@ -3,13 +3,10 @@
 #include "engine/CCrawlController.h"
 #include "engine/CrawlHost.h"
 #include "engine/DownloadFilterLists.h"
+#include "shell/AutoSavePeriod.h"
 #include "shell/ConnectionChoice.h"
 #include "shell/Settings.h"
 #include "shell/SettingsStore.h"
-
-#include <algorithm>
-#include <chrono>
-#include <climits>
 
 void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const SettingsStore& settings,
                           const ListFilePaths& lists, Prompter& prompter)
@@ -17,12 +14,8 @@ void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const S
     controller.SetPagesPerDomain(settings.Get(Settings::NumPages));
 
     host.StopTimer(CrawlTimer::AutoSave);
-    if (settings.Get(Settings::AutoSaveEnabled) != 0) {
-        // 0 or less would save continuously: once a minute at the least. Timers count in int
-        // milliseconds, which is about 24 days.
-        const int minutes = std::clamp(settings.Get(Settings::AutoSaveMin), 1, INT_MAX / 60000);
-        host.StartTimer(CrawlTimer::AutoSave, std::chrono::minutes(minutes));
-    }
+    if (settings.Get(Settings::AutoSaveEnabled) != 0)
+        host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(settings));
 
     // The same reading as at start-up, so a stored proxy without a port means no named proxy.
     CDownloadSettings download = controller.DownloadSettings();

@@ -68,6 +68,11 @@ void CBrenvaleDoc::RemoveObserver(DocumentObserver* observer)
 void CBrenvaleDoc::UpdateAllViews(DocumentObserver* sender, int hint, CUpdateHint* hintObject)
 {
     m_filter.Invalidate();
+    // The title is the active search's name: a rename, from whatever dialog, renames it too.
+    if (hint == Hint::SearchChanged && hintObject && m_pActiveSearch &&
+        std::holds_alternative<SearchPosition>(hintObject->m_position) && hintObject->Search() != m_searchList.end() &&
+        hintObject->Search()->get() == m_pActiveSearch)
+        m_title = m_pActiveSearch->Name;
     // An observer may unregister another one (or itself) while it is being told.
     const std::vector<DocumentObserver*> observers = m_observers;
     for (DocumentObserver* observer : observers) {

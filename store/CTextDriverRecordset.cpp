@@ -466,7 +466,7 @@ std::optional<std::string> CTextDriverRecordset::GetText(size_t row, size_t colu
     const Cell& cell = CellAt(row, column);
     if (cell.length == 0)
         return std::nullopt;
-    return FirstCharacters(Unescaped(Raw(cell), cell.escaped), StorageFormat::MaxColumnText);
+    return CutRecordText(Unescaped(Raw(cell), cell.escaped));
 }
 
 DriverStatus CTextDriverRecordset::GetLong(size_t row, size_t column, std::optional<int32_t>& value) const

@@ -1,5 +1,6 @@
 #include "store/RecordText.h"
 
+#include "engine/CURLItem.h"
 #include "platform/DisplayText.h"
 
 namespace
@@ -42,6 +43,16 @@ std::string FirstCharacters(std::string text, size_t maxChars)
         ++characters;
     }
     return text;
+}
+
+std::string CutRecordText(std::string text)
+{
+    return FirstCharacters(std::move(text), MaxRecordText);
+}
+
+bool FitsRecordText(const std::string& text)
+{
+    return CharacterCount(text) <= MaxRecordText;
 }
 
 std::string LineBreaksToSpaces(const std::string& text)

@@ -11,5 +11,10 @@ size_t CharacterCount(const std::string& text);
 // The text's first maxChars characters.
 std::string FirstCharacters(std::string text, size_t maxChars);
 
+// A record's or a search's text as it is kept (title, keywords, description, name, URL): its first
+// 255 characters. The crawl, the loaders, the writer and the dialogs all cut and count here.
+std::string CutRecordText(std::string text);
+bool FitsRecordText(const std::string& text);
+
 // Every CR LF pair, lone CR and lone LF becomes one space.
 std::string LineBreaksToSpaces(const std::string& text);

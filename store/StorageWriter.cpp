@@ -45,7 +45,7 @@ void AppendText(std::string& out, const std::string& text)
             clean += c;
     }
     out += '"';
-    out += FirstCharacters(LineBreaksToSpaces(clean), StorageFormat::MaxColumnText);
+    out += CutRecordText(LineBreaksToSpaces(clean));
     out += '"';
 }
 

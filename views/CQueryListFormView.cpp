@@ -174,12 +174,11 @@ void CQueryListFormView::OnRenamed(CQueryItem* search, const std::string& name)
 {
     CBrenvaleDoc& doc = m_context.document;
     const SearchPosition position = doc.FindSearch(search);
-    if (position == doc.GetSearchList().end())
+    // A search without a name could be neither seen nor picked in the tree: the old name stays,
+    // as the properties sheet requires a name too.
+    if (position == doc.GetSearchList().end() || name.empty())
         return;
     search->Name = name;
-    // The caption shows the active search's name, taken when it became active.
-    if (search == doc.GetActiveSearch())
-        doc.SetActiveSearch(search);
     CUpdateHint hint{position};
     doc.UpdateAllViews(this, Hint::SearchChanged, &hint);
     doc.SetModifiedFlag();
@@ -233,6 +232,16 @@ bool CQueryListFormView::OnUpdateCommand(CommandState& state)
 
 void CQueryListFormView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // A right click on a search selects it, as a left click does, so the menu acts on the search
+    // it was opened on. While a crawl runs the selection cannot move: a menu opened on another
+    // search would act on the crawling one, so none opens.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex clicked = m_tree->indexAt(m_tree->viewport()->mapFromGlobal(event->globalPos()));
+        if (clicked.isValid() && clicked != m_tree->selectionModel()->currentIndex())
+            SelectRow(clicked.row());
+        if (clicked.isValid() && clicked != m_tree->selectionModel()->currentIndex())
+            return;
+    }
     const QPoint at = ViewCommands::TreeMenuPoint(event, m_tree);
     ViewCommands::ShowMenu(this, m_context.actions,
                            {Command::Start, Command::Pause, Command::Stop, 0, Command::Clear, Command::DeleteSearch, 0,

@@ -2,6 +2,7 @@
 
 #include "platform/DisplayText.h"
 #include "platform/Prompter.h"
+#include "shell/ui/LinkTarget.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -37,7 +38,11 @@ bool OpenLink(const std::string& url, Prompter& prompter)
                      PromptIcon::Warning);
         return false;
     }
-    return QDesktopServices::openUrl(Parsed(url));
+    if (QDesktopServices::openUrl(Parsed(url)))
+        return true;
+    // The desktop tells why only on the terminal, if anywhere: say it here, as a hyperlink does.
+    ShowOpenError(LinkOpenResult::Failed, prompter);
+    return false;
 }
 
 bool CopyLink(const std::string& url, Prompter& prompter)

@@ -6,7 +6,8 @@
 class Prompter;
 
 // Hands a record's URL to the desktop's browser or mail program. Only http, https and mailto
-// addresses go out; anything else, which a page may have planted, gets a message instead.
+// addresses go out; anything else, which a page may have planted, gets a message instead, and so
+// does a browser that cannot be started.
 bool OpenLink(const std::string& url, Prompter& prompter);
 // Whether OpenLink would hand the URL on.
 bool IsOpenableLink(const std::string& url);

@@ -23,7 +23,13 @@ void CExportWizardSheet::SetFileName(const std::string& fileName)
 int CExportWizardSheet::Run()
 {
     restart();
-    return exec();
+    // Shown again after a finished export, the wizard would come back smaller than it first
+    // opened: it keeps the size it had, its first or the user's.
+    if (m_keptSize.isValid())
+        resize(m_keptSize);
+    const int result = exec();
+    m_keptSize = size();
+    return result;
 }
 
 ExportChoices CExportWizardSheet::Choices(bool allSearches) const

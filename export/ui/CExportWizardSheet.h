@@ -32,4 +32,5 @@ public:
 private:
     CExportPropPage* m_fieldsPage;
     CExportPropPage2* m_filePage;
+    QSize m_keptSize;
 };

@@ -1,5 +1,6 @@
 #include "shell/ui/CSetGenPropPage.h"
 
+#include "shell/AutoSavePeriod.h"
 #include "shell/Settings.h"
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/Named.h"
@@ -36,7 +37,8 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_threads(Named(new NumberSpinEdit(1, 50, 1, this), "threadsEdit")),
       m_pages(Named(new NumberSpinEdit(1, 200, 1, this), "pagesPerDomainEdit")),
       m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
-      m_minutes(Named(new NumberSpinEdit(1, 60, 1, this), "autoSaveMinutesEdit"))
+      m_minutes(Named(new NumberSpinEdit(AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, 1, this),
+                      "autoSaveMinutesEdit"))
 {
     setObjectName(QStringLiteral("generalPage"));
     m_autoSave->setObjectName(QStringLiteral("autoSaveCheck"));
@@ -61,7 +63,7 @@ void CSetGenPropPage::Load()
 {
     m_nThreads = m_settings.Get(Settings::NumThreads);
     m_nPages = m_settings.Get(Settings::NumPagesOnPage);
-    m_minutes->SetValue(m_settings.Get(Settings::AutoSaveMin));
+    m_minutes->SetValue(AutoSavePeriod::Minutes(m_settings));
     m_autoSave->setChecked(m_settings.Get(Settings::AutoSaveEnabled) != 0);
     m_threads->SetValue(m_nThreads);
     m_pages->SetValue(m_nPages);
@@ -76,14 +78,20 @@ void CSetGenPropPage::OnAutoSaveClicked()
 bool CSetGenPropPage::Validate()
 {
     DataExchange data(m_prompter);
-    return data.IntInRange(m_threads, 1, 50, m_nThreads) && data.IntInRange(m_pages, 1, 200, m_nPages);
+    if (!data.IntInRange(m_threads, 1, 50, m_nThreads) || !data.IntInRange(m_pages, 1, 200, m_nPages))
+        return false;
+    // The minutes count only while autosave is on; off, the box is stored as typed and clamped
+    // when read.
+    int minutes = 0;
+    return !m_autoSave->isChecked() ||
+           data.IntInRange(m_minutes, AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, minutes);
 }
 
 bool CSetGenPropPage::Save()
 {
     m_settings.Set(Settings::NumThreads, m_nThreads);
     m_settings.Set(Settings::NumPagesOnPage, m_nPages);
-    // Stored even while autosave is off, and not range-checked: an empty box stores 0.
+    // Stored even while autosave is off; then unchecked, so an empty box stores 0.
     m_settings.Set(Settings::AutoSaveMin, MinutesOf(m_minutes->text()));
     m_settings.Set(Settings::AutoSaveEnabled, m_autoSave->isChecked() ? 1 : 0);
     return true;

@@ -1,7 +1,10 @@
 #include "shell/ui/CShapedDialog.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 #include <vector>
 
@@ -14,15 +17,39 @@ bool CShapedDialog::SetPicture(const QImage& picture, const QImage& shapeSource,
     m_picture = picture;
     if (m_picture.isNull())
         return true;
-    // The picture decides the size; the window keeps its centre.
-    const QPoint centre = geometry().center();
-    const QSize size = (QSizeF(m_picture.size()) / m_picture.devicePixelRatio()).toSize();
-    setFixedSize(size);
-    move(centre - QPoint(size.width() / 2, size.height() / 2));
+    // The picture decides the size; where it shows is decided each time it is shown.
+    setFixedSize((QSizeF(m_picture.size()) / m_picture.devicePixelRatio()).toSize());
     const QRegion shape = CreateRegionFromBitmap(shapeSource, transparentColour, true);
     if (!shape.isEmpty())
         setMask(shape);
     return true;
+}
+
+void CShapedDialog::showEvent(QShowEvent* event)
+{
+    // Centred over the window it belongs to, or on the screen without one, whatever its last
+    // position was: a picture window has no frame to find it by once it is off-screen.
+    if (!event->spontaneous()) {
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        QRect area = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+        if (area.isEmpty() && screen)
+            area = screen->availableGeometry();
+        if (!area.isEmpty()) {
+            QRect placed(QPoint(), size());
+            placed.moveCenter(area.center());
+            // Keep it on the screen when the owner lies partly off it.
+            if (screen) {
+                const QRect visible = screen->availableGeometry();
+                placed.moveLeft(
+                    qBound(visible.left(), placed.left(), qMax(visible.left(), visible.right() - placed.width() + 1)));
+                placed.moveTop(
+                    qBound(visible.top(), placed.top(), qMax(visible.top(), visible.bottom() - placed.height() + 1)));
+            }
+            move(placed.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 QRegion CShapedDialog::CreateRegionFromBitmap(const QImage& bitmap, QRgb colour, bool cutOut)

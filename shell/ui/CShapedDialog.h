@@ -24,6 +24,7 @@ public:
     static QRegion CreateRegionFromBitmap(const QImage& bitmap, QRgb colour, bool cutOut);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "shell/ui/DataExchange.h"
 
 #include "platform/Prompter.h"
+#include "store/RecordText.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -75,7 +76,7 @@ bool DataExchange::IntInRange(QWidget* box, int minimum, int maximum, int& value
 
 bool DataExchange::MaxChars(QWidget* box, const std::string& text, std::size_t limit)
 {
-    if (text.size() <= limit)
+    if (CharacterCount(text) <= limit)
         return true;
     Fail(box, LengthMessage(limit));
     return false;

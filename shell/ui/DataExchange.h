@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CURLItem.h"
+
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -15,7 +17,7 @@ class DataExchange
 public:
     explicit DataExchange(Prompter& prompter) : m_prompter(prompter) {}
 
-    static constexpr std::size_t MaxText = 255;
+    static constexpr std::size_t MaxText = MaxRecordText;
 
     // The integer in the text, as "%d" would read it: optional white space and sign, digits, nothing
     // else; nullopt for anything else, an empty text or a number outside the int range.
@@ -24,7 +26,7 @@ public:
     // Reads an integer from the box's text (a QLineEdit or a NumberSpinEdit).
     bool Int(QWidget* box, int& value);
     bool IntInRange(QWidget* box, int minimum, int maximum, int& value);
-    // Refuses text longer than the limit; the length counts the bytes that would be stored.
+    // Refuses text longer than the limit, counted in characters as records count them.
     bool MaxChars(QWidget* box, const std::string& text, std::size_t limit = MaxText);
 
     void Fail(QWidget* box, const std::string& message);

@@ -38,6 +38,11 @@ bool DesktopCrawlHost::IsTimerRunning(int timerId) const
     return found != m_timers.end() && found->second->isActive();
 }
 
+std::chrono::milliseconds DesktopCrawlHost::TimerInterval(int timerId) const
+{
+    return IsTimerRunning(timerId) ? m_timers.at(timerId)->intervalAsDuration() : std::chrono::milliseconds(0);
+}
+
 void DesktopCrawlHost::SendCommand(int commandId)
 {
     m_frame.Actions().Execute(commandId);

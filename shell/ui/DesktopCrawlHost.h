@@ -35,6 +35,8 @@ public:
     void ShowElapsedTime(int64_t seconds) override;
 
     bool IsTimerRunning(int timerId) const;
+    // The period of a running timer; zero when it does not run.
+    std::chrono::milliseconds TimerInterval(int timerId) const;
 
 private:
     CMainFrame& m_frame;

@@ -24,8 +24,10 @@
 #include "views/URLListModel.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace
@@ -201,14 +203,29 @@ void DialogCommands::EditFilter()
     doc.UpdateAllViews(nullptr, Hint::ListRebuild);
 }
 
+QString DialogCommands::ExportFolder() const
+{
+    if (!m_lastExportFolder.isEmpty())
+        return m_lastExportFolder;
+    // Never the working directory, which for a program started from a menu is $HOME or "/".
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 void DialogCommands::Export(bool allSearches, bool shownOnly)
 {
     CBrenvaleDoc& doc = m_frame.Document();
     CExportWizardSheet& wizard = ExportWizard();
-    wizard.SetFileName(ExportWriter::DefaultFileName(doc, allSearches));
+    const QDir folder(ExportFolder());
+    wizard.SetFileName(
+        folder.filePath(QString::fromStdString(ExportWriter::DefaultFileName(doc, allSearches))).toStdString());
     if (wizard.Run() != QDialog::Accepted)
         return;
-    const ExportChoices choices = wizard.Choices(allSearches);
+    ExportChoices choices = wizard.Choices(allSearches);
+    // A bare name typed into the box goes into the proposed folder too.
+    const QString chosen = QString::fromStdString(choices.fileName);
+    if (QFileInfo(chosen).isRelative())
+        choices.fileName = folder.filePath(chosen).toStdString();
     std::vector<const CURLItem*> shown;
     if (shownOnly && m_frame.URLList())
         shown.assign(m_frame.URLList()->Model()->Records().begin(), m_frame.URLList()->Model()->Records().end());
@@ -218,10 +235,11 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
     QGuiApplication::restoreOverrideCursor();
     if (result != ExportResult::Written)
         return;
-    if (m_frame.Prompts().Ask(ExportWriter::CompletedMessage, "Brenvale", PromptButtons::YesNo, PromptIcon::Question) ==
-        PromptAnswer::Yes)
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QFileInfo(QString::fromStdString(choices.fileName)).absoluteFilePath()));
+    const QFileInfo written(QString::fromStdString(choices.fileName));
+    m_lastExportFolder = written.absolutePath();
+    if (m_frame.Prompts().Ask(ExportWriter::CompletedQuestion(written.absoluteFilePath().toStdString()), "Brenvale",
+                              PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(written.absoluteFilePath()));
 }
 
 void DialogCommands::About()

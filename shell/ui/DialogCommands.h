@@ -3,6 +3,7 @@
 #include "platform/CommandTarget.h"
 #include "shell/ListFilePaths.h"
 
+#include <QString>
 #include <memory>
 
 class CExportWizardSheet;
@@ -32,6 +33,8 @@ private:
     void EditFilter();
     // shownOnly: the URL list's rows, as it shows them.
     void Export(bool allSearches, bool shownOnly = false);
+    // Where an export is proposed: the folder of the last one, else the user's documents folder.
+    QString ExportFolder() const;
     void About();
     void SearchProperties();
     void URLProperties();
@@ -42,4 +45,5 @@ private:
     CMainFrame& m_frame;
     ListFilePaths m_lists;
     std::unique_ptr<CExportWizardSheet> m_exportWizard;
+    QString m_lastExportFolder;
 };

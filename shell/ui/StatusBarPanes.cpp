@@ -50,6 +50,41 @@ StatusBarPanes::StatusBarPanes(QWidget* parent) : QStatusBar(parent)
         m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(counters[i].pane));
         addPermanentWidget(m_panes[i]);
     }
+    // A menu prompt is a temporary message, drawn over pane 0's place.
+    connect(this, &QStatusBar::messageChanged, this, &StatusBarPanes::FitPanes);
+}
+
+void StatusBarPanes::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    FitPanes();
+}
+
+void StatusBarPanes::FitPanes()
+{
+    const QString message = currentMessage().isEmpty() ? m_message->text() : currentMessage();
+    const QMargins margins = m_messagePane->layout()->contentsMargins();
+    // The text, the icon beside it, the pane's margins, and room for the frame and the gaps around
+    // the panes that the status bar draws itself.
+    int wanted = m_message->fontMetrics().horizontalAdvance(message) + margins.left() + margins.right() + 8;
+    if (m_hasIcon)
+        wanted += m_icon->width() + m_messagePane->layout()->spacing();
+    int counters = 0;
+    int taken = m_messagePane->width();
+    for (QLabel* pane : m_panes) {
+        counters += pane->sizeHint().width();
+        taken += pane->width();
+    }
+    // What the bar keeps for its margins, gaps and size grip, measured once it has laid the panes
+    // out; an estimate before that.
+    if (m_messagePane->isVisible() && taken > 0 && taken < width())
+        m_overhead = width() - taken;
+    const int room = width() - wanted - m_overhead;
+    for (QLabel* pane : m_panes) {
+        const int share = counters <= room ? QWIDGETSIZE_MAX : qMax(0, room) * pane->sizeHint().width() / counters;
+        if (pane->maximumWidth() != share)
+            pane->setMaximumWidth(share);
+    }
 }
 
 QLabel* StatusBarPanes::LabelOf(Pane pane) const
@@ -72,8 +107,10 @@ QLabel* StatusBarPanes::LabelOf(Pane pane) const
 void StatusBarPanes::SetPaneText(Pane pane, const QString& text)
 {
     QLabel* label = LabelOf(pane);
-    if (label->text() != text)
-        label->setText(text);
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    FitPanes();
 }
 
 QString StatusBarPanes::PaneText(Pane pane) const
@@ -89,6 +126,7 @@ void StatusBarPanes::SetMessageIcon(const QIcon& icon)
     else
         m_icon->clear();
     m_icon->setVisible(m_hasIcon);
+    FitPanes();
 }
 
 QRect StatusBarPanes::MessagePaneRect() const

@@ -28,12 +28,19 @@ public:
     // Where pane 0 lies, in status-bar coordinates.
     QRect MessagePaneRect() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* LabelOf(Pane pane) const;
+    // Pane 0 shows its whole text (a prompt or the state message) whenever the bar is wide enough
+    // for it: the counter panes give way, down to nothing, before it is cut.
+    void FitPanes();
 
     QWidget* m_messagePane;
     QLabel* m_icon;
     QLabel* m_message;
     QLabel* m_panes[4];
     bool m_hasIcon = false;
+    int m_overhead = 40;
 };

@@ -1,5 +1,8 @@
 #include "shell/ui/StatusPaneLabel.h"
 
+#include <QPainter>
+#include <QStyle>
+
 StatusPaneLabel::StatusPaneLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), m_width(width)
 {
     setTextFormat(Qt::PlainText);
@@ -16,4 +19,13 @@ QSize StatusPaneLabel::sizeHint() const
 QSize StatusPaneLabel::minimumSizeHint() const
 {
     return {0, QLabel::minimumSizeHint().height()};
+}
+
+void StatusPaneLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }

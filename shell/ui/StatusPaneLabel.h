@@ -14,6 +14,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    // A pane narrower than its text ends it with "…" rather than cutting a number short.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int m_width;
 };

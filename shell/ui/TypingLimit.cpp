@@ -1,12 +1,23 @@
 #include "shell/ui/TypingLimit.h"
 
+#include "store/RecordText.h"
+
 #include <QLineEdit>
+
+namespace
+{
+
+qsizetype Characters(const QString& text)
+{
+    return qsizetype(CharacterCount(text.toStdString()));
+}
+
+} // namespace
 
 TypingLimit::TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit)
 {
-    m_previousSize = edit->text().toUtf8().size();
-    connect(edit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_previousSize = text.toUtf8().size(); });
+    m_previousSize = Characters(edit->text());
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_previousSize = Characters(text); });
 }
 
 void TypingLimit::Apply(QLineEdit* edit, int limit)
@@ -16,7 +27,7 @@ void TypingLimit::Apply(QLineEdit* edit, int limit)
 
 QValidator::State TypingLimit::validate(QString& input, int&) const
 {
-    const qsizetype size = input.toUtf8().size();
+    const qsizetype size = Characters(input);
     // Growing past the limit is refused; shrinking an over-long text is not.
     if (size > m_limit && size > m_previousSize)
         return Invalid;

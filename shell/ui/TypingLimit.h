@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // Refuses typing or pasting that would make a line edit's text longer than the limit, counted in
-// the bytes that would be stored. Unlike QLineEdit::setMaxLength it never cuts text put in by the
+// characters as records count them. Unlike QLineEdit::setMaxLength it never cuts text put in by the
 // program, so a longer stored value is shown whole and can still be shortened; the dialog's own
 // check then refuses it until it fits.
 class TypingLimit : public QValidator

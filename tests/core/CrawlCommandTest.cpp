@@ -270,4 +270,27 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
     }
 }
 
+TEST_F(CrawlCommandTest, AReaderThatGoesAwayDoesNotCostTheCrawl)
+{
+    // As in "brenvale-cli crawl ... 2>&1 | head -c 1": the progress line that comes after five
+    // seconds meets a pipe nobody reads any more.
+    AddPages(2);
+    site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 7s});
+    AddSearch("Piped", "/");
+    userSettings.Sync();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(files.config.Path()));
+    environment.remove(QStringLiteral("BRENVALE_HOME"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("\"$0\" --data-dir \"$1\" crawl Piped 2>&1 | head -c 1 >/dev/null"),
+                   QStringLiteral(BRENVALE_CLI_PATH), QString::fromStdString(files.folder.Path())});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const auto items = Stored("Piped");
+    ASSERT_EQ(items.size(), 3u) << "the crawl saved its records";
+    for (const CURLItem* item : items)
+        EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+}
+
 } // namespace

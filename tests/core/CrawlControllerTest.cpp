@@ -208,6 +208,19 @@ TEST_F(CrawlControllerTest, DepthLimitAndLongTitles)
     EXPECT_EQ(site.RequestCount(), 1);
     EXPECT_EQ(document.GetActiveSearch()->URLItems.front()->Title, std::string(255, 'T'));
 
+    // Cut at 255 characters, not bytes: a long Cyrillic title keeps whole letters.
+    std::string title;
+    for (int i = 0; i < 300; ++i)
+        title += "\xD0\x96";
+    site.Add("/ru.html", "<title>" + title + "</title><meta name=\"keywords\" content=\"" + title +
+                             "\"><meta name=\"description\" content=\"x" + title + "\">");
+    NewSearch("/ru.html", 0);
+    ASSERT_TRUE(Crawl());
+    const CURLItem& page = *document.GetActiveSearch()->URLItems.front();
+    EXPECT_EQ(page.Title, title.substr(0, 2 * 255));
+    EXPECT_EQ(page.Keywords, title.substr(0, 2 * 255));
+    EXPECT_EQ(page.Description, "x" + title.substr(0, 2 * 254));
+
     NewSearch("/", 1);
     ASSERT_TRUE(Crawl());
     const auto records = Records();
@@ -490,17 +503,37 @@ TEST_F(CrawlControllerTest, ACancelledGoOnlineQuestionStopsTheCrawl)
 TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
 {
     AddListPage(Pages(2));
-    for (int enabled : {1, 0}) {
-        files.settings.Set(Settings::AutoSaveEnabled, enabled);
+    // The stored minutes, and the period the crawl saves at: a minute to a day, whatever is stored.
+    const struct {
+        int enabled;
+        std::optional<int> stored;
+        std::chrono::milliseconds period;
+    } cases[] = {
+        {1, std::nullopt, 5min},
+        {1, 2, 2min},
+        {1, 0, 1min},
+        {1, -7, 1min},
+        {1, 1440, 1440min},
+        {1, 1441, 1440min},
+        {1, 71583, 1440min},
+        {1, 200000000, 1440min},
+        {1, std::numeric_limits<int>::max(), 1440min},
+        {0, std::nullopt, 0ms},
+        {0, 200000000, 0ms},
+    };
+    for (const auto& c : cases) {
+        files.settings.Set(Settings::AutoSaveEnabled, c.enabled);
+        if (c.stored)
+            files.settings.Set(Settings::AutoSaveMin, *c.stored);
         CreateController(1);
         NewSearch("/");
-        bool autosaveRan = false;
+        std::chrono::milliseconds period{-1};
         host.SetMessageObserver([&](int message) {
-            if (message == WM_DOWNLOAD_BEGIN)
-                autosaveRan = autosaveRan || host.IsTimerRunning(CrawlTimer::AutoSave);
+            if (message == WM_DOWNLOAD_BEGIN && period.count() < 0)
+                period = host.TimerInterval(CrawlTimer::AutoSave);
         });
         ASSERT_TRUE(Crawl());
-        EXPECT_EQ(autosaveRan, enabled == 1);
+        EXPECT_EQ(period.count(), c.period.count()) << (c.stored ? *c.stored : -1);
         EXPECT_FALSE(host.IsTimerRunning(CrawlTimer::AutoSave));
         host.SetMessageObserver(nullptr);
         controller.reset();

@@ -72,6 +72,14 @@ TEST_F(CrawlRecordRulesTest, StartRecordAndLinkRecordsGetIDsLevelsAndParents)
     EXPECT_EQ(Last().ID, 2);
 }
 
+std::string Repeated(const std::string& piece, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 TEST_F(CrawlRecordRulesTest, DuplicatesLengthAndFragments)
 {
     start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
@@ -90,6 +98,9 @@ TEST_F(CrawlRecordRulesTest, DuplicatesLengthAndFragments)
         {base + std::string(256 - base.size(), 'y'), false, ""},
         {base + std::string(256 - base.size(), 'z') + "#f", false, ""},
         {base + std::string(255 - base.size(), 'w') + "#fragment", true, base + std::string(255 - base.size(), 'w')},
+        // The limit counts characters: 234 two-byte letters make 255 characters, one more 256.
+        {base + Repeated("\xD0\x96", 255 - base.size()), true, base + Repeated("\xD0\x96", 255 - base.size())},
+        {base + Repeated("\xD0\xAF", 256 - base.size()), false, ""},
     };
     for (const Case& c : cases) {
         const size_t before = search->URLItems.size();

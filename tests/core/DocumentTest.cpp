@@ -95,10 +95,16 @@ TEST(DocumentTest, ObserversHearEveryChangeButTheirOwn)
     EXPECT_TRUE(document.GetActiveSearch()->URLItems.empty());
     EXPECT_TRUE(document.IsModified());
 
-    // Deleting while others remain sends nothing; deleting the last one sends hint 1.
+    // Deleting while others remain sends nothing; deleting the last one sends hint 1. Either is
+    // a change to save.
+    document.SetModifiedFlag(false);
     document.DeleteSearch(document.FindSearch(document.GetActiveSearch()), &tree);
     EXPECT_EQ(document.GetActiveSearch(), nullptr);
+    EXPECT_TRUE(document.IsModified());
+    document.SetModifiedFlag(false);
     document.DeleteSearch(document.GetSearchList().begin(), &tree);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document.GetSearchList().empty());
 
     const std::vector<std::pair<int, bool>> expected = {{Hint::SearchAdded, true},
                                                         {Hint::SearchAdded, true},

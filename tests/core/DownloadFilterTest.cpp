@@ -1,3 +1,5 @@
+#include "LiteralDownloadFilter.h"
+#include "SamplePages.h"
 #include "TestSupport.h"
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageParser.h"
@@ -7,7 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
@@ -104,6 +108,133 @@ TEST(DownloadFilterTest, SkipRulesShareOneMatchedFlag)
                        {"http://g.com/rs", true, "accepted: no rule rejected it"},
                        {"http://e.com/", true, "accepted: no rule rejected it"}, // empty pieces are present
                    });
+}
+
+void ExpectSameVerdict(const CDownloadFilter& filter, const literal::DownloadFilter& expected, const std::string& link,
+                       const std::string& lists)
+{
+    const LinkVerdict want = expected.Explain(link);
+    const LinkVerdict got = filter.Explain(link);
+    ASSERT_EQ(got.accepted, want.accepted) << link << " with " << lists;
+    ASSERT_EQ(got.rule, want.rule) << link << " with " << lists;
+    ASSERT_EQ(got.detail, want.detail) << link << " with " << lists;
+    ASSERT_EQ(filter.AcceptLink(link), want.accepted) << link << " with " << lists;
+}
+
+// Entries that overlap, nest, repeat and share their ends with host texts and pieces: the cases a
+// one-pass search over all entries could get wrong.
+TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnTrickyLists)
+{
+    const struct {
+        const char* include;
+        const char* skip;
+        const char* exclude;
+    } lists[] = {
+        {"", "", "abc\r\nbc\r\nc\r\nb"},
+        {"", "", "c\r\nbc\r\nabc"},
+        {"", "", "bcd\r\nabcde\r\nx\r\nBCD"},
+        {"http:\r\nhttp", "", "http:\r\ncache\r\nCache\r\n.jpg"},
+        {"\r\n\r\n", "", ""},
+        {"\r\nab", "", "\r\nb\r\n"},
+        {"", "a.com:x*y;b.com:zzz;g.com:p*q,r*s;e.com:*", ""},
+        {"", "com:com;a.com:a.com*x,;:q;z", "com\r\na.com"},
+        {"a.com\r\nx", "a.com:&start=,a*b*c;b.com:&b=", "a*b\r\n&b=\r\nstart"},
+        {"\xc3\xa9", "\xc3\xa9.com:\xc3\xa9", "\xc3"},
+    };
+    const char* links[] = {
+        "http://abc.org/",      "http://xbcx.org/",       "http://C.org/",
+        "http://ABCDE.org/bcd", "http://host.org/a.jpg",  "HTTP://HOST.ORG/CACHE",
+        "ftp://host.org/",      "http://a.com/xy",        "http://c.b.com/",
+        "http://g.com/pq",      "http://g.com/rs",        "http://e.com/",
+        "http://a.com/b/c",     "http://a.com/?&start=1", "http://b.com/?&b=2",
+        "http://x.org/a*b",     "http://\xc3\xa9.com/",   "http://\xc3\xa9.com/\xc3\xa9",
+        "http://q.org/:q",      "http://z.org/",
+    };
+    for (const auto& l : lists) {
+        CDownloadFilter filter;
+        filter.Configure(l.include, l.skip, l.exclude);
+        const literal::DownloadFilter expected(l.include, l.skip, l.exclude);
+        const std::string named = std::string(l.include) + " | " + l.skip + " | " + l.exclude;
+        for (const char* link : links)
+            ExpectSameVerdict(filter, expected, link, named);
+    }
+}
+
+// Random lists and links built from the pieces the rules look at, compared with the literal
+// reading: the verdict, the rule and the entry it names.
+TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnRandomListsAndLinks)
+{
+    const std::vector<std::string> linkTokens = {
+        "http://",    "HTTP://", "ftp://",   "www.", "google.com", "yahoo.com", "/",
+        ".",          "a",       "b",        "ab",   "B",          "c",         "?",
+        "&start=",    "selm=",   "@",        "&b=",  "mailto:",    "MailTo:",   "xy@host.org",
+        ",",          ";",       "'",        "\"",   ":",          "cache",     "browse_thread",
+        "directory.", "*",       "\xc3\xa9", "x",    "related",    ".JPG",      "1234567",
+    };
+    const std::vector<std::string> entryTokens = {
+        "a", "b", "c", "ab", "B", ".", "/", ":", "http:", "google", ".com", "x", "\xc3\xa9", "*", "cache", "jpg",
+    };
+    std::mt19937 random(20261215);
+    const auto pick = [&](const std::vector<std::string>& tokens) {
+        return tokens[std::uniform_int_distribution<std::size_t>(0, tokens.size() - 1)(random)];
+    };
+    const auto count = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    const auto entry = [&] {
+        std::string text;
+        for (int n = count(3); n > 0; --n)
+            text += pick(entryTokens);
+        return text;
+    };
+    const auto list = [&](char separator, int most) {
+        std::string text;
+        for (int n = count(most); n > 0; --n)
+            text += entry() + (separator == '\n' ? "\r\n" : std::string(1, separator));
+        return text;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const std::string include = count(2) == 0 ? list('\n', 4) : std::string();
+        std::string skip = count(3) == 0 ? SkipRulesText() : std::string();
+        for (int n = count(3); n > 0; --n) {
+            skip += entry() + ":" + entry();
+            for (int p = count(3); p > 0; --p)
+                skip += "," + entry() + (count(1) ? "*" + entry() : std::string());
+            skip += ";";
+        }
+        const std::string exclude = list('\n', 12);
+        CDownloadFilter filter;
+        filter.Configure(include, skip, exclude);
+        const literal::DownloadFilter expected(include, skip, exclude);
+        const std::string named = include + " | " + skip + " | " + exclude;
+        for (int i = 0; i < 200; ++i) {
+            std::string link;
+            for (int n = count(10); n > 0; --n)
+                link += pick(linkTokens);
+            ExpectSameVerdict(filter, expected, link, named);
+        }
+    }
+}
+
+// With a list of 200,000 entries every link used to be compared with every entry.
+TEST(DownloadFilterTest, ALongExcludeListCostsNoMorePerLink)
+{
+    const std::string exclude = samples::LongExcludeList() + "ads.example.org";
+    CDownloadFilter filter;
+    filter.Configure("http:", SkipRulesText(), exclude);
+    const literal::DownloadFilter expected("http:", SkipRulesText(), exclude);
+
+    const auto start = std::chrono::steady_clock::now();
+    int accepted = 0;
+    for (int i = 0; i < 10000; ++i)
+        accepted += filter.AcceptLink("http://host" + std::to_string(i) + ".org/page" + std::to_string(i) + ".html");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(accepted, 10000);
+    // Compared one by one, these 10,000 links take about half a minute.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 3000);
+
+    for (const char* link : {"http://ads199996.tracker-net.com/x", "http://cdn3.adserve.io/pixel?utm_campaign=c2",
+                             "http://x.org/BANNER/5/?ads.example.org", "http://ads1.tracker-net.co/",
+                             "http://x.org/?utm_campaign=c6&utm_campaign=c10"})
+        ExpectSameVerdict(filter, expected, link, "200,000 entries");
 }
 
 TEST(DownloadFilterListsTest, AddDefaultsAppendsAfterTrimmedTexts)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -52,7 +53,14 @@ protected:
 
     std::atomic<size_t> slowSent{0};
     std::atomic<size_t> hugeChunkedSent{0};
+    std::mutex searchMutex;
+    std::vector<httplib::Params> searchQueries; // the decoded query of each request to /search
     LocalHttpServer server{[this](httplib::Server& routes) {
+        routes.Get("/search", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(searchMutex);
+            searchQueries.push_back(request.params);
+            response.set_content(PageBody, "text/html");
+        });
         routes.Get("/page", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(PageBody, "text/html");
         });
@@ -165,20 +173,33 @@ TEST_F(HttpDownloaderTest, ReportsBeginAndDoneWithTheResultVisibleDuringDone)
     EXPECT_EQ(log.entries[1].length, int32_t(PageBody.size()));
 }
 
+// The agents a fetch may send when no agent is set, with the number of the ten slots each fills.
+const std::map<std::string, int> AgentSlots = {
+    {"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)", 3},
+    {"Mozilla/4.0 (compatible; MSIE 5.01; Windows NT 5.0)", 2},
+    {"Mozilla/4.0 (compatible; MSIE 5.0; Windows 98; DigExt)", 1},
+    {"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; Q312461)", 1},
+    {"Mozilla/4.0 (compatible; MSIE 5.5; Windows 98; Win 9x 4.90)", 1},
+    {"Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)", 1},
+    {"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)", 1},
+};
+
 TEST_F(HttpDownloaderTest, SendsTheAcceptListAndOneAgentOfTheTable)
 {
     CHttpDownloader downloader(Settings());
     const std::time_t before = std::time(nullptr);
     Fetch(downloader, server.Url("/page"));
+    Fetch(downloader, server.Url("/page"));
     const std::time_t after = std::time(nullptr);
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].accept, "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
                                   "application/msword, */*");
-    // The agent drawn for the second the fetch began in.
-    EXPECT_TRUE(requests[0].userAgent == DownloadRequest::ChooseUserAgent("", before) ||
-                requests[0].userAgent == DownloadRequest::ChooseUserAgent("", after))
-        << requests[0].userAgent;
+    EXPECT_TRUE(AgentSlots.contains(requests[0].userAgent)) << requests[0].userAgent;
+    // Fetches that begin within the same second send the same agent.
+    if (before == after) {
+        EXPECT_EQ(requests[1].userAgent, requests[0].userAgent);
+    }
 
     CDownloadSettings settings = Settings();
     settings.userAgent = "Brenvale-Test/1.0";
@@ -187,22 +208,34 @@ TEST_F(HttpDownloaderTest, SendsTheAcceptListAndOneAgentOfTheTable)
     EXPECT_EQ(server.Requests().back().userAgent, "Brenvale-Test/1.0");
 }
 
-TEST(DownloadRequestTest, UserAgentDrawIsFixedWithinASecondAndSpansTheTable)
+TEST(DownloadRequestTest, UserAgentDrawSpansTheTableByItsSlots)
 {
-    EXPECT_EQ(DownloadRequest::ChooseUserAgent("", 1000), DownloadRequest::ChooseUserAgent("", 1000));
-    EXPECT_EQ(DownloadRequest::UserAgentSlot(0), 0);
-    EXPECT_EQ(DownloadRequest::UserAgentSlot(32766), 8);
-    EXPECT_EQ(DownloadRequest::UserAgentSlot(32767), 9);
-    // Neighbouring seconds spread over the first nine slots.
-    std::map<int, int> slots;
-    for (std::time_t second = 1700000000; second < 1700000900; ++second) {
+    EXPECT_EQ(DownloadRequest::ChooseUserAgent("Set/1.0", 1000), "Set/1.0");
+    // r * 9 / 32767: slots 0 to 8 about equally wide, slot 9 only for the largest draw.
+    const std::pair<int, int> slotOfDraw[] = {{0, 0},     {3640, 0},  {3641, 1}, {29126, 7},
+                                              {29127, 8}, {32766, 8}, {32767, 9}};
+    for (const auto& [draw, slot] : slotOfDraw)
+        EXPECT_EQ(DownloadRequest::UserAgentSlot(draw), slot) << draw;
+
+    // Over many seconds every agent of slots 0 to 8 comes up, each about as often as its slots
+    // say, and nothing outside the table does.
+    constexpr int seconds = 9000;
+    std::map<std::string, int> drawn;
+    for (std::time_t second = 1700000000; second < 1700000000 + seconds; ++second) {
         const int draw = DownloadRequest::DrawForSecond(second);
         ASSERT_GE(draw, 0);
         ASSERT_LE(draw, 32767);
-        ++slots[DownloadRequest::UserAgentSlot(draw)];
+        ++drawn[DownloadRequest::ChooseUserAgent("", second)];
     }
-    for (int slot = 0; slot < 9; ++slot)
-        EXPECT_GT(slots[slot], 50) << slot;
+    for (const auto& [agent, count] : drawn)
+        EXPECT_TRUE(AgentSlots.contains(agent)) << agent;
+    for (const auto& [agent, slots] : AgentSlots) {
+        if (agent == "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)")
+            continue; // slot 9: one draw in 32768
+        const double expected = seconds * slots / 9.0;
+        EXPECT_GT(drawn[agent], expected * 0.8) << agent;
+        EXPECT_LT(drawn[agent], expected * 1.2) << agent;
+    }
 }
 
 TEST(DownloadRequestTest, LengthsThatDoNotFitAreClamped)
@@ -247,6 +280,22 @@ TEST_F(HttpDownloaderTest, LinksWithSpacesAndNonAsciiBytesAreSentEscaped)
     EXPECT_EQ(downloader.ErrorCode(), 0);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].path, "/a page/caf\xc3\xa9"); // the server decodes what went out escaped
+}
+
+TEST_F(HttpDownloaderTest, QueriesWithSpacesQuotesAndNonAsciiTextAreSentEscaped)
+{
+    // What the search-URL builder makes of typed keywords: the text as typed.
+    CHttpDownloader downloader(Settings());
+    Fetch(downloader, server.Url("/search?q=garden tools \"x\" caf\xc3\xa9 \xd0\x96&n=100"));
+    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.Body(), PageBody);
+    std::lock_guard lock(searchMutex);
+    ASSERT_EQ(searchQueries.size(), 1u);
+    const httplib::Params& params = searchQueries[0];
+    ASSERT_EQ(params.count("q"), 1u);
+    EXPECT_EQ(params.find("q")->second, "garden tools \"x\" caf\xc3\xa9 \xd0\x96");
+    ASSERT_EQ(params.count("n"), 1u);
+    EXPECT_EQ(params.find("n")->second, "100");
 }
 
 TEST_F(HttpDownloaderTest, NetworkFailuresKeepTheirErrorNumbers)

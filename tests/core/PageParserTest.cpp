@@ -142,6 +142,59 @@ TEST(PageParserTest, AZeroByteEndsThePage)
     EXPECT_TRUE(result.Links.empty());
 }
 
+// The normalisation copies long runs of ordinary characters and single spaces in blocks: pages of
+// long runs in and out of tags, quotes and titles, with capitals, "</" and doubled white space
+// falling anywhere in a block, compared with the literal reading.
+TEST(PageParserTest, AgreesWithTheLiteralRulesOnLongRuns)
+{
+    const std::vector<std::string> tokens = {
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "abcdefghij klmnopq rstuvwxyz",
+        "Mixed Case Words Go Here",
+        "0123456789/",
+        "/",
+        " ",
+        "  ",
+        "\t",
+        "\r\n",
+        "</",
+        "</ ",
+        "<",
+        ">",
+        " >",
+        "'",
+        "\"",
+        "<A HREF=",
+        "<a href=",
+        "<A HREF='",
+        "</A>",
+        "<TITLE>",
+        "</TITLE>",
+        "<META NAME=KEYWORDS CONTENT=",
+        "x.HTML",
+        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+    };
+    std::mt19937 random(15);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> length(0, 120);
+    CPageParser parser = CrawlParser();
+    CDownloadFilter filter;
+    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
+                     parser.GetConfiguration().ExcludeText);
+    for (int i = 0; i < 2000; ++i) {
+        std::string page;
+        for (int n = length(random); n > 0; --n)
+            page += tokens[pick(random)];
+        const CPageResult fast = ParseWith(parser, page);
+        CPageResult expected;
+        literal::Parse(page, expected, Base, filter, CPageParser::CrawlMask);
+        ASSERT_EQ(fast.Links, expected.Links) << page;
+        ASSERT_EQ(fast.Title, expected.Title) << page;
+        ASSERT_EQ(fast.Keywords, expected.Keywords) << page;
+        ASSERT_EQ(fast.Description, expected.Description) << page;
+    }
+}
+
 // Random pages built from the tokens the rules care about, compared with the literal reading.
 TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
 {

@@ -3,6 +3,7 @@
 #include "search/BuildSearchURL.h"
 #include "search/CAdvancedSearchOptions.h"
 #include "shell/Settings.h"
+#include "store/RecordText.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -265,6 +266,11 @@ TEST(AdvancedSearchOptionsTest, URLOperationsFillTheirTemplates)
         {googleWeb,
          {.all = "a", .domain = "Any Domain"},
          google + "/search?as_q=a&as_epq=&as_oq=&as_eq=&lr=&num=100&hl=en&as_sitesearch=Any+Domain"},
+        // Typed text as typed, but for the characters that would change the query.
+        {googleWeb,
+         {.all = "AT&T C++", .exact = "caf\xC3\xA9 #1", .domain = "100%"},
+         google + "/search?as_q=AT%26T+C%2B%2B&as_epq=caf\xC3\xA9+%231&as_oq=&as_eq=&lr=&num=100&hl=en&as_sitesearch="
+                  "100%25"},
         // Country and categories are not Google web options.
         {googleWeb,
          {.all = "a", .googleCategory = "Arts", .yahooCategory = 3, .country = 5},
@@ -286,7 +292,7 @@ TEST(AdvancedSearchOptionsTest, URLOperationsFillTheirTemplates)
          google + "/search?q=a&hl=en&cat=gwd/Top/Arts/Music&num=100"},
         {googleDirectory,
          {.all = "a b", .exact = "c d", .any = "e f", .without = "g h", .language = 13, .domain = "edu", .country = 1},
-         google + "/search?q=a+b+%22c+d%22+e+OR+f+-g+-h&hl=en&cat=gwd/Top/&num=100"},
+         google + "/search?q=a+b+\"c+d\"+e+OR+f+-g+-h&hl=en&cat=gwd/Top/&num=100"},
 
         // Yahoo web: the language flag, the domain after a '.', the country.
         {yahooWeb,
@@ -321,27 +327,39 @@ TEST(AdvancedSearchOptionsTest, URLOperationsFillTheirTemplates)
         EXPECT_EQ((Accepted(c.entries).*c.operation)(), c.expected);
 }
 
-TEST(QueryBuilderTest, ValuesAreEncodedSoUserTextStaysData)
+TEST(QueryBuilderTest, ValuesGoInAsTypedButForTheFourThatChangeTheQuery)
 {
     struct Case {
         const char* text;
-        const char* encoded;
+        const char* value;
     } cases[] = {
-        {"garden tools", "garden+tools"},
+        {"garden tools", "garden tools"},
+        {"\"c d\"", "\"c d\""},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"caf\xE9", "caf\xE9"},
+        {"\xD0\x9A\xD0\xBE\xD1\x82", "\xD0\x9A\xD0\xBE\xD1\x82"},
+        {"x=y;z", "x=y;z"},
+        {"site:example.org/path-x_y~z", "site:example.org/path-x_y~z"},
+        {"-g -h", "-g -h"},
         {"AT&T", "AT%26T"},
         {"#1", "%231"},
         {"C++", "C%2B%2B"},
         {"100%", "100%25"},
-        {"x=y;z", "x%3Dy%3Bz"},
-        {"\"c d\"", "%22c+d%22"},
-        {"caf\xC3\xA9", "caf%C3%A9"},
-        {"caf\xE9", "caf%E9"},
-        {"a\tb\n", "a%09b%0A"},
-        {"site:example.org/path-x_y~z", "site:example.org/path-x_y~z"},
-        {"-g -h", "-g+-h"},
+        {"%26", "%2526"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EncodeQueryValue(c.text), c.encoded) << c.text;
+        EXPECT_EQ(QueryValue(c.text), c.value) << c.text;
+}
+
+TEST(QueryBuilderTest, NonAsciiKeywordsCountAsTheCharactersTyped)
+{
+    // 43 Cyrillic letters: well inside the 255 characters a start URL may have.
+    std::string keywords;
+    for (int i = 0; i < 43; ++i)
+        keywords += "\xD0\x96";
+    const std::string url = BuildSearchURL(SearchService::GoogleWeb, keywords, CAdvancedSearchOptions());
+    EXPECT_EQ(url, "http://www.google.com/search?q=" + keywords + "&hl=en&num=100");
+    EXPECT_TRUE(FitsRecordText(url));
 }
 
 TEST(QueryBuilderTest, EveryServiceReadsBackTheTypedTextAsOneValue)
@@ -388,17 +406,20 @@ TEST(QueryBuilderTest, BuildSearchURLPicksTheSimpleTemplateWhenNoWordFieldIsFill
         const char* keywords;
         std::string expected;
     } cases[] = {
-        {SearchService::GoogleWeb, {}, "garden tools", google + "/search?q=garden+tools&hl=en&num=100"},
+        // The keyword line goes in exactly as typed: no "+" for its spaces.
+        {SearchService::GoogleWeb, {}, "garden tools", google + "/search?q=garden tools&hl=en&num=100"},
         {SearchService::GoogleDirectory,
          {},
          "garden tools",
-         google + "/search?q=garden+tools&hl=en&cat=gwd/Top&num=100"},
-        {SearchService::YahooWeb, {}, "garden tools", yahoo + "/search/msie?p=garden+tools&n=100"},
-        {SearchService::YahooDirectory, {}, "garden tools", yahoo + "/search/dir?fr=sfp&p=garden+tools&n=100"},
+         google + "/search?q=garden tools&hl=en&cat=gwd/Top&num=100"},
+        {SearchService::YahooWeb, {}, "garden tools", yahoo + "/search/msie?p=garden tools&n=100"},
+        {SearchService::YahooDirectory, {}, "garden tools", yahoo + "/search/dir?fr=sfp&p=garden tools&n=100"},
+        {SearchService::GoogleWeb, {}, "\"c d\" caf\xC3\xA9", google + "/search?q=\"c d\" caf\xC3\xA9&hl=en&num=100"},
         // The keyword line is neither trimmed nor folded.
-        {SearchService::GoogleWeb, {}, " a  b ", google + "/search?q=+a++b+&hl=en&num=100"},
+        {SearchService::GoogleWeb, {}, " a  b ", google + "/search?q= a  b &hl=en&num=100"},
         {SearchService::GoogleWeb, {}, "", google + "/search?q=&hl=en&num=100"},
         {SearchService::YahooWeb, {}, "AT&T", yahoo + "/search/msie?p=AT%26T&n=100"},
+        {SearchService::YahooWeb, {}, "C++ #1 100%", yahoo + "/search/msie?p=C%2B%2B %231 100%25&n=100"},
         // Other options count only while a word field is filled.
         {SearchService::YahooWeb,
          {.language = 13, .domain = "edu", .results = 0, .country = 1},

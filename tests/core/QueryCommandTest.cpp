@@ -47,9 +47,9 @@ struct QueryCommandTest : ::testing::Test {
 TEST_F(QueryCommandTest, PrintsTheStartURLAndNothingElse)
 {
     const URLCase cases[] = {
-        {{"--service", "google-web", "--keywords", "garden tools"}, google + "/search?q=garden+tools&hl=en&num=100"},
+        {{"--service", "google-web", "--keywords", "garden tools"}, google + "/search?q=garden tools&hl=en&num=100"},
         {{"--service", "google-directory"}, google + "/search?q=&hl=en&cat=gwd/Top&num=100"},
-        {{"--service=yahoo-web", "--keywords= x "}, yahoo + "/search/msie?p=+x+&n=100"},
+        {{"--service=yahoo-web", "--keywords= x "}, yahoo + "/search/msie?p= x &n=100"},
         {{"--service", "yahoo-directory", "--keywords", "AT&T"}, yahoo + "/search/dir?fr=sfp&p=AT%26T&n=100"},
         // Options other than the word fields count only with a word field filled.
         {{"--service", "google-web", "--keywords", "k", "--language", "13", "--domain", "edu"},
@@ -72,7 +72,7 @@ TEST_F(QueryCommandTest, PrintsTheStartURLAndNothingElse)
         {{"--service", "yahoo-directory", "--all-words", "a", "--yahoo-category", "15", "--results", "50"},
          yahoo + "/search/dir?va=a&vp=&vo=&ve=&r=Reference&n=50"},
         {{"--service", "google-web", "--all-words", "caf\u00e9 #1"},
-         google + "/search?as_q=caf%C3%A9+%231&as_epq=&as_oq=&as_eq=&lr=&num=100&hl=en&as_sitesearch="},
+         google + "/search?as_q=caf\u00e9+%231&as_epq=&as_oq=&as_eq=&lr=&num=100&hl=en&as_sitesearch="},
     };
     ExpectURLs(cases);
 }

@@ -96,4 +96,31 @@ inline std::string LessThanPage(std::size_t size = MiB)
     return std::string(size, '<');
 }
 
+// A long exclude list as a user who collects ad and tracker addresses might keep: host names,
+// path fragments and query keys, one per line, none of them in OrdinaryPage's links.
+inline std::string LongExcludeList(int entries = 200000)
+{
+    std::string text;
+    text.reserve(std::size_t(entries) * 24);
+    for (int i = 0; i < entries; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0:
+            text += "ads" + n + ".tracker-net.com";
+            break;
+        case 1:
+            text += "/banner/" + n + "/";
+            break;
+        case 2:
+            text += "utm_campaign=c" + n;
+            break;
+        default:
+            text += "cdn" + n + ".adserve.io/pixel";
+            break;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
 } // namespace samples

@@ -21,9 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QWizard>
+#include <climits>
 
 namespace
 {
@@ -125,6 +128,9 @@ private Q_SLOTS:
         // Hint 7 renamed the row in the search tree.
         const QModelIndex row = m_program->Frame().SearchTree()->Tree()->currentIndex();
         QCOMPARE(row.data().toString(), QStringLiteral("New name"));
+        // The caption follows, as it does after a rename in the tree.
+        m_program->Frame().RunIdleUpdate();
+        QCOMPARE(m_program->Frame().windowTitle(), QStringLiteral("New name - Brenvale"));
 
         // Alt+Enter in the search tree is the same command; Cancel sends nothing.
         Document().SetModifiedFlag(false);
@@ -218,15 +224,27 @@ private Q_SLOTS:
         QTemporaryDir target;
         const QString file = target.filePath(QStringLiteral("out.txt"));
         OpenedUrls opened;
+        // The first export proposes the user's documents folder, never the working directory.
+        QString proposed;
+        WhenModal([&proposed, file](QWidget* modal) {
+            auto* wizard = qobject_cast<QWizard*>(modal);
+            wizard->next();
+            proposed = Child<QLineEdit>(wizard, "fileNameEdit")->text();
+            Child<QLineEdit>(wizard, "fileNameEdit")->setText(file);
+            wizard->button(QWizard::FinishButton)->click();
+        });
         Prompts().Script(PromptAnswer::Yes); // open the finished file
-        FinishExport(file);
         QVERIFY(Actions().Execute(Command::ExportCurrent));
+        QCOMPARE(proposed, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                               .filePath(QStringLiteral("BRV_Site_URLs.txt")));
         QCOMPARE(ReadFileText(file.toStdString()), std::string("\"http://example.com/\",\"Home\",\"\",\"\",\"\"\r\n"));
-        QCOMPARE(Prompts().Questions().back().text, std::string(ExportWriter::CompletedMessage));
+        // The question names the whole path of what was written.
+        QCOMPARE(Prompts().Questions().back().text,
+                 "Export is completed successfully:\n\n" + file.toStdString() + "\n\nDo you want to open the file?");
         QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
 
-        // The next export proposes the default name again and keeps the other choices.
-        QString proposed;
+        // The next export proposes the default name again, in the folder of the last one, and
+        // keeps the other choices.
         WhenModal([&proposed](QWidget* modal) {
             auto* wizard = qobject_cast<QWizard*>(modal);
             wizard->next();
@@ -234,7 +252,14 @@ private Q_SLOTS:
             wizard->reject();
         });
         QVERIFY(Actions().Execute(Command::ExportAll));
-        QCOMPARE(proposed, QStringLiteral("BRV_URLs.txt"));
+        QCOMPARE(proposed, target.filePath(QStringLiteral("BRV_URLs.txt")));
+
+        // A bare name lands there too, not in the working directory.
+        Prompts().Script(PromptAnswer::No);
+        FinishExport(QStringLiteral("bare.txt"));
+        QVERIFY(Actions().Execute(Command::ExportAll));
+        QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("bare.txt"))));
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("bare.txt"))));
     }
 
     void exportRefusesTheStorageFilesAndAsksBeforeReplacing()
@@ -294,8 +319,17 @@ private Q_SLOTS:
         QCOMPARE(controller.DownloadSettings().proxyPort, 3128);
         QCOMPARE(controller.Parser().GetConfiguration().IncludeText, std::string("example.org"));
         QVERIFY(!controller.Parser().AcceptLink("http://example.com/"));
-        // Autosave runs from now on, crawl or not.
+        // Autosave runs from now on, crawl or not, at the stored period.
         QVERIFY(host.IsTimerRunning(110));
+        QCOMPARE(host.TimerInterval(110).count(), 5 * 60000);
+
+        // A stored period past a day (a hand-edited file) saves once a day, not every few seconds.
+        for (int stored : {71583, INT_MAX, 0}) {
+            m_program->Frame().Settings().Set(Settings::AutoSaveMin, stored);
+            WhenModal([](QWidget* sheet) { Child<QPushButton>(sheet, "okButton")->click(); });
+            QVERIFY(Actions().Execute(Command::Settings));
+            QCOMPARE(host.TimerInterval(110).count(), (stored == 0 ? 1 : 1440) * 60000);
+        }
 
         WhenModal([](QWidget* sheet) {
             Child<QCheckBox>(sheet, "autoSaveCheck")->click();
@@ -313,13 +347,40 @@ private Q_SLOTS:
 
     void aboutShowsTheAboutBox()
     {
-        bool shown = false;
-        WhenModal([&shown](QWidget* about) {
-            shown = qobject_cast<CAboutDlg*>(about) != nullptr;
-            Child<QPushButton>(about, "closeButton")->click();
-        });
-        QVERIFY(Actions().Execute(Command::About));
-        QVERIFY(shown);
+        // Centred over the main window every time, wherever the window stands.
+        CMainFrame& frame = m_program->Frame();
+        QScreen* screen = frame.screen();
+        const QRect visible = screen->availableGeometry();
+        for (const QPoint& at : {QPoint(20, 20), QPoint(200, 120), QPoint(60, 40)}) {
+            frame.move(at);
+            QApplication::processEvents();
+            QRect shown;
+            QRect owner;
+            WhenModal([&](QWidget* about) {
+                QVERIFY(qobject_cast<CAboutDlg*>(about));
+                shown = about->frameGeometry();
+                owner = frame.frameGeometry();
+                if (at == QPoint(200, 120))
+                    QVERIFY(SaveScreenshot(about, QStringLiteral("about-box-shown")));
+                if (at == QPoint(60, 40))
+                    screen->grabWindow(0).save(
+                        QDir(qEnvironmentVariable("BRENVALE_SCREENSHOT_DIR", QDir::currentPath()))
+                            .filePath(QStringLiteral("about-box-over-main-window.png")));
+                Child<QPushButton>(about, "closeButton")->click();
+            });
+            QVERIFY(Actions().Execute(Command::About));
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(visible.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(shown.x())
+                                                             .arg(shown.y())
+                                                             .arg(shown.width())
+                                                             .arg(shown.height())));
+            // The frame may overlap the screen edge; then the box is pushed inside it.
+            if (visible.contains(owner)) {
+                QVERIFY(qAbs(shown.center().x() - owner.center().x()) <= 1);
+                QVERIFY(qAbs(shown.center().y() - owner.center().y()) <= 1);
+            }
+        }
     }
 };
 

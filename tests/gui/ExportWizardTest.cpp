@@ -76,6 +76,36 @@ private Q_SLOTS:
         QVERIFY(SaveScreenshot(m_wizard.get(), QStringLiteral("export-wizard-fields")));
     }
 
+    void keepsItsSizeFromOneExportToTheNext()
+    {
+        // The document's wizard, run for one export after another.
+        m_wizard = std::make_unique<CExportWizardSheet>();
+        QList<QSize> sizes;
+        QList<int> sampleLines;
+        for (int run = 0; run < 3; ++run) {
+            m_wizard->SetFileName("BRV_Garden_URLs.txt");
+            WhenModal([&, run](QWidget* modal) {
+                auto* wizard = qobject_cast<QWizard*>(modal);
+                QVERIFY(wizard);
+                QVERIFY(QTest::qWaitForWindowExposed(wizard));
+                sizes << wizard->size();
+                auto* sample = Child<QPlainTextEdit>(wizard->page(0), "sampleEdit");
+                sampleLines << sample->viewport()->height() / sample->fontMetrics().lineSpacing();
+                if (run == 1)
+                    QVERIFY(SaveScreenshot(wizard, QStringLiteral("export-wizard-second-run")));
+                wizard->next();
+                wizard->button(QWizard::FinishButton)->click();
+            });
+            QCOMPARE(m_wizard->Run(), int(QDialog::Accepted));
+        }
+        QCOMPARE(sizes.size(), 3);
+        QCOMPARE(sizes[1], sizes[0]);
+        QCOMPARE(sizes[2], sizes[0]);
+        // The Sample box shows as many lines every time.
+        QCOMPARE(sampleLines[1], sampleLines[0]);
+        QCOMPARE(sampleLines[2], sampleLines[0]);
+    }
+
     void addPutsFieldsBeforeTheSelectedOneOrAtTheEnd()
     {
         Select(Available(), QStringLiteral("ID"));

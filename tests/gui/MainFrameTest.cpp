@@ -1,3 +1,4 @@
+#include "support/DialogTestSupport.h"
 #include "support/ProgramFixture.h"
 
 #include "platform/CommandIds.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -113,6 +115,60 @@ private Q_SLOTS:
         QCOMPARE(panes->PaneText(StatusBarPanes::Downloaded), QStringLiteral("Downloaded Kbytes: 2"));
         QCOMPARE(panes->PaneText(StatusBarPanes::Elapsed), QStringLiteral("Elapsed time: 01:01:01"));
         QCOMPARE(program.Frame().windowTitle(), QStringLiteral("Counts - Brenvale"));
+    }
+
+    void statusPaneZeroShowsItsWholeTextAtTheDefaultSize()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        // The stored placement's default width; a first start on a wide screen opens wider.
+        frame.resize(800, 600);
+        QCOMPARE(frame.width(), 800);
+        CQueryItem& big = program.AddSearch("Big");
+        for (int i = 0; i < 150000; ++i) {
+            auto record = std::make_unique<CURLItem>();
+            record->ID = i;
+            record->URL = "http://host.example/page/" + std::to_string(i);
+            record->State = URL_STATE_DONE;
+            record->Length = 100000;
+            big.URLItems.push_back(std::move(record));
+        }
+        program.Document().SetActiveSearch(&big);
+        program.Document().UpdateAllViews(nullptr, Hint::ActiveSearchChanged);
+        frame.RunIdleUpdate();
+        StatusBarPanes* panes = frame.StatusPanes();
+        QCOMPARE(panes->PaneText(StatusBarPanes::PagesSelected), QStringLiteral("Pages selected: 150000 of 150000"));
+        auto* messageLabel = Child<QLabel>(panes, "paneText0");
+        const auto wholeTextShown = [&](const QString& text) {
+            QApplication::processEvents(); // the bar lays its panes out again
+            const QFontMetrics metrics(messageLabel->font());
+            const int needed = metrics.horizontalAdvance(text);
+            if (panes->currentMessage().isEmpty())
+                return messageLabel->isVisible() && messageLabel->width() >= needed;
+            // A prompt is drawn from the bar's left edge to the first counter pane.
+            const int room = Child<QWidget>(panes, "pane61205")->x() - 2 - 6;
+            return room >= needed;
+        };
+        QVERIFY(wholeTextShown(QStringLiteral("Ready")));
+        QVERIFY(SaveScreenshot(&frame, QStringLiteral("status-bar-150000-records")));
+
+        // Every command's prompt, as the menus and the toolbar show them.
+        for (QAction* action : frame.findChildren<QAction*>()) {
+            const QString prompt = action->statusTip();
+            if (prompt.isEmpty())
+                continue;
+            panes->showMessage(prompt);
+            QVERIFY2(wholeTextShown(prompt), qPrintable(prompt));
+            if (prompt == QStringLiteral("Display URL filter dialog box"))
+                QVERIFY(SaveScreenshot(&frame, QStringLiteral("status-bar-prompt-150000-records")));
+        }
+        panes->clearMessage();
+        // The counters come back to their widths when pane 0 no longer needs the room.
+        QApplication::processEvents();
+        QVERIFY(wholeTextShown(QStringLiteral("Ready")));
+        for (const char* counter : {"pane61205", "pane61206", "pane61207", "pane61214"})
+            QVERIFY2(Child<QWidget>(panes, counter)->width() >= 100, counter);
     }
 
     void clearAsksAndOnlyYesClears()

@@ -122,10 +122,10 @@ private Q_SLOTS:
     {
         QTest::keyClicks(Edit("keywordsEdit"), QStringLiteral("garden tools"));
         QCOMPARE(Edit("searchURLEdit")->text(),
-                 QStringLiteral("http://www.google.com/search?q=garden+tools&hl=en&num=100"));
+                 QStringLiteral("http://www.google.com/search?q=garden tools&hl=en&num=100"));
         Child<QRadioButton>(m_wizard.get(), "yahooDirectoryRadio")->click();
         QCOMPARE(Edit("searchURLEdit")->text(),
-                 QStringLiteral("http://search.yahoo.com/search/dir?fr=sfp&p=garden+tools&n=100"));
+                 QStringLiteral("http://search.yahoo.com/search/dir?fr=sfp&p=garden tools&n=100"));
 
         QTest::keyClicks(Edit("nameEdit"), QStringLiteral("Garden"));
         Child<NumberSpinEdit>(m_wizard.get(), "depthEdit")->SetText(QStringLiteral("5"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         Child<NumberSpinEdit>(m_wizard.get(), "kbytesEdit")->SetText(QStringLiteral("1000"));
         FinishButton()->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_strURL, std::string("http://search.yahoo.com/search/dir?fr=sfp&p=garden+tools&n=100"));
+        QCOMPARE(m_wizard->m_strURL, std::string("http://search.yahoo.com/search/dir?fr=sfp&p=garden tools&n=100"));
         QCOMPARE(m_wizard->m_nDepth, 5);
         QCOMPARE(m_wizard->m_nPages, 250);
         QCOMPARE(m_wizard->m_nKBytes, 1000);
@@ -254,6 +254,11 @@ private Q_SLOTS:
         name->setText(QString(255, QLatin1Char('n')));
         QTest::keyClicks(name, QStringLiteral("x"));
         QCOMPARE(name->text().size(), 255);
+
+        // Characters count, not the bytes they take.
+        name->setText(QString(254, QChar(0x0416)));
+        QTest::keyClicks(name, QStringLiteral("xy"));
+        QCOMPARE(name->text(), QString(254, QChar(0x0416)) + QLatin1Char('x'));
     }
 
     void spinsStepByTheirFactorsWithinRange()

@@ -13,8 +13,11 @@
 #include "views/URLTreeModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -61,12 +64,45 @@ private Q_SLOTS:
         QCOMPARE(tree->SelectedSearch(), &bravo);
         QCOMPARE(program.Document().GetActiveSearch(), &bravo);
 
-        // An empty name is accepted; the item keeps its place.
+        // A new name renames the item in its place; an empty one is refused and the old name stays.
         program.Document().SetModifiedFlag(false);
-        QVERIFY(tree->Model()->setData(tree->Model()->index(1), QString(), Qt::EditRole));
-        QCOMPARE(bravo.Name, std::string());
+        QVERIFY(tree->Model()->setData(tree->Model()->index(1), u"Zulu"_s, Qt::EditRole));
+        QCOMPARE(bravo.Name, std::string("Zulu"));
         QVERIFY(program.Document().IsModified());
-        QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u""_s, u"Charlie"_s}));
+        QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u"Zulu"_s, u"Charlie"_s}));
+        program.Document().SetModifiedFlag(false);
+        tree->Model()->setData(tree->Model()->index(1), QString(), Qt::EditRole);
+        QCOMPARE(bravo.Name, std::string("Zulu"));
+        QVERIFY(!program.Document().IsModified());
+        QCOMPARE(RowsOf(*tree->Model()), QStringList({u"alpha"_s, u"Zulu"_s, u"Charlie"_s}));
+    }
+
+    void renamingToNothingKeepsTheName()
+    {
+        // The way a user gets there: a click on the selected search starts a rename with the whole
+        // name selected, Delete empties it, Enter commits.
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Keep me");
+        program.Document().SetModifiedFlag(false);
+        CMainFrame& frame = program.Frame();
+        frame.activateWindow();
+        QTreeView* control = frame.SearchTree()->Tree();
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(editor->text(), QString());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control)); // the editor has closed
+        QApplication::processEvents();
+        QCOMPARE(search.Name, std::string("Keep me"));
+        QCOMPARE(control->currentIndex().data().toString(), u"Keep me"_s);
+        QVERIFY(!program.Document().IsModified());
+        frame.RunIdleUpdate();
+        QCOMPARE(frame.windowTitle(), u"Keep me - Brenvale"_s);
     }
 
     void keysTypedWhileRenamingGoToTheName()
@@ -120,6 +156,53 @@ private Q_SLOTS:
         crawling = false;
         QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(program.Document().GetActiveSearch()->Name, std::string("One"));
+    }
+
+    void searchMenuActsOnTheSearchItWasOpenedOn()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& one = program.AddSearch("One");
+        CQueryItem& two = program.AddSearch("Two");
+        bool crawling = false;
+        program.Frame().SetCrawlStatusSource([&crawling] {
+            CrawlStatus status;
+            status.crawling = crawling;
+            return status;
+        });
+        QTreeView* control = program.Frame().SearchTree()->Tree();
+        // Right-clicks a row as the desktop does: press, release, then the menu request. Returns
+        // the search the open menu would act on, or nullptr when no menu opened.
+        const auto menuOn = [&](int row) -> CQueryItem* {
+            const QPoint at = control->visualRect(control->model()->index(row, 0)).center();
+            QTest::mousePress(control->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(control->viewport(), Qt::RightButton, {}, at);
+            bool shown = false;
+            CQueryItem* actsOn = nullptr;
+            QTimer::singleShot(50, control, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    shown = menu->objectName() == u"searchContextMenu"_s;
+                    actsOn = program.Frame().SearchTree()->SelectedSearch();
+                    QVERIFY(actsOn == program.Document().GetActiveSearch());
+                    menu->close();
+                }
+            });
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, control->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(control->viewport(), &request);
+            QTest::qWait(150);
+            return shown ? actsOn : nullptr;
+        };
+        QCOMPARE(program.Document().GetActiveSearch(), &two);
+        // Rows are sorted: "One" is row 0. A right click selects it, and the menu is its.
+        QCOMPARE(menuOn(0), &one);
+        QCOMPARE(program.Document().GetActiveSearch(), &one);
+        QCOMPARE(menuOn(1), &two);
+        // During a crawl the selection stays: no menu for the other search, the crawling one's
+        // menu on its own row.
+        crawling = true;
+        QCOMPARE(menuOn(0), nullptr);
+        QCOMPARE(program.Document().GetActiveSearch(), &two);
+        QCOMPARE(menuOn(1), &two);
     }
 
     void urlTreeFollowsTheCrawl()
@@ -346,6 +429,37 @@ private Q_SLOTS:
             ScriptedPrompter prompts(PromptAnswer::Ok);
             QVERIFY(!OpenLink(url.toStdString(), prompts));
             QCOMPARE(prompts.Questions().size(), size_t(1));
+        }
+    }
+
+    void openThatCannotStartTheBrowserSaysSo()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Site");
+        program.AddRecord(search, "http://example.com/page");
+        CMainFrame& frame = program.Frame();
+        // A handler that cannot be called stands for a desktop whose browser does not start.
+        QObject brokenBrowser;
+        QDesktopServices::setUrlHandler(u"http"_s, &brokenBrowser, "NoSuchSlot");
+        program.Prompts().Script(PromptAnswer::Ok);
+        program.Prompts().Script(PromptAnswer::Ok);
+
+        // Open from the URL list, then from the URL tree.
+        frame.SetActiveView(frame.URLList());
+        frame.URLList()->setCurrentIndex(frame.URLList()->Model()->index(0, 0));
+        QVERIFY(frame.Actions().Execute(Command::OpenURL));
+        frame.SetActiveView(frame.URLTree());
+        QTreeView* tree = frame.URLTree()->Tree();
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        QVERIFY(frame.Actions().Execute(Command::OpenURL));
+        QDesktopServices::unsetUrlHandler(u"http"_s);
+
+        const auto questions = program.Prompts().Questions();
+        QCOMPARE(questions.size(), size_t(2));
+        for (const auto& question : questions) {
+            QVERIFY(question.text.starts_with("Unable to open hyperlink:\n\n"));
+            QVERIFY(question.icon == PromptIcon::Warning);
         }
     }
 

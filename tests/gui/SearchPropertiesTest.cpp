@@ -116,6 +116,20 @@ private Q_SLOTS:
         QCOMPARE(search.URLItems.size(), size_t(2));
     }
 
+    void namesCountCharactersNotBytes()
+    {
+        // 255 Cyrillic letters are 510 bytes but 255 characters: a name like any other.
+        CQueryItem search = MakeSearch({}, 0);
+        const QString name(255, QChar(0x0416));
+        const int result = Edit(search, [&name](QWidget* sheet) {
+            Child<QLineEdit>(sheet, "nameEdit")->setText(name);
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(m_prompter->Questions().empty());
+        QCOMPARE(search.Name, name.toStdString());
+    }
+
     void okNeedsNameAndURL()
     {
         CQueryItem search = MakeSearch({}, 0);
@@ -145,6 +159,7 @@ private Q_SLOTS:
         QTest::newRow("pages empty") << "pagesEdit" << "" << "Please enter an integer.";
         QTest::newRow("kbytes past int") << "kbytesEdit" << "3000000000" << "Please enter an integer.";
         QTest::newRow("name of 256") << "nameEdit" << QString(256, QLatin1Char('n')) << "Please enter no more than 255 characters.";
+        QTest::newRow("Cyrillic name of 256") << "nameEdit" << QString(256, QChar(0x0416)) << "Please enter no more than 255 characters.";
         // clang-format on
     }
 

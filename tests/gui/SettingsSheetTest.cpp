@@ -130,6 +130,10 @@ private Q_SLOTS:
         QTest::newRow("51 threads") << "threadsEdit" << "51" << "Please enter an integer between 1 and 50.";
         QTest::newRow("empty threads") << "threadsEdit" << "" << "Please enter an integer.";
         QTest::newRow("201 pages") << "pagesPerDomainEdit" << "201" << "Please enter an integer between 1 and 200.";
+        QTest::newRow("0 minutes") << "autoSaveMinutesEdit" << "0" << "Please enter an integer between 1 and 1440.";
+        QTest::newRow("1441 minutes") << "autoSaveMinutesEdit" << "1441" << "Please enter an integer between 1 and 1440.";
+        QTest::newRow("71583 minutes") << "autoSaveMinutesEdit" << "71583" << "Please enter an integer between 1 and 1440.";
+        QTest::newRow("no minutes") << "autoSaveMinutesEdit" << "" << "Please enter an integer.";
         // clang-format on
     }
 
@@ -147,6 +151,22 @@ private Q_SLOTS:
         ShowPage(2);
         QCOMPARE(m_sheet->Tabs()->currentIndex(), 0);
         QCOMPARE(m_prompter->Questions().size(), size_t(2));
+    }
+
+    void autosaveMinutesRunFromOneToADay()
+    {
+        SetBoxText(Box("autoSaveMinutesEdit"), QStringLiteral("1440"));
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::AutoSaveMin), 1440);
+
+        // A stored value outside the range shows clamped.
+        for (const auto& [stored, shown] : {std::pair{200000000, "1440"}, std::pair{0, "1"}}) {
+            Store().Set(Settings::AutoSaveMin, stored);
+            CSettingsPropSheet sheet(Store(), m_lists, *m_prompter);
+            sheet.show();
+            QCOMPARE(BoxText(Child<QWidget>(&sheet, "autoSaveMinutesEdit")), QString::fromLatin1(shown));
+        }
     }
 
     void autosaveMinutesAreStoredAsTyped()
