@@ -1,5 +1,7 @@
 #include "engine/CCrawlController.h"
 
+#include "store/URLDisplayFilter.h"
+
 #include "engine/CHttpDownloader.h"
 #include "engine/CMultiHttpThread.h"
 #include "engine/CrawlHost.h"
@@ -14,6 +16,7 @@
 #include "shell/Settings.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/RecordText.h"
+#include "store/URLDisplayFilter.h"
 
 #include <QtGlobal>
 
@@ -236,6 +239,8 @@ void CCrawlController::OnCrawlStarted()
     m_kbytesLimitAnswer = -1;
     m_lastURLIDReached = false;
     m_crawlStartTime = std::time(nullptr);
+    m_crawlDone = 0;
+    m_crawlFailed = 0;
     if (CQueryItem* search = m_document.GetActiveSearch())
         search->StartTime = m_crawlStartTime;
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
@@ -346,6 +351,9 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     CutToRecordText(item.Title);
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
+    ++m_crawlDone;
+    if (URLDisplayFilter::HasFailed(item))
+        ++m_crawlFailed;
 
     m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
@@ -424,6 +432,18 @@ void CCrawlController::Shutdown()
 {
     if (m_dispatcher)
         m_dispatcher->Shutdown();
+}
+
+CrawlProgress CCrawlController::Progress() const
+{
+    CrawlProgress progress;
+    progress.waiting = m_dispatcher ? m_dispatcher->PendingCount() : 0;
+    progress.done = m_crawlDone;
+    progress.failed = m_crawlFailed;
+    const int64_t seconds = int64_t(std::time(nullptr)) - int64_t(m_crawlStartTime);
+    if (m_crawlStartTime != 0 && m_crawlDone > 0)
+        progress.pagesPerSecond = double(m_crawlDone) / double(std::max<int64_t>(1, seconds));
+    return progress;
 }
 
 int32_t CCrawlController::PagesVisited()

@@ -85,6 +85,10 @@ public:
     void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
     std::time_t CrawlStartTime() const { return m_crawlStartTime; }
 
+    // This crawl's counts: URLs pending in the dispatcher, pages fetched and failed since the crawl
+    // started, and pages per second over its elapsed time.
+    CrawlProgress Progress() const;
+
     // The active search's pages visited and downloaded bytes, without walking its records.
     int32_t PagesVisited();
     int64_t DownloadedBytes();
@@ -116,6 +120,8 @@ private:
     CDownloadSettings m_downloadSettings;
     NotifyTarget* m_notifyTarget = nullptr;
     int32_t m_pagesPerDomain = 10;
+    int64_t m_crawlDone = 0; // pages fetched since the crawl started
+    int64_t m_crawlFailed = 0;
     std::time_t m_crawlStartTime = 0;
     int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
     int m_kbytesLimitAnswer = -1;

@@ -39,7 +39,8 @@ void AppendQuoted(std::string& out, const std::string& value)
 }
 
 template <typename Write>
-bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, std::string& buffer, Write write)
+bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, const std::vector<const CURLItem*>* shown,
+                  std::string& buffer, Write write)
 {
     auto writeSearch = [&](const CQueryItem& search) {
         for (const auto& item : search.URLItems) {
@@ -51,6 +52,17 @@ bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, st
         }
         return true;
     };
+    if (shown) {
+        const CQueryItem* search = document.GetActiveSearch();
+        for (const CURLItem* item : search ? *shown : std::vector<const CURLItem*>()) {
+            if (item->Deleted == 1)
+                continue;
+            ExportWriter::AppendLine(buffer, *item, *search, choices);
+            if (buffer.size() >= ChunkSize && !write())
+                return false;
+        }
+        return true;
+    }
     if (!choices.allSearches)
         return !document.GetActiveSearch() || writeSearch(*document.GetActiveSearch());
     for (const auto& search : document.GetSearchList()) {
@@ -137,7 +149,8 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
     out += "\r\n";
 }
 
-ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter)
+ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter,
+                                  const std::vector<const CURLItem*>* shown)
 {
     const std::string& name = choices.fileName;
     if (IsStorageFile(name, document.ProgramDirectory())) {
@@ -164,7 +177,7 @@ ExportResult ExportWriter::Export(const CBrenvaleDoc& document, const ExportChoi
         };
         if (choices.headerWanted)
             buffer = choices.headerText + "\r\n";
-        if (file.open(QIODevice::WriteOnly) && WriteRecords(document, choices, buffer, write) && write() &&
+        if (file.open(QIODevice::WriteOnly) && WriteRecords(document, choices, shown, buffer, write) && write() &&
             CommitSaveFile(file))
             return ExportResult::Written;
         const std::string message = "Cannot write the file \"" + name + "\": " + file.errorString().toStdString() + ".";

@@ -37,7 +37,9 @@ public:
 
     // Refuses the program's storage files, asks before replacing an existing file, then writes.
     // Every outcome but Written has been told to the user.
-    static ExportResult Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter);
+    // With shown, only those records of the active search, in that order (the rows a list shows).
+    static ExportResult Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter,
+                               const std::vector<const CURLItem*>* shown = nullptr);
 
     // One record's line with its CR LF.
     static void AppendLine(std::string& out, const CURLItem& item, const CQueryItem& search,

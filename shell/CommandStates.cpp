@@ -72,6 +72,15 @@ std::string PagesSelectedText(int64_t shown, int64_t total)
     return Format("Pages selected: %lld of %lld", shown, total);
 }
 
+std::string CrawlProgressText(const CrawlProgress& progress)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Waiting: %lld  Done: %lld  Failed: %lld  %.1f pages/s",
+                  static_cast<long long>(progress.waiting), static_cast<long long>(progress.done),
+                  static_cast<long long>(progress.failed), progress.pagesPerSecond);
+    return text;
+}
+
 std::string PagesVisitedText(int64_t visited, int64_t total)
 {
     return Format("Pages visited: %lld of %lld", visited, total);

@@ -15,6 +15,14 @@ struct CrawlStatus {
     bool stopping = false; // stop signalled and a download still running
 };
 
+// How far a running crawl has come, from the crawl controller's own counts.
+struct CrawlProgress {
+    int64_t waiting = 0; // queued or being fetched
+    int64_t done = 0;    // fetched in this crawl, failed ones included
+    int64_t failed = 0;
+    double pagesPerSecond = 0;
+};
+
 namespace CommandStates
 {
 
@@ -27,6 +35,8 @@ std::string StateMessage(const CrawlStatus& crawl);
 std::string PagesSelectedText(int64_t shown, int64_t total);
 std::string PagesVisitedText(int64_t visited, int64_t total);
 std::string DownloadedText(int64_t kbytes);
+// The status bar's progress pane during a crawl.
+std::string CrawlProgressText(const CrawlProgress& progress);
 // Hours, minutes and seconds of the span; whole days are not shown, a negative span reads as zero.
 std::string ElapsedText(int64_t seconds);
 // Pane 4 outside a crawl: the active search's EndTime minus its StartTime.

@@ -37,6 +37,7 @@ inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "sea
 inline constexpr IntSetting HideDeletedURL{"Settings\\Filter", "HideDeletedURL", 1};
 inline constexpr IntSetting OnlySameDomain{"Settings\\Filter", "OnlySameDomain", 0};
 inline constexpr IntSetting OnlyOneFromDomain{"Settings\\Filter", "OnlyOneFromDomain", 0};
+inline constexpr IntSetting OnlyFailedURL{"Settings\\Filter", "OnlyFailedURL", 0};
 inline constexpr IntSetting IsUsed{"Settings\\Filter", "IsUsed", 0};
 
 } // namespace Settings

@@ -6,7 +6,7 @@ class Prompter;
 class SettingsStore;
 struct ListFilePaths;
 
-// The five settings of the URL display filter, copied as a whole between the stored settings, the
+// The settings of the URL display filter, copied as a whole between the stored settings, the
 // filter dialog and the document.
 struct CFilterSettings {
     std::string m_strShowList; // one word or phrase per line
@@ -14,10 +14,11 @@ struct CFilterSettings {
     bool m_bOnlySameDomain = false;
     bool m_bOnlyOneFromDomain = false;
     bool m_bHideDeletedURL = false;
+    bool m_bOnlyFailed = false; // show only pages whose fetch failed: a broken-link report
 
     // Whether any rule is set: a list text or a switch.
     bool HasAnyRule() const;
 
-    // The stored rules: the show and hide list files where they exist, and the three switches.
+    // The stored rules: the show and hide list files where they exist, and the switches.
     static CFilterSettings Read(const SettingsStore& settings, const ListFilePaths& lists, Prompter& prompter);
 };

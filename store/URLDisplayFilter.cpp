@@ -1,6 +1,7 @@
 #include "store/URLDisplayFilter.h"
 
 #include "engine/CQueryItem.h"
+#include "engine/RecordStatusText.h"
 #include "engine/URLText.h"
 
 #include <algorithm>
@@ -67,9 +68,17 @@ std::optional<std::string> URLDisplayFilter::HostOf(const std::string& url)
     return host;
 }
 
+bool URLDisplayFilter::HasFailed(const CURLItem& item)
+{
+    // The one place that says what failed means: an error, or an answer that is a broken link.
+    return item.Code != URLCode::Ok || RecordStatusText::IsBrokenLink(item);
+}
+
 bool URLDisplayFilter::IsHiddenByRules(const CURLItem& item) const
 {
     if (item.Deleted == 1 && m_settings.m_bHideDeletedURL)
+        return true;
+    if (m_settings.m_bOnlyFailed && !HasFailed(item))
         return true;
     if (m_settings.m_bOnlySameDomain) {
         if (!item.Parent)

@@ -22,10 +22,13 @@ public:
     const std::vector<std::string>& ShowWords() const { return m_showWords; }
     const std::vector<std::string>& HideWords() const { return m_hideWords; }
 
-    // The record's own rules (hide deleted, same domain, hide words, show words).
+    // The record's own rules (hide deleted, only failed, same domain, hide words, show words).
     bool IsHiddenByRules(const CURLItem& item) const;
     // The record rules, then one record per host among the search's records.
     bool IsHidden(const CURLItem& item, const CQueryItem* search) const;
+
+    // Whether the record's fetch failed, the test of the only-failed rule.
+    static bool HasFailed(const CURLItem& item);
 
     // Forgets the per-host table; the records or the active search changed.
     void Invalidate() { m_firstOfHost.reset(); }

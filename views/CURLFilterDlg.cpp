@@ -42,7 +42,8 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
       m_onlySameDomain(
           MakeCheck(tr("&Only URL with same domain as the URL it was found from"), this, "onlySameDomainCheck")),
       m_onlyOneFromDomain(MakeCheck(tr("O&nly one URL per domain"), this, "onlyOneFromDomainCheck")),
-      m_hideDeleted(MakeCheck(tr("Hide deleted URL"), this, "hideDeletedCheck"))
+      m_hideDeleted(MakeCheck(tr("Hide deleted URL"), this, "hideDeletedCheck")),
+      m_onlyFailed(MakeCheck(tr("Only pages that &failed"), this, "onlyFailedCheck"))
 {
     setObjectName(QStringLiteral("urlFilterDialog"));
     setWindowTitle(tr("URL Filter"));
@@ -56,6 +57,8 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     m_onlySameDomain->setChecked(stored.m_bOnlySameDomain);
     m_onlyOneFromDomain->setChecked(stored.m_bOnlyOneFromDomain);
     m_hideDeleted->setChecked(stored.m_bHideDeletedURL);
+    m_onlyFailed->setChecked(stored.m_bOnlyFailed);
+    m_onlyFailed->setToolTip(tr("Show only the pages whose download failed: a list of broken links"));
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
@@ -67,6 +70,7 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     layout->addWidget(m_onlySameDomain);
     layout->addWidget(m_onlyOneFromDomain);
     layout->addWidget(m_hideDeleted);
+    layout->addWidget(m_onlyFailed);
     layout->addWidget(buttons);
     m_show->setFocus();
 }
@@ -82,5 +86,6 @@ void CURLFilterDlg::accept()
     m_settings.Set(Settings::HideDeletedURL, m_hideDeleted->isChecked() ? 1 : 0);
     m_settings.Set(Settings::OnlySameDomain, m_onlySameDomain->isChecked() ? 1 : 0);
     m_settings.Set(Settings::OnlyOneFromDomain, m_onlyOneFromDomain->isChecked() ? 1 : 0);
+    m_settings.Set(Settings::OnlyFailedURL, m_onlyFailed->isChecked() ? 1 : 0);
     QDialog::accept();
 }

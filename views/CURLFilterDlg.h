@@ -32,4 +32,5 @@ private:
     QCheckBox* m_onlySameDomain;
     QCheckBox* m_onlyOneFromDomain;
     QCheckBox* m_hideDeleted;
+    QCheckBox* m_onlyFailed;
 };

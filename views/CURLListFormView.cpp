@@ -28,6 +28,16 @@ CURLListFormView::CURLListFormView(ViewContext context, QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusProxy(m_tree);
+    // The crawl moves the selection to the record being loaded until the user picks an item
+    // himself; the next Start gives it back to the crawl.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_following)
+            m_userSelected = true;
+    });
+    connect(&m_context.actions, &CommandActions::executed, this, [this](int id) {
+        if (id == Command::Start)
+            m_userSelected = false;
+    });
     m_context.document.AddObserver(this);
 }
 
@@ -87,10 +97,12 @@ void CURLListFormView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintOb
             return;
         const CURLItem* record = hintObject->Item()->get();
         m_model->RecordChanged(record);
-        if (record->State == URL_STATE_LOADING) {
+        if (record->State == URL_STATE_LOADING && !m_userSelected) {
             const QModelIndex index = m_model->IndexOf(record);
             if (index.isValid()) {
+                m_following = true;
                 m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                m_following = false;
                 m_tree->scrollTo(index);
             }
         }
@@ -126,13 +138,15 @@ void CURLListFormView::DeleteSelectedSubtree()
 
 bool CURLListFormView::HasCommand(int id) const
 {
-    return ViewCommands::IsURLCommand(id);
+    return ViewCommands::IsURLCommand(id) || id == Command::Copy;
 }
 
 void CURLListFormView::OnCommand(int id)
 {
     if (id == Command::DeleteURL || id == Command::DeleteSelected)
         DeleteSelectedSubtree();
+    else if (id == Command::Copy)
+        ViewCommands::RunLinkCommand(Command::CopyLink, SelectedRecord(), m_context.prompter);
     else
         ViewCommands::RunLinkCommand(id, SelectedRecord(), m_context.prompter);
 }
@@ -142,6 +156,7 @@ bool CURLListFormView::OnUpdateCommand(CommandState& state)
     switch (state.id) {
     case Command::OpenURL:
     case Command::CopyLink:
+    case Command::Copy:
         state.enabled = SelectedRecord() != nullptr;
         return true;
     case Command::DeleteURL:

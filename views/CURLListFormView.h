@@ -48,4 +48,6 @@ private:
     VerticalCaption* m_caption;
     QTreeView* m_tree;
     URLTreeModel* m_model;
+    bool m_following = false;    // the crawl is moving the selection
+    bool m_userSelected = false; // the user chose an item since the crawl started
 };

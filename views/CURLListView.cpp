@@ -5,12 +5,14 @@
 #include "platform/ui/CommandActions.h"
 #include "shell/ui/Artwork.h"
 #include "store/CBrenvaleDoc.h"
+#include "views/ListColumnLayout.h"
 #include "views/URLListModel.h"
 #include "views/ViewCommands.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -33,6 +35,24 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60};
     for (int column = 0; column < URLListModel::ColumnCount; ++column)
         header()->resizeSection(column, widths[column]);
+    // A click on a header sorts by that column, a second one downwards, a third brings back list order.
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicatorClearable(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header(), &QHeaderView::sortIndicatorChanged, m_model, [this](int column, Qt::SortOrder order) {
+        // Like a rebuild, a sort of a long list runs under the wait cursor.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_model->sort(column, order);
+        QGuiApplication::restoreOverrideCursor();
+    });
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("urlListColumnMenu"));
+        ListColumnLayout::FillColumnMenu(menu, *header());
+        menu.exec(header()->mapToGlobal(at));
+    });
 
     // The watermark sits behind the rows only where the rows are drawn on pure white.
     if (palette().color(QPalette::Base) == QColor(Qt::white)) {
@@ -71,6 +91,16 @@ void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject
             return;
         from = hintObject->Item();
         break;
+    case Hint::ItemChanged:
+        // Cells are read when painted; a sorted list, the find box and the failed-only rule (a
+        // page fails as it is fetched) may have a row to move, add or take away.
+        if (search && hintObject) {
+            CURLItem* record = hintObject->Item()->get();
+            if (doc.IsFilterUsed() && doc.GetFilter().m_bOnlyFailed)
+                m_model->SetPassesFilter(record, !doc.IsHidden(*record), search->URLItems);
+            m_model->RecordChanged(record);
+        }
+        return;
     default:
         return;
     }
@@ -83,18 +113,60 @@ void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject
                 records.push_back(at->get());
         }
     }
-    const std::vector<int> selected = SelectedRows();
-    const int remembered = rebuild || selected.empty() ? 0 : selected.front();
-    if (rebuild)
+    if (rebuild) {
         m_model->Reset(std::move(records));
-    else
-        m_model->Append(records);
-    if (remembered < m_model->rowCount())
-        scrollTo(m_model->index(remembered, 0), QAbstractItemView::EnsureVisible);
+        // A rebuilt list has no selection and shows its first row.
+        if (m_model->rowCount() > 0)
+            scrollTo(m_model->index(0, 0), QAbstractItemView::EnsureVisible);
+    } else {
+        AppendKeepingPlace(records);
+    }
     if (HasWatermark())
         viewport()->update();
     if (rebuild)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void CURLListView::AppendKeepingPlace(const std::vector<CURLItem*>& records)
+{
+    // New rows are followed only from the end of the list; anywhere else the rows in view stay
+    // put, also when a sorted list puts new rows above them. The selection moves with its records.
+    const QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const CURLItem* top = m_model->RecordAt(indexAt(QPoint(0, 0)).row());
+    m_model->Append(records);
+    if (atEnd) {
+        scrollToBottom();
+    } else if (top && m_model->SortColumn() >= 0) {
+        const int row = m_model->RowOf(top);
+        if (row >= 0)
+            scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void CURLListView::RestoreColumns(const SettingsStore& settings)
+{
+    ListColumnLayout::Restore(*header(), settings, ColumnSection);
+}
+
+void CURLListView::StoreColumns(SettingsStore& settings) const
+{
+    ListColumnLayout::Store(*header(), settings, ColumnSection);
+}
+
+void CURLListView::SetFindText(const QString& text)
+{
+    m_model->SetFindText(text);
+}
+
+std::vector<CURLItem*> CURLListView::SelectedRecords() const
+{
+    std::vector<CURLItem*> records;
+    for (int row : SelectedRows()) {
+        if (CURLItem* record = m_model->RecordAt(row))
+            records.push_back(record);
+    }
+    return records;
 }
 
 void CURLListView::Release()
@@ -132,29 +204,25 @@ void CURLListView::MarkSelectedDeleted()
         if (CURLItem* record = m_model->RecordAt(row))
             record->Deleted = 1;
     }
-    if (removeRows) {
-        // From the bottom up, one block per run of neighbouring rows.
-        for (size_t end = rows.size(); end > 0;) {
-            size_t begin = end - 1;
-            while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
-                --begin;
-            m_model->RemoveRows(rows[begin], rows[end - 1]);
-            end = begin;
-        }
-    }
+    if (removeRows)
+        m_model->RemoveRows(rows);
     doc.SetModifiedFlag();
     viewport()->update();
 }
 
 bool CURLListView::HasCommand(int id) const
 {
-    return ViewCommands::IsURLCommand(id);
+    return ViewCommands::IsURLCommand(id) || id == Command::Copy || id == Command::SelectAll;
 }
 
 void CURLListView::OnCommand(int id)
 {
     if (id == Command::DeleteURL || id == Command::DeleteSelected)
         MarkSelectedDeleted();
+    else if (id == Command::CopyLink || id == Command::Copy)
+        ViewCommands::CopyLinks(SelectedRecords(), m_context.prompter);
+    else if (id == Command::SelectAll)
+        selectAll();
     else
         ViewCommands::RunLinkCommand(id, FirstSelectedRecord(), m_context.prompter);
 }
@@ -164,9 +232,13 @@ bool CURLListView::OnUpdateCommand(CommandState& state)
     switch (state.id) {
     case Command::OpenURL:
     case Command::CopyLink:
+    case Command::Copy:
     case Command::DeleteURL:
     case Command::DeleteSelected:
         state.enabled = selectionModel()->hasSelection();
+        return true;
+    case Command::SelectAll:
+        state.enabled = m_model->rowCount() > 0;
         return true;
     default:
         return false;
@@ -201,7 +273,8 @@ void CURLListView::contextMenuEvent(QContextMenuEvent* event)
         const QRect row = rows.empty() ? QRect() : visualRect(m_model->index(rows.front(), 0));
         at = viewport()->mapToGlobal(rows.empty() ? QPoint(0, -1) : QPoint(row.left(), row.bottom()));
     }
-    ViewCommands::ShowMenu(this, m_context.actions,
-                           {Command::OpenURL, Command::CopyLink, Command::DeleteURL, Command::URLProperties}, at,
-                           QStringLiteral("urlListContextMenu"), true);
+    ViewCommands::ShowMenu(
+        this, m_context.actions,
+        {Command::OpenURL, Command::CopyLink, Command::SelectAll, Command::DeleteURL, Command::URLProperties}, at,
+        QStringLiteral("urlListContextMenu"), true);
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTreeView>
 
+class SettingsStore;
 class URLListModel;
 struct CURLItem;
 
@@ -35,6 +36,15 @@ public:
     bool HasWatermark() const { return !m_watermark.isNull(); }
     // Rows selected, in ascending order.
     std::vector<int> SelectedRows() const;
+    std::vector<CURLItem*> SelectedRecords() const;
+
+    // Keeps the rows whose record holds every word of the text (the find box).
+    void SetFindText(const QString& text);
+
+    // Column widths, order, shown columns and sort, kept between runs.
+    void RestoreColumns(const SettingsStore& settings);
+    void StoreColumns(SettingsStore& settings) const;
+    static constexpr const char* ColumnSection = "CURLListView";
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +53,7 @@ protected:
 
 private:
     void MarkSelectedDeleted();
+    void AppendKeepingPlace(const std::vector<CURLItem*>& records);
     CURLItem* FirstSelectedRecord() const;
 
     ViewContext m_context;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QUrl>
 
 namespace
@@ -46,11 +47,20 @@ bool OpenLink(const std::string& url, Prompter& prompter)
 
 bool CopyLink(const std::string& url, Prompter& prompter)
 {
+    return CopyLinks({url}, prompter);
+}
+
+bool CopyLinks(const std::vector<std::string>& urls, Prompter& prompter)
+{
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {
         prompter.Ask("OpenClipboard call error!", "Brenvale", PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
-    clipboard->setText(DisplayText(url));
+    // Each URL decoded on its own: one Latin-1 address must not garble the others.
+    QStringList lines;
+    for (const std::string& url : urls)
+        lines << DisplayText(url);
+    clipboard->setText(lines.join(QLatin1Char('\n')));
     return true;
 }

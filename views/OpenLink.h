@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Prompter;
 
@@ -13,3 +14,5 @@ bool IsOpenableLink(const std::string& url);
 
 // Puts the URL on the clipboard as plain text; a missing clipboard is reported.
 bool CopyLink(const std::string& url, Prompter& prompter);
+// Several URLs, one a line.
+bool CopyLinks(const std::vector<std::string>& urls, Prompter& prompter);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/CQueryItem.h"
+#include "views/CellSortKey.h"
+#include "views/RecordFind.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <functional>
@@ -7,8 +11,11 @@
 
 struct CURLItem;
 
-// The URL list's rows: the visible records of the active search, in list order. Cells are read
-// from the records when asked, so a record's new title shows at the next repaint without a hint.
+// The URL list's rows: the records of the active search that the display filter lets through
+// (kept in list order), narrowed by the find box's words and ordered by the chosen column, or in
+// list order when none is chosen. Cells are read from the records when asked, so a record's new
+// title shows at the next repaint without a hint. A sorted list keeps each row's key, so records
+// arriving during a crawl go straight to their place.
 class URLListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,11 +37,28 @@ public:
 
     void Reset(std::vector<CURLItem*> visible);
     void Append(const std::vector<CURLItem*>& records);
-    // Removes rows [first, last]; the records themselves stay in their search.
-    void RemoveRows(int first, int last);
+    // Removes the rows (ascending); the records themselves stay in their search.
+    void RemoveRows(const std::vector<int>& rows);
 
     CURLItem* RecordAt(int row) const;
     const std::vector<CURLItem*>& Records() const { return m_visible; }
+    // The row of a record, or -1 when it is not shown.
+    int RowOf(const CURLItem* record) const;
+
+    // Orders the rows by a column (numbers as numbers); a column of -1 brings back list order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+
+    // Whether a record of the list passes the display filter now; list is the search's records,
+    // whose order the stored records keep.
+    void SetPassesFilter(CURLItem* record, bool passes, const CQueryItem::URLList& list);
+    // A record's fields changed (its page was fetched, or the user edited it): a sorted list moves
+    // it to its new place, and the find box's words take it in or leave it out.
+    void RecordChanged(CURLItem* record);
+
+    // Keeps only the rows whose record matches every word of text.
+    void SetFindText(const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +71,20 @@ public:
     void SetHttpsAllowed(std::function<bool()> allowed) { m_httpsAllowed = std::move(allowed); }
 
 private:
+    bool Shown(const CURLItem& record) const { return m_find.IsEmpty() || m_find.Matches(record); }
+    CellSortKey KeyOf(const CURLItem& record) const;
+    bool Before(const CellSortKey& a, const CellSortKey& b) const;
+    void InsertSorted(CURLItem* record);
+    void InsertInListOrder(CURLItem* record);
+    // Rows and keys for the records, in the current order.
+    void Arrange(std::vector<CURLItem*> records);
+
+    std::vector<CURLItem*> m_stored; // passed the display filter, in list order
+    std::vector<CellSortKey> m_keys; // beside the rows while sorted
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    RecordFind m_find;
+    // The rows: the stored records the find box lets through, in the chosen order.
     std::vector<CURLItem*> m_visible;
     QIcon m_url;
     QIcon m_deleted;

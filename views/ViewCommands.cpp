@@ -37,6 +37,16 @@ bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter)
     return false;
 }
 
+bool CopyLinks(const std::vector<CURLItem*>& records, Prompter& prompter)
+{
+    std::vector<std::string> urls;
+    for (const CURLItem* record : records) {
+        if (record && !record->URL.empty())
+            urls.push_back(record->URL);
+    }
+    return !urls.empty() && ::CopyLinks(urls, prompter);
+}
+
 void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int> ids, const QPoint& at,
               const QString& objectName, bool defaultLast)
 {

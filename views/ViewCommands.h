@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <initializer_list>
+#include <vector>
 
 class CommandActions;
 class Prompter;
@@ -19,6 +20,9 @@ namespace ViewCommands
 bool IsURLCommand(int id);
 // Runs Open or Copy Link on the record; false for any other command or no record.
 bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter);
+
+// Copies the records' URLs to the clipboard, one a line; false with no record.
+bool CopyLinks(const std::vector<CURLItem*>& records, Prompter& prompter);
 
 // Where a tree view's context menu opens: at the mouse, or below the current item when the
 // menu key asked for it.

@@ -20,6 +20,7 @@
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/CellText.h"
+#include "views/URLListPane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <utility>
@@ -111,7 +113,8 @@ void CMainFrame::CreateClient()
     m_inner = new QSplitter(Qt::Horizontal, m_outer);
     m_inner->setObjectName(QStringLiteral("innerSplitter"));
     m_searchTree = new CQueryListFormView(context, m_inner);
-    m_urlList = new CURLListView(context, m_inner);
+    m_urlList = new CURLListView(context);
+    new URLListPane(m_urlList, m_inner);
     m_urlTree = new CURLListFormView(context, m_outer);
     m_outer->addWidget(m_inner);
     m_outer->addWidget(m_urlTree);
@@ -161,7 +164,7 @@ void CMainFrame::CreateMenus()
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     add(tools->addMenu(QStringLiteral("URL &Filter")), {Command::EditFilter, Command::ApplyFilter});
     tools->addSeparator();
-    add(tools->addMenu(QStringLiteral("&Export")), {Command::ExportCurrent, Command::ExportAll});
+    add(tools->addMenu(QStringLiteral("&Export")), {Command::ExportCurrent, Command::ExportAll, Command::ExportShown});
     add(tools, {0, Command::Settings});
     add(bar->addMenu(QStringLiteral("&Help")), {Command::About});
     for (QAction* menu : bar->actions())
@@ -258,12 +261,16 @@ void CMainFrame::RestorePlacement()
     const int top = m_settings.Get(Settings::WindowTop);
     const int right = m_settings.Get(Settings::WindowRight);
     const int bottom = m_settings.Get(Settings::WindowBottom);
-    setGeometry(left, top, qMax(1, right - left), qMax(1, bottom - top));
+    if (m_settings.GetProfileInt(Settings::WindowLeft.section, Settings::WindowLeft.name, INT_MIN) == INT_MIN)
+        setGeometry(FirstStartGeometry((screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry()));
+    else
+        setGeometry(left, top, qMax(1, right - left), qMax(1, bottom - top));
     // The splitters get their real sizes from the layout; then the first pane gets its stored size.
     if (layout())
         layout()->activate();
     m_outer->setSizes({paneHeight, qMax(0, m_outer->height() - paneHeight - m_outer->handleWidth())});
     m_inner->setSizes({paneWidth, qMax(0, m_inner->width() - paneWidth - m_inner->handleWidth())});
+    m_urlList->RestoreColumns(m_settings);
     if (m_settings.Get(Settings::Maximized) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (m_settings.Get(Settings::Minimized) != 0)
@@ -285,7 +292,19 @@ void CMainFrame::StorePlacement()
         m_settings.Set(Settings::WindowRight, normal.left() + normal.width());
         m_settings.Set(Settings::WindowBottom, normal.top() + normal.height());
     }
+    m_urlList->StoreColumns(m_settings);
     m_settings.SyncOrAsk(m_prompter);
+}
+
+QRect CMainFrame::FirstStartGeometry(const QRect& available)
+{
+    // Wide enough for the search tree and every column of the URL list, centred; a small screen
+    // gets what it has, less room for the window's frame.
+    const QSize size(qMin(FirstStartSize.width(), available.width() - 20),
+                     qMin(FirstStartSize.height(), available.height() - 40));
+    QRect placed(QPoint(0, 0), size.expandedTo(QSize(1, 1)));
+    placed.moveCenter(available.center());
+    return placed;
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event)

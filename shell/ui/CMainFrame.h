@@ -70,6 +70,11 @@ public:
     // The idle refresh of toolbar, status panes and caption, run at once.
     void RunIdleUpdate();
 
+    // The window's size at the very first start, before any placement is stored.
+    static constexpr QSize FirstStartSize{1240, 680};
+    // Where the window opens then on a screen with that free area.
+    static QRect FirstStartGeometry(const QRect& available);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

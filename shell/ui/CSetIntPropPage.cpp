@@ -1,6 +1,7 @@
 #include "shell/ui/CSetIntPropPage.h"
 
 #include "shell/ConnectionChoice.h"
+#include "shell/DesktopProxySettings.h"
 #include "shell/Settings.h"
 #include "shell/ui/DataExchange.h"
 #include "shell/ui/Named.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -28,7 +30,7 @@ constexpr int LongestFetchTimeLimit = 86400;
 
 CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
-      m_useSystem(new QRadioButton(tr("Use Internet Explorer Settings"), this)),
+      m_useSystem(new QRadioButton(tr("Use system proxy settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
@@ -71,7 +73,16 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     layout->addWidget(m_fetchHttps);
     layout->addStretch();
 
-    // Linux has no connection settings dialog of its own to open: the button does nothing.
+    // "Modify..." opens the desktop's own proxy settings, which the environment follows; on a
+    // desktop without a known one the button stays disabled and says why.
+    m_tool = DesktopProxySettings::FindForSession();
+    if (!m_tool)
+        m_modify->setToolTip(tr("No proxy settings program of this desktop was found (GNOME and KDE Plasma have "
+                                "one): set http_proxy, https_proxy and no_proxy in the environment instead"));
+    connect(m_modify, &QPushButton::clicked, this, [this] {
+        if (m_tool)
+            QProcess::startDetached(m_tool->program, m_tool->arguments);
+    });
     connect(m_useSystem, &QRadioButton::toggled, this, &CSetIntPropPage::ApplyEnabling);
 }
 
@@ -92,7 +103,7 @@ void CSetIntPropPage::Load()
 void CSetIntPropPage::ApplyEnabling()
 {
     m_bUseSystem = m_useSystem->isChecked();
-    m_modify->setEnabled(m_bUseSystem);
+    m_modify->setEnabled(m_bUseSystem && m_tool);
     for (QWidget* custom : {static_cast<QWidget*>(m_addressLabel), static_cast<QWidget*>(m_address),
                             static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_port)})
         custom->setEnabled(!m_bUseSystem);

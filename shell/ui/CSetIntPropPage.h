@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/DesktopProxySettings.h"
 #include "shell/ui/PropertyPage.h"
 #include "shell/ui/StoredTextField.h"
 
@@ -31,6 +32,7 @@ private:
 
     SettingsStore& m_settings;
     Prompter& m_prompter;
+    std::optional<ProxySettingsTool> m_tool; // the desktop's proxy settings program, if known
     bool m_bUseSystem = true;
     std::string m_strAddress;
     int m_nPort = 0;

@@ -74,6 +74,7 @@ bool DialogCommands::HasCommand(int id) const
     case Command::EditFilter:
     case Command::ExportCurrent:
     case Command::ExportAll:
+    case Command::ExportShown:
     case Command::About:
     case Command::SearchProperties:
     case Command::URLProperties:
@@ -99,6 +100,9 @@ void DialogCommands::OnCommand(int id)
     case Command::ExportCurrent:
     case Command::ExportAll:
         Export(id == Command::ExportAll);
+        break;
+    case Command::ExportShown:
+        Export(false, true);
         break;
     case Command::About:
         About();
@@ -127,6 +131,10 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
     case Command::ExportCurrent:
     case Command::ExportAll:
         state.enabled = doc.GetActiveSearch() != nullptr;
+        state.checked = false;
+        return true;
+    case Command::ExportShown:
+        state.enabled = doc.GetActiveSearch() != nullptr && m_frame.URLList() && m_frame.URLList()->ItemCount() > 0;
         state.checked = false;
         return true;
     case Command::About:
@@ -205,7 +213,7 @@ QString DialogCommands::ExportFolder() const
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-void DialogCommands::Export(bool allSearches)
+void DialogCommands::Export(bool allSearches, bool shownOnly)
 {
     CBrenvaleDoc& doc = m_frame.Document();
     CExportWizardSheet& wizard = ExportWizard();
@@ -219,9 +227,12 @@ void DialogCommands::Export(bool allSearches)
     const QString chosen = QString::fromStdString(choices.fileName);
     if (QFileInfo(chosen).isRelative())
         choices.fileName = folder.filePath(chosen).toStdString();
+    std::vector<const CURLItem*> shown;
+    if (shownOnly && m_frame.URLList())
+        shown.assign(m_frame.URLList()->Model()->Records().begin(), m_frame.URLList()->Model()->Records().end());
     ArrowCursorPrompter prompter(m_frame.Prompts());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportResult result = ExportWriter::Export(doc, choices, prompter);
+    const ExportResult result = ExportWriter::Export(doc, choices, prompter, shownOnly ? &shown : nullptr);
     QGuiApplication::restoreOverrideCursor();
     if (result != ExportResult::Written)
         return;

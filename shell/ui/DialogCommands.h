@@ -31,7 +31,8 @@ private:
     void NewSearch();
     void Settings();
     void EditFilter();
-    void Export(bool allSearches);
+    // shownOnly: the URL list's rows, as it shows them.
+    void Export(bool allSearches, bool shownOnly = false);
     // Where an export is proposed: the folder of the last one, else the user's documents folder.
     QString ExportFolder() const;
     void About();

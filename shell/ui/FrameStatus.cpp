@@ -1,11 +1,14 @@
 #include "shell/ui/FrameStatus.h"
 
+#include "engine/CCrawlController.h"
 #include "shell/CommandStates.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListView.h"
+
+#include <QLabel>
 
 namespace
 {
@@ -21,6 +24,14 @@ FrameStatus::FrameStatus(CMainFrame& frame) : m_frame(frame)
 {
     for (int i = 0; i < 4; ++i)
         m_frames[i] = Artwork::Icon(QStringLiteral(":/animation/frame%1.svg").arg(i));
+    if (StatusBarPanes* status = m_frame.StatusPanes()) {
+        // Before the counters, shown only while a crawl runs.
+        m_progress = new QLabel(status);
+        m_progress->setObjectName(QStringLiteral("crawlProgressPane"));
+        m_progress->setTextFormat(Qt::PlainText);
+        m_progress->hide();
+        status->insertPermanentWidget(1, m_progress); // after pane 0
+    }
 }
 
 void FrameStatus::Refresh()
@@ -43,6 +54,12 @@ void FrameStatus::Refresh()
                         Text(CommandStates::DownloadedText(search ? search->DownloadedKBytes() : 0)));
     if (search && !crawl.crawling)
         status->SetPaneText(StatusBarPanes::Elapsed, Text(CommandStates::ElapsedText(*search)));
+    if (m_progress) {
+        const bool show = crawl.crawling && m_frame.Controller();
+        if (show)
+            m_progress->setText(Text(CommandStates::CrawlProgressText(m_frame.Controller()->Progress())));
+        m_progress->setVisible(show);
+    }
 }
 
 void FrameStatus::StartAnimation()

@@ -3,9 +3,10 @@
 #include <QIcon>
 
 class CMainFrame;
+class QLabel;
 
 // What the status bar shows: the state message in place of "Ready", the animation while a crawl
-// runs, and the four counters of the active search.
+// runs with the crawl's progress beside it, and the four counters of the active search.
 class FrameStatus
 {
 public:
@@ -24,4 +25,5 @@ private:
     CMainFrame& m_frame;
     QIcon m_frames[4];
     int m_frameIndex = 0;
+    QLabel* m_progress = nullptr; // waiting, done, failed and pages per second during a crawl
 };

@@ -87,6 +87,7 @@ TEST(CommandStates, PaneTexts)
     search.StartTime = 1000;
     search.EndTime = 1000 + 59;
     EXPECT_EQ(CommandStates::ElapsedText(search), "Elapsed time: 00:00:59");
+    EXPECT_EQ(CommandStates::CrawlProgressText({120, 45, 3, 2.54}), "Waiting: 120  Done: 45  Failed: 3  2.5 pages/s");
 }
 
 namespace

@@ -367,6 +367,10 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     EXPECT_EQ(records[2].code, URLCode::Ok);
     for (size_t i = 3; i < records.size(); ++i)
         EXPECT_EQ(records[i].state, URL_STATE_WAITING) << records[i].url;
+    // The crawl's own counts: the start page, the first fast page and the cancelled slow one.
+    EXPECT_EQ(controller->Progress().done, 3);
+    EXPECT_EQ(controller->Progress().failed, 1);
+    EXPECT_EQ(controller->Progress().waiting, 0);
 
     // The next Start queues the cancelled record and the waiting ones, in list order, and not the
     // pages done with code 0.
@@ -385,6 +389,9 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     }
     EXPECT_EQ(records[1].title, "Slow");
     EXPECT_EQ(host.MessageCount(WM_CRAWL_STARTED), 2);
+    // Counted afresh for the second crawl.
+    EXPECT_EQ(controller->Progress().done, 6);
+    EXPECT_EQ(controller->Progress().failed, 0);
 }
 
 TEST_F(CrawlControllerTest, QueueOrderIsListOrderWithOneWorker)

@@ -65,17 +65,41 @@ TEST(DisplayFilterTest, RecordRules)
         // The start URL has no parent; www. is one host with the bare name; a sub-host is another;
         // a URL that does not parse is not decided by the rule.
         {"same domain", {"", "", true, false, false}, {"http://site.com/garden", "mailto:someone@site.com"}},
+        // A failed fetch is one with an error code; waiting and fetched pages are not shown.
+        {"only failed",
+         {"", "", false, false, false, true},
+         {"http://other.org/x?q=Garden", "http://shop.site.com/deleted"}},
+        {"only failed, deleted hidden", {"", "", false, false, true, true}, {"http://other.org/x?q=Garden"}},
     };
     for (const Case& c : cases) {
         FilterFixture f;
         f.Add("http://site.com/garden");
-        f.Add("http://other.org/x?q=Garden");
-        f.Add("http://shop.site.com/deleted").Deleted = 1;
-        f.Add("mailto:someone@site.com");
+        f.Add("http://other.org/x?q=Garden").Code = URLCode::NameNotResolved;
+        CURLItem& deleted = f.Add("http://shop.site.com/deleted");
+        deleted.Deleted = 1;
+        deleted.Code = URLCode::Timeout;
+        f.Add("mailto:someone@site.com").State = URL_STATE_WAITING;
         f.Use(c.settings);
         EXPECT_EQ(f.Shown(), c.shown) << c.what;
         f.document->DisableFilter();
         EXPECT_EQ(f.Shown().size(), 5u) << c.what;
+    }
+}
+
+TEST(DisplayFilterTest, FailedMeansAnErrorOrABrokenLinkStatus)
+{
+    struct Case {
+        int32_t code;
+        int32_t status;
+        bool failed;
+    } cases[] = {{0, 0, false},  {0, 200, false},  {0, 301, false},  {0, 399, false},   {0, 404, true},
+                 {0, 500, true}, {12007, 0, true}, {12017, 0, true}, {12002, 200, true}};
+    for (const Case& c : cases) {
+        CURLItem item;
+        item.Code = c.code;
+        item.Status = c.status;
+        item.State = URL_STATE_DONE;
+        EXPECT_EQ(URLDisplayFilter::HasFailed(item), c.failed) << c.code << " " << c.status;
     }
 }
 

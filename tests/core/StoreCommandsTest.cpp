@@ -85,6 +85,17 @@ TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
     EXPECT_EQ(Settings(), settingsBefore); // the filter was in use for this run only
 }
 
+TEST_F(StoreCommandsTest, FilteredResultsFollowTheFailedOnlyRule)
+{
+    QDir().mkpath(QString::fromStdString(config.File("Brenvale")));
+    config.Write("Brenvale/Brenvale.conf", "[Settings]\nFilter\\OnlyFailedURL=1\n");
+    const QJsonArray shown = Json({QStringLiteral("results"), QStringLiteral("Garden"), QStringLiteral("--filtered")});
+    // The records with an error code: a fetch cut off by the program's end, a host not found.
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].toObject()[QStringLiteral("code")].toInt(), 12017);
+    EXPECT_EQ(shown[1].toObject()[QStringLiteral("code")].toInt(), 12007);
+}
+
 TEST_F(StoreCommandsTest, ReadOnlyCommandsWriteNothing)
 {
     const std::string searches = data.Read("SearchList.csv");

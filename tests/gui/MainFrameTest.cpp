@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeView>
@@ -38,7 +39,8 @@ private Q_SLOTS:
         CMainFrame& frame = program.Frame();
         QCOMPARE(frame.Document().GetActiveSearch(), nullptr);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Brenvale"));
-        QCOMPARE(frame.geometry(), QRect(20, 20, 800, 600));
+        // No stored placement yet: large enough for every column, centred on the screen.
+        QCOMPARE(frame.geometry(), CMainFrame::FirstStartGeometry(frame.screen()->availableGeometry()));
         QCOMPARE(frame.OuterSplitter()->sizes().value(0), 250);
         QCOMPARE(frame.InnerSplitter()->sizes().value(0), 200);
         QCOMPARE(frame.ActiveView(), frame.SearchTree());
@@ -120,6 +122,8 @@ private Q_SLOTS:
         ProgramFixture program;
         QVERIFY(program.Start());
         CMainFrame& frame = program.Frame();
+        // The stored placement's default width; a first start on a wide screen opens wider.
+        frame.resize(800, 600);
         QCOMPARE(frame.width(), 800);
         CQueryItem& big = program.AddSearch("Big");
         for (int i = 0; i < 150000; ++i) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 class SettingsSheetTest : public QObject
@@ -36,6 +37,8 @@ private:
 private Q_SLOTS:
     void init()
     {
+        // No desktop session unless a test names one: "Modify..." has nothing to open.
+        qunsetenv("XDG_CURRENT_DESKTOP");
         m_settings = std::make_unique<TempSettings>();
         m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Cancel);
         m_lists = ListFilePaths::In(m_settings->Folder());
@@ -64,9 +67,13 @@ private Q_SLOTS:
 
         ShowPage(2);
         QVERIFY(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->isChecked());
+        QCOMPARE(Child<QRadioButton>(m_sheet.get(), "useSystemRadio")->text(),
+                 QStringLiteral("Use system proxy settings"));
         QCOMPARE(BoxText(Box("addressEdit")), QString());
         QCOMPARE(BoxText(Box("portEdit")), QStringLiteral("0"));
-        QVERIFY(Box("modifyButton")->isEnabled());
+        // No known desktop: the button is off and says why.
+        QVERIFY(!Box("modifyButton")->isEnabled());
+        QVERIFY(Box("modifyButton")->toolTip().contains(QStringLiteral("http_proxy")));
         QVERIFY(!Box("addressEdit")->isEnabled());
         QVERIFY(!Box("portEdit")->isEnabled());
         QCOMPARE(BoxText(Box("fetchTimeLimitEdit")), QStringLiteral("300"));
@@ -93,6 +100,33 @@ private Q_SLOTS:
         Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->click();
         PressOK();
         QCOMPARE(Stored(Settings::AllowHTTPS), 0);
+    }
+
+    void modifyOpensTheDesktopsProxySettings()
+    {
+        // A stand-in for the desktop's settings program that notes how it was called.
+        QTemporaryDir bin;
+        const QString called = bin.filePath(QStringLiteral("called.txt"));
+        const QString program = bin.filePath(QStringLiteral("gnome-control-center"));
+        QVERIFY(WriteWholeFile("#!/bin/sh\necho \"$@\" > '" + called.toStdString() + "'\n", program.toStdString(),
+                               *m_prompter));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":" + path);
+        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+        m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
+        qputenv("PATH", path);
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        m_sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
+        ShowPage(2);
+        QVERIFY(Box("modifyButton")->isEnabled());
+        QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("brenvale-internet-page")));
+        Child<QPushButton>(m_sheet.get(), "modifyButton")->click();
+        QTRY_COMPARE(QString::fromStdString(ReadFileText(called.toStdString())), QStringLiteral("network\n"));
+        // A custom proxy needs no desktop settings.
+        Child<QRadioButton>(m_sheet.get(), "useCustomRadio")->click();
+        QVERIFY(!Box("modifyButton")->isEnabled());
     }
 
     void okStoresOnlyWhatTheShownPagesHold()

@@ -1,6 +1,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "shell/FileFunctions.h"
 #include "shell/Settings.h"
+#include "store/CFilterSettings.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLFilterDlg.h"
 
@@ -41,6 +42,25 @@ private Q_SLOTS:
         QVERIFY(!Child<QCheckBox>(dialog.get(), "onlySameDomainCheck")->isChecked());
         QVERIFY(!Child<QCheckBox>(dialog.get(), "onlyOneFromDomainCheck")->isChecked());
         QVERIFY(Child<QCheckBox>(dialog.get(), "hideDeletedCheck")->isChecked());
+        QVERIFY(!Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->isChecked());
+    }
+
+    void onlyFailedIsStoredWithTheOtherRules()
+    {
+        auto dialog = Open();
+        QCOMPARE(Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->text(), QStringLiteral("Only pages that &failed"));
+        Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->click();
+        Child<QPushButton>(dialog.get(), "okButton")->click();
+        QCOMPARE(m_settings->Store().Get(Settings::OnlyFailedURL), 1);
+        ScriptedPrompter reader;
+        const CFilterSettings stored = CFilterSettings::Read(m_settings->Store(), m_lists, reader);
+        QVERIFY(stored.m_bOnlyFailed);
+        // The rule alone is a rule: Apply/Remove Filter has something to apply.
+        CFilterSettings only;
+        only.m_bOnlyFailed = true;
+        QVERIFY(only.HasAnyRule());
+        auto again = Open();
+        QVERIFY(Child<QCheckBox>(again.get(), "onlyFailedCheck")->isChecked());
     }
 
     void readsTheStoredRules()

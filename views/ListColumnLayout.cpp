@@ -1,0 +1,106 @@
+#include "views/ListColumnLayout.h"
+
+#include "shell/SettingsStore.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStringList>
+
+namespace
+{
+
+std::vector<int> Numbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    for (const QString& part : QString::fromStdString(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+std::string Text(const std::vector<int>& numbers)
+{
+    QStringList parts;
+    for (int number : numbers)
+        parts << QString::number(number);
+    return parts.join(QLatin1Char(',')).toStdString();
+}
+
+} // namespace
+
+namespace ListColumnLayout
+{
+
+void Restore(QHeaderView& header, const SettingsStore& settings, const char* section)
+{
+    const int count = header.count();
+    const std::vector<int> widths = Numbers(settings.GetProfileString(section, "ColumnWidths", ""));
+    for (int column = 0; column < count && column < int(widths.size()); ++column) {
+        if (widths[size_t(column)] > 0)
+            header.resizeSection(column, widths[size_t(column)]);
+    }
+    const std::vector<int> order = Numbers(settings.GetProfileString(section, "ColumnOrder", ""));
+    std::vector<bool> placed(size_t(count), false);
+    for (int visual = 0; visual < count && visual < int(order.size()); ++visual) {
+        const int column = order[size_t(visual)];
+        if (column < 0 || column >= count || placed[size_t(column)])
+            break; // a damaged list: keep the rest as it is
+        placed[size_t(column)] = true;
+        header.moveSection(header.visualIndex(column), visual);
+    }
+    const std::vector<int> hidden = Numbers(settings.GetProfileString(section, "HiddenColumns", ""));
+    int shown = count;
+    for (int column : hidden) {
+        if (column >= 0 && column < count && !header.isSectionHidden(column) && shown > 1) {
+            header.setSectionHidden(column, true);
+            --shown;
+        }
+    }
+    const int sortColumn = settings.GetProfileInt(section, "SortColumn", -1);
+    const bool descending = settings.GetProfileInt(section, "SortOrder", 0) != 0;
+    if (sortColumn >= -1 && sortColumn < count)
+        header.setSortIndicator(sortColumn, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void Store(const QHeaderView& header, SettingsStore& settings, const char* section)
+{
+    const std::vector<int> before = Numbers(settings.GetProfileString(section, "ColumnWidths", ""));
+    std::vector<int> widths;
+    std::vector<int> order;
+    std::vector<int> hidden;
+    for (int column = 0; column < header.count(); ++column) {
+        // A hidden column reports no width: the stored one stays, else 0 leaves it at its default.
+        const int stored = column < int(before.size()) ? before[size_t(column)] : 0;
+        widths.push_back(header.isSectionHidden(column) ? stored : header.sectionSize(column));
+        order.push_back(header.logicalIndex(column));
+        if (header.isSectionHidden(column))
+            hidden.push_back(column);
+    }
+    settings.WriteProfileString(section, "ColumnWidths", Text(widths));
+    settings.WriteProfileString(section, "ColumnOrder", Text(order));
+    settings.WriteProfileString(section, "HiddenColumns", Text(hidden));
+    settings.WriteProfileInt(section, "SortColumn", header.sortIndicatorSection());
+    settings.WriteProfileInt(section, "SortOrder", header.sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+}
+
+void FillColumnMenu(QMenu& menu, QHeaderView& header)
+{
+    const int shown = header.count() - header.hiddenSectionCount();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int column = header.logicalIndex(visual);
+        const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+        QAction* action = menu.addAction(title);
+        action->setCheckable(true);
+        action->setChecked(!header.isSectionHidden(column));
+        action->setEnabled(header.isSectionHidden(column) || shown > 1);
+        QObject::connect(action, &QAction::toggled, &header,
+                         [&header, column](bool on) { header.setSectionHidden(column, !on); });
+    }
+}
+
+} // namespace ListColumnLayout

@@ -1,0 +1,19 @@
+#pragma once
+
+class QHeaderView;
+class QMenu;
+class SettingsStore;
+
+// A list's column widths, order and shown or hidden columns, and the column it is sorted by, kept
+// in the settings store between runs. Values are lists of numbers by column, so a list that gains
+// a column keeps the layout of the others.
+namespace ListColumnLayout
+{
+
+void Restore(QHeaderView& header, const SettingsStore& settings, const char* section);
+void Store(const QHeaderView& header, SettingsStore& settings, const char* section);
+
+// A menu with one check item per column that shows or hides it; the last shown column stays.
+void FillColumnMenu(QMenu& menu, QHeaderView& header);
+
+} // namespace ListColumnLayout
