@@ -281,7 +281,10 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
         EXPECT_TRUE(err.contains("Queued: 1")) << err.toStdString();
 
         const auto interrupted = std::chrono::steady_clock::now();
-        ::kill(pid_t(process.processId()), c.signal);
+        // A child that has already ended has no id; kill(0) would signal this whole process group.
+        const pid_t pid = pid_t(process.processId());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, c.signal);
         const Run run = Finish();
         EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 3s);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;

@@ -134,7 +134,10 @@ private Q_SLOTS:
         }
         QVERIFY2(out.contains("ready"), out.constData());
 
-        ::kill(pid_t(child.processId()), signal);
+        // A child that has already ended has no id; kill(0) would signal this whole process group.
+        const pid_t pid = pid_t(child.processId());
+        QVERIFY(pid > 0);
+        ::kill(pid, signal);
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 128 + signal);
