@@ -1,5 +1,5 @@
-#include "SecureTestSite.h"
 #include "CliRunner.h"
+#include "SecureTestSite.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
 #include "TestSite.h"

@@ -29,6 +29,31 @@ CPageParser CrawlParser()
     return parser;
 }
 
+// Pages of up to maxTokens random tokens, parsed by the parser and by the literal reading of the
+// rules: both must give the same links, title, keywords and description.
+void ExpectAgreementOnRandomPages(const std::vector<std::string>& tokens, unsigned seed, int maxTokens, int pages)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> length(0, maxTokens);
+    CPageParser parser = CrawlParser();
+    CDownloadFilter filter;
+    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
+                     parser.GetConfiguration().ExcludeText);
+    for (int i = 0; i < pages; ++i) {
+        std::string page;
+        for (int n = length(random); n > 0; --n)
+            page += tokens[pick(random)];
+        const CPageResult fast = ParseWith(parser, page);
+        CPageResult expected;
+        literal::Parse(page, expected, Base, filter, CPageParser::CrawlMask);
+        ASSERT_EQ(fast.Links, expected.Links) << page;
+        ASSERT_EQ(fast.Title, expected.Title) << page;
+        ASSERT_EQ(fast.Keywords, expected.Keywords) << page;
+        ASSERT_EQ(fast.Description, expected.Description) << page;
+    }
+}
+
 TEST(PageParserTest, Links)
 {
     struct Case {
@@ -207,25 +232,7 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnLongRuns)
         "x.HTML",
         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
     };
-    std::mt19937 random(15);
-    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
-    std::uniform_int_distribution<int> length(0, 120);
-    CPageParser parser = CrawlParser();
-    CDownloadFilter filter;
-    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
-                     parser.GetConfiguration().ExcludeText);
-    for (int i = 0; i < 2000; ++i) {
-        std::string page;
-        for (int n = length(random); n > 0; --n)
-            page += tokens[pick(random)];
-        const CPageResult fast = ParseWith(parser, page);
-        CPageResult expected;
-        literal::Parse(page, expected, Base, filter, CPageParser::CrawlMask);
-        ASSERT_EQ(fast.Links, expected.Links) << page;
-        ASSERT_EQ(fast.Title, expected.Title) << page;
-        ASSERT_EQ(fast.Keywords, expected.Keywords) << page;
-        ASSERT_EQ(fast.Description, expected.Description) << page;
-    }
+    ExpectAgreementOnRandomPages(tokens, 15, 120, 2000);
 }
 
 // Random pages built from the tokens the rules care about, compared with the literal reading.
@@ -297,25 +304,7 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
         "//o.org/",
         "?q=1",
     };
-    std::mt19937 random(20240601);
-    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
-    std::uniform_int_distribution<int> length(0, 60);
-    CPageParser parser = CrawlParser();
-    CDownloadFilter filter;
-    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
-                     parser.GetConfiguration().ExcludeText);
-    for (int i = 0; i < 3000; ++i) {
-        std::string page;
-        for (int n = length(random); n > 0; --n)
-            page += tokens[pick(random)];
-        const CPageResult fast = ParseWith(parser, page);
-        CPageResult expected;
-        literal::Parse(page, expected, Base, filter, CPageParser::CrawlMask);
-        ASSERT_EQ(fast.Links, expected.Links) << page;
-        ASSERT_EQ(fast.Title, expected.Title) << page;
-        ASSERT_EQ(fast.Keywords, expected.Keywords) << page;
-        ASSERT_EQ(fast.Description, expected.Description) << page;
-    }
+    ExpectAgreementOnRandomPages(tokens, 20240601, 60, 3000);
 }
 
 // A parser that searched again from each anchor or tag would need minutes for these pages.
