@@ -420,7 +420,7 @@ bool CCrawlController::OnUpdateCommand(CommandState& state)
     return CommandStates::FrameState(state, Status(), m_document.GetActiveSearch());
 }
 
-void CCrawlController::OnUpdate(DocumentObserver*, int hint, CUpdateHint*)
+void CCrawlController::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint*)
 {
     // Records removed, or another search active: the index no longer describes the list. The
     // hints the controller sends itself need nothing.
@@ -456,7 +456,7 @@ int64_t CCrawlController::DownloadedBytes()
     return IndexedSearch() ? m_index.DownloadedBytes() : 0;
 }
 
-void CCrawlController::Announce(int hint, URLPosition position)
+void CCrawlController::Announce(Hint hint, URLPosition position)
 {
     CUpdateHint hintObject{position};
     m_document.UpdateAllViews(nullptr, hint, &hintObject);

@@ -71,7 +71,7 @@ public:
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;
     bool OnUpdateCommand(CommandState& state) override;
-    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
+    void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override;
 
     // Stops any crawl and waits for the dispatcher's end while handling messages.
     void Shutdown();
@@ -108,7 +108,7 @@ private:
     // The first record of search whose URL equals url ignoring letter case.
     std::optional<URLPosition> FindRecord(CQueryItem& search, const std::string& url);
     bool OverHostLimit(const CQueryItem& search, const std::string& url) const;
-    void Announce(int hint, URLPosition position);
+    void Announce(Hint hint, URLPosition position);
 
     CBrenvaleDoc& m_document;
     CrawlHost& m_host;

@@ -65,7 +65,7 @@ void CBrenvaleDoc::RemoveObserver(DocumentObserver* observer)
     std::erase(m_observers, observer);
 }
 
-void CBrenvaleDoc::UpdateAllViews(DocumentObserver* sender, int hint, CUpdateHint* hintObject)
+void CBrenvaleDoc::UpdateAllViews(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject)
 {
     m_filter.Invalidate();
     // The title is the active search's name: a rename, from whatever dialog, renames it too.

@@ -42,16 +42,17 @@ public:
     void AddObserver(DocumentObserver* observer);
     void RemoveObserver(DocumentObserver* observer);
     // Calls OnUpdate of every observer but the sender, in registration order.
-    void UpdateAllViews(DocumentObserver* sender, int hint, CUpdateHint* hintObject = nullptr);
+    void UpdateAllViews(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject = nullptr);
 
-    // Appends a new search with an empty record list, makes it active, sends hint 6, sets the
-    // modified flag.
+    // Appends a new search with an empty record list, makes it active, sends Hint::SearchAdded,
+    // sets the modified flag.
     SearchPosition AddSearch(const std::string& name, const std::string& url, int32_t maxDepthLevel, int32_t maxPages,
                              int32_t maxKBytes);
-    // Deletes the search and its records; no search is active afterwards. When none is left, hint 1
-    // goes to every observer but the sender.
+    // Deletes the search and its records; no search is active afterwards. When none is left,
+    // Hint::ActiveSearchChanged goes to every observer but the sender.
     void DeleteSearch(SearchPosition position, DocumentObserver* sender);
-    // Deletes every record of the search (the search stays), sends hint 0, sets the modified flag.
+    // Deletes every record of the search (the search stays), sends Hint::ResultsCleared, sets the
+    // modified flag.
     void ClearSearchResults(CQueryItem& search);
     // The confirmations of the two commands above: true only for Yes.
     bool ConfirmDeleteSearch();

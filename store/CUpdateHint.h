@@ -4,21 +4,20 @@
 
 #include <variant>
 
-// What UpdateAllViews tells the observers. Hints 4 to 7 carry a CUpdateHint naming the position.
-namespace Hint
-{
-inline constexpr int ResultsCleared = 0;      // every record of the active search removed
-inline constexpr int ActiveSearchChanged = 1; // another search is active, or the last one was deleted
-inline constexpr int ListRebuild = 2;         // display filter changed, or a record subtree removed
-// 3 is not used.
-inline constexpr int ItemsAppended = 4; // position: the first new record of the active search
-inline constexpr int ItemChanged = 5;   // position: the changed record of the active search
-inline constexpr int SearchAdded = 6;   // position: the new search in the search list
-inline constexpr int SearchChanged = 7; // position: the renamed or edited search
-} // namespace Hint
+// What UpdateAllViews tells the observers. ItemsAppended, ItemChanged, SearchAdded and
+// SearchChanged carry a CUpdateHint naming the position.
+enum class Hint : int {
+    ResultsCleared = 0,      // every record of the active search removed
+    ActiveSearchChanged = 1, // another search is active, or the last one was deleted
+    ListRebuild = 2,         // display filter changed, or a record subtree removed
+    ItemsAppended = 4,       // position: the first new record of the active search
+    ItemChanged = 5,         // position: the changed record of the active search
+    SearchAdded = 6,         // position: the new search in the search list
+    SearchChanged = 7,       // position: the renamed or edited search
+};
 
-// The list position a hint is about: in the search list (hints 6, 7) or in the active search's
-// record list (hints 4, 5).
+// The list position a hint is about: in the search list (SearchAdded, SearchChanged) or in the
+// active search's record list (ItemsAppended, ItemChanged).
 struct CUpdateHint {
     std::variant<SearchPosition, URLPosition> m_position;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 struct CUpdateHint;
+enum class Hint : int;
 
 // A view of the document. UpdateAllViews calls every registered observer but the sender, in turn.
 class DocumentObserver
@@ -8,5 +9,5 @@ class DocumentObserver
 public:
     virtual ~DocumentObserver() = default;
 
-    virtual void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) = 0;
+    virtual void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) = 0;
 };

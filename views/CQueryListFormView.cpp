@@ -109,7 +109,7 @@ void CQueryListFormView::Insert(CQueryItem* search, int& rowToSelect)
         rowToSelect = row;
 }
 
-void CQueryListFormView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject)
+void CQueryListFormView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObject)
 {
     CBrenvaleDoc& doc = m_context.document;
     SearchList& searches = doc.GetSearchList();

@@ -81,7 +81,7 @@ void CURLListFormView::Rebuild()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CURLListFormView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject)
+void CURLListFormView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObject)
 {
     CQueryItem* search = m_context.document.GetActiveSearch();
     switch (hint) {

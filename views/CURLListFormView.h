@@ -23,7 +23,7 @@ public:
     CURLListFormView(ViewContext context, QWidget* parent = nullptr);
     ~CURLListFormView() override;
 
-    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
+    void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override;
 
     // Drops every pointer into the document, which is about to be emptied.
     void Release();

@@ -74,7 +74,7 @@ int CURLListView::ItemCount() const
     return m_model->rowCount();
 }
 
-void CURLListView::OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject)
+void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObject)
 {
     CBrenvaleDoc& doc = m_context.document;
     CQueryItem* search = doc.GetActiveSearch();

@@ -22,7 +22,7 @@ public:
     CURLListView(ViewContext context, QWidget* parent = nullptr);
     ~CURLListView() override;
 
-    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override;
+    void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override;
 
     // Drops every pointer into the document, which is about to be emptied.
     void Release();

@@ -7,7 +7,7 @@ class CSearchPropPage;
 class Prompter;
 
 // "Search Properties": edits a stored search's name, start URL and limits and shows its results.
-// The caller announces an accepted change (hint 7) and marks the document modified.
+// The caller announces an accepted change (Hint::SearchChanged) and marks the document modified.
 class CSearchPropSheet : public PropertySheetDialog
 {
     Q_OBJECT

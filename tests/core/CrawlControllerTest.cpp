@@ -153,9 +153,9 @@ TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes
     EXPECT_FALSE(controller->IsCrawling());
     EXPECT_TRUE(document.IsModified());
 
-    // The start record was announced by hint 4, each page by hints 5 (loading, done), and the
-    // links of each page that added records by one hint 4 naming the first of them.
-    std::vector<std::pair<int, int32_t>> announced;
+    // The start record was announced by ItemsAppended, each page by ItemChanged (loading, done),
+    // and the links of each page that added records by one ItemsAppended naming the first of them.
+    std::vector<std::pair<Hint, int32_t>> announced;
     for (const auto& [hint, item] : hints.entries)
         announced.emplace_back(hint, item->ID);
     EXPECT_EQ(announced.front(), std::make_pair(Hint::ItemsAppended, 0));

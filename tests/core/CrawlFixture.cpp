@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
-int HintLog::Count(int hint) const
+int HintLog::Count(Hint hint) const
 {
     return int(
         std::count_if(entries.begin(), entries.end(), [hint](const auto& entry) { return entry.first == hint; }));

@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-// Hints 4 and 5 as the views would see them: the hint and the record its position names.
+// ItemsAppended and ItemChanged as the views would see them: the hint and the record its position names.
 class HintLog : public DocumentObserver
 {
 public:
     explicit HintLog(CBrenvaleDoc& document) : m_document(document) { m_document.AddObserver(this); }
     ~HintLog() override { m_document.RemoveObserver(this); }
 
-    void OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject) override
+    void OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObject) override
     {
         if (hint == Hint::ItemsAppended || hint == Hint::ItemChanged)
             entries.emplace_back(hint, hintObject->Item()->get());
     }
-    int Count(int hint) const;
+    int Count(Hint hint) const;
 
-    std::vector<std::pair<int, const CURLItem*>> entries;
+    std::vector<std::pair<Hint, const CURLItem*>> entries;
 
 private:
     CBrenvaleDoc& m_document;

@@ -140,7 +140,7 @@ TEST_F(CrawlRecordRulesTest, RecordsRemovedBehindTheControllersBackAreForgotten)
 {
     start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
     ASSERT_TRUE(Add("http://start.example/a", start));
-    files.document->ClearSearchResults(*search); // hint 0
+    files.document->ClearSearchResults(*search); // Hint::ResultsCleared
     EXPECT_TRUE(search->URLItems.empty());
     start = controller.AddURLRecord("http://start.example/", "", nullptr).value()->get();
     EXPECT_EQ(start->ID, 0);

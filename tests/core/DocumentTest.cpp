@@ -9,14 +9,14 @@ namespace
 
 struct Notification {
     DocumentObserver* sender;
-    int hint;
+    Hint hint;
     bool hasHint;
 };
 
 class RecordingObserver : public DocumentObserver
 {
 public:
-    void OnUpdate(DocumentObserver* sender, int hint, CUpdateHint* hintObject) override
+    void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override
     {
         notifications.push_back({sender, hint, hintObject != nullptr});
         if (hintObject && hint == Hint::SearchAdded)
@@ -95,8 +95,8 @@ TEST(DocumentTest, ObserversHearEveryChangeButTheirOwn)
     EXPECT_TRUE(document.GetActiveSearch()->URLItems.empty());
     EXPECT_TRUE(document.IsModified());
 
-    // Deleting while others remain sends nothing; deleting the last one sends hint 1. Either is
-    // a change to save.
+    // Deleting while others remain sends nothing; deleting the last one sends
+    // Hint::ActiveSearchChanged. Either is a change to save.
     document.SetModifiedFlag(false);
     document.DeleteSearch(document.FindSearch(document.GetActiveSearch()), &tree);
     EXPECT_EQ(document.GetActiveSearch(), nullptr);
@@ -106,11 +106,11 @@ TEST(DocumentTest, ObserversHearEveryChangeButTheirOwn)
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(document.GetSearchList().empty());
 
-    const std::vector<std::pair<int, bool>> expected = {{Hint::SearchAdded, true},
-                                                        {Hint::SearchAdded, true},
-                                                        {Hint::ResultsCleared, false},
-                                                        {Hint::ActiveSearchChanged, false}};
-    std::vector<std::pair<int, bool>> heard;
+    const std::vector<std::pair<Hint, bool>> expected = {{Hint::SearchAdded, true},
+                                                         {Hint::SearchAdded, true},
+                                                         {Hint::ResultsCleared, false},
+                                                         {Hint::ActiveSearchChanged, false}};
+    std::vector<std::pair<Hint, bool>> heard;
     for (const Notification& n : list.notifications)
         heard.emplace_back(n.hint, n.hasHint);
     EXPECT_EQ(heard, expected);

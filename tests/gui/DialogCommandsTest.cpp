@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(Actions().Execute(Command::SearchProperties));
         QCOMPARE(search.Name, std::string("New name"));
         QVERIFY(Document().IsModified());
-        // Hint 7 renamed the row in the search tree.
+        // Hint::SearchChanged renamed the row in the search tree.
         const QModelIndex row = m_program->Frame().SearchTree()->Tree()->currentIndex();
         QCOMPARE(row.data().toString(), QStringLiteral("New name"));
         // The caption follows, as it does after a rename in the tree.
