@@ -68,8 +68,8 @@ int CheckRecords(const CQueryItem& search, const std::vector<std::string>& expec
     for (const auto& item : search.URLItems) {
         if (++seen[LowerCase(item->URL)] > 1)
             fail("recorded twice: " + item->URL);
-        if (item->State != URL_STATE_DONE || item->Code != URLCode::Ok)
-            fail("not done: " + item->URL + " state " + std::to_string(item->State) + " code " +
+        if (item->State != URLState::Done || item->Code != URLCode::Ok)
+            fail("not done: " + item->URL + " state " + std::to_string(int32_t(item->State)) + " code " +
                  std::to_string(item->Code));
         ++hosts[GetHostPrefix(item->URL)];
     }
@@ -100,7 +100,7 @@ std::vector<std::string> Fingerprint(const CQueryItem& search)
         rows.push_back(std::to_string(item->ID) + ";" + std::to_string(item->ParentID()) + ";" + item->URL + ";" +
                        item->Name + ";" + item->Title + ";" + item->Keywords + ";" + item->Description + ";" +
                        std::to_string(item->DepthLevel) + ";" + std::to_string(item->Length) + ";" +
-                       std::to_string(item->Code) + ";" + std::to_string(item->State));
+                       std::to_string(item->Code) + ";" + std::to_string(int32_t(item->State)));
     }
     return rows;
 }

@@ -35,7 +35,7 @@ public:
             Text("meaning", URLCodeMeaning(item.Code));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
-            Number("state", item.State);
+            Number("state", int32_t(item.State));
             Number("status", item.Status);
             Text("title", item.Title);
             Text("url", item.URL, false);
@@ -44,7 +44,7 @@ public:
             const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
                                      .arg(item.ID)
                                      .arg(item.ParentID())
-                                     .arg(item.State)
+                                     .arg(int32_t(item.State))
                                      .arg(item.Code)
                                      .arg(item.DepthLevel)
                                      .arg(item.Length)

@@ -146,7 +146,7 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     item->URL = std::move(address);
     item->Name = name;
     item->DepthLevel = parent ? parent->DepthLevel + 1 : 0;
-    item->State = URL_STATE_WAITING;
+    item->State = URLState::Waiting;
     const URLPosition position = search->URLItems.insert(search->URLItems.end(), std::move(item));
     m_index.Appended(position);
 
@@ -188,7 +188,7 @@ void CCrawlController::OnStart()
             Announce(Hint::ItemsAppended, *position);
     } else if (m_dispatcher) {
         for (const auto& item : search->URLItems) {
-            if (item->State == URL_STATE_WAITING || (item->State == URL_STATE_DONE && item->Code != URLCode::Ok))
+            if (item->State == URLState::Waiting || (item->State == URLState::Done && item->Code != URLCode::Ok))
                 m_dispatcher->AddURL(item->URL);
         }
     }
@@ -271,7 +271,7 @@ void CCrawlController::OnDownloadBegin(const CHttpDownloader& downloader)
     const auto position = FindRecord(*search, downloader.URL());
     if (!position)
         return;
-    m_index.SetState(***position, URL_STATE_LOADING);
+    m_index.SetState(***position, URLState::Loading);
     Announce(Hint::ItemChanged, *position);
     CheckLimits(*search);
 }
@@ -341,7 +341,7 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     CPageResult result;
     // Links resolve against the address the page finally came from, after redirects.
     m_parser.Parse(downloader.Body(), result, downloader.FinalURL());
-    m_index.SetState(item, URL_STATE_DONE);
+    m_index.SetState(item, URLState::Done);
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
     item.Status = downloader.StatusCode();

@@ -53,15 +53,15 @@ void URLRecordIndex::Appended(URLPosition position)
     Add(position);
 }
 
-void URLRecordIndex::SetState(CURLItem& item, int32_t state)
+void URLRecordIndex::SetState(CURLItem& item, URLState state)
 {
     if (item.State == state)
         return;
-    m_visited += (state == URL_STATE_DONE) - (item.State == URL_STATE_DONE);
-    // Records in state 0 are not counted per host.
-    if (item.State == URL_STATE_NONE)
+    m_visited += (state == URLState::Done) - (item.State == URLState::Done);
+    // Records in URLState::None are not counted per host.
+    if (item.State == URLState::None)
         CountHost(item, +1);
-    else if (state == URL_STATE_NONE)
+    else if (state == URLState::None)
         CountHost(item, -1);
     item.State = state;
 }
@@ -77,9 +77,9 @@ void URLRecordIndex::Add(URLPosition position)
     const CURLItem& item = **position;
     ++m_count;
     m_byURL.emplace(LowerCase(item.URL), position); // an earlier record with the same URL stays first
-    if (item.State != URL_STATE_NONE)
+    if (item.State != URLState::None)
         CountHost(item, +1);
-    m_visited += item.State == URL_STATE_DONE;
+    m_visited += item.State == URLState::Done;
     m_bytes += item.Length;
 }
 

@@ -33,17 +33,17 @@ public:
 
     // The first record, in list order, whose URL equals url ignoring letter case.
     std::optional<URLPosition> Find(const std::string& url) const;
-    // Records with a State other than 0 whose URL begins with hostPrefix at a host boundary
+    // Records with a State other than None whose URL begins with hostPrefix at a host boundary
     // (BeginsWithHostPrefix). hostPrefix is a GetHostPrefix result.
     int64_t HostCount(std::string_view hostPrefix) const;
 
     // The record at position was appended to the search's list.
     void Appended(URLPosition position);
     // Change a record of the indexed search, keeping the figures in step.
-    void SetState(CURLItem& item, int32_t state);
+    void SetState(CURLItem& item, URLState state);
     void SetLength(CURLItem& item, int32_t length);
 
-    // Records in state 3, and the sum of Length over all records.
+    // Records in URLState::Done, and the sum of Length over all records.
     int32_t PagesVisited() const { return m_visited; }
     int64_t DownloadedBytes() const { return m_bytes; }
 

@@ -4,7 +4,7 @@ int32_t CQueryItem::PagesVisited() const
 {
     int32_t visited = 0;
     for (const auto& item : URLItems)
-        visited += item->State == URL_STATE_DONE ? 1 : 0;
+        visited += item->State == URLState::Done ? 1 : 0;
     return visited;
 }
 

@@ -37,7 +37,7 @@ struct CQueryItem {
         return last == LastURLID ? std::nullopt : std::optional<int32_t>(last + 1);
     }
 
-    // Records in state 3.
+    // Records in URLState::Done.
     int32_t PagesVisited() const;
     // Sum of Length over all records, in 64 bits so large searches cannot overflow.
     int64_t DownloadedBytes() const;

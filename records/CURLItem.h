@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-// Where a URL record stands in the crawl.
-enum URLState : int32_t {
-    URL_STATE_NONE = 0,    // read from a file with state 0; never queued, never counted per host
-    URL_STATE_WAITING = 1, // created and queued, or waiting to be queued by the next Start
-    URL_STATE_LOADING = 2, // a fetcher has begun this URL
-    URL_STATE_DONE = 3,    // the fetch ended and was processed; Code tells how
+// Where a URL record stands in the crawl. The files store these numbers.
+enum class URLState : int32_t {
+    None = 0,    // read from a file that stores 0; never queued, never counted per host
+    Waiting = 1, // created and queued, or waiting to be queued by the next Start
+    Loading = 2, // a fetcher has begun this URL
+    Done = 3,    // the fetch ended and was processed; Code tells how
 };
 
 // Error numbers carried in CURLItem::Code. They keep WinInet's values because records store them.
@@ -50,7 +50,7 @@ struct CURLItem {
     int32_t DepthLevel = 0;
     int32_t Length = 0;
     int32_t Code = URLCode::Ok;
-    int32_t State = URL_STATE_WAITING;
+    URLState State = URLState::Waiting;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;
     int32_t Status = 0; // the HTTP status of the last fetch's final answer; 0 when none came
@@ -58,21 +58,21 @@ struct CURLItem {
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };
 
-// A stored state as it is held in memory once read back: 2 means the program ended while the page
-// was loading, which counts as cancelled.
+// A stored state as it is held in memory once read back: Loading means the program ended while the
+// page was loading, which counts as cancelled; a number that is no state reads as Waiting.
 inline void ApplyStoredState(CURLItem& item, int32_t storedState)
 {
-    switch (storedState) {
-    case URL_STATE_NONE:
-    case URL_STATE_DONE:
-        item.State = storedState;
+    switch (URLState(storedState)) {
+    case URLState::None:
+    case URLState::Done:
+        item.State = URLState(storedState);
         break;
-    case URL_STATE_LOADING:
-        item.State = URL_STATE_DONE;
+    case URLState::Loading:
+        item.State = URLState::Done;
         item.Code = URLCode::Cancelled;
         break;
     default:
-        item.State = URL_STATE_WAITING;
+        item.State = URLState::Waiting;
         break;
     }
 }

@@ -120,7 +120,7 @@ std::string ErrorText(int32_t code)
 
 bool IsBrokenLink(const CURLItem& record)
 {
-    return record.State == URL_STATE_DONE && record.Code == URLCode::Ok && record.Status >= FirstBrokenStatus;
+    return record.State == URLState::Done && record.Code == URLCode::Ok && record.Status >= FirstBrokenStatus;
 }
 
 bool IsRefusedHttps(const CURLItem& record, bool httpsAllowed)

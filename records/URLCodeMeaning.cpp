@@ -19,11 +19,11 @@ std::string URLCodeMeaning(int32_t code)
 std::string URLResultText(const CURLItem& record)
 {
     switch (record.State) {
-    case URL_STATE_WAITING:
+    case URLState::Waiting:
         return "Waiting";
-    case URL_STATE_LOADING:
+    case URLState::Loading:
         return "Loading";
-    case URL_STATE_DONE:
+    case URLState::Done:
         if (record.Code == URLCode::Ok)
             return "Done";
         return URLCodeMeaning(record.Code) + " (" + std::to_string(record.Code) + ")";

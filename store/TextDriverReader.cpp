@@ -125,7 +125,7 @@ void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers
     item.Code = numbers.code.value_or(item.Code);
     item.Deleted = numbers.deleted.value_or(item.Deleted);
     item.Status = numbers.status.value_or(item.Status);
-    ApplyStoredState(item, numbers.state.value_or(item.State));
+    ApplyStoredState(item, numbers.state.value_or(int32_t(item.State)));
 }
 
 DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader)

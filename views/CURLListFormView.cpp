@@ -97,7 +97,7 @@ void CURLListFormView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintO
             return;
         const CURLItem* record = hintObject->Item()->get();
         m_model->RecordChanged(record);
-        if (record->State == URL_STATE_LOADING && !m_userSelected) {
+        if (record->State == URLState::Loading && !m_userSelected) {
             const QModelIndex index = m_model->IndexOf(record);
             if (index.isValid()) {
                 m_following = true;

@@ -14,11 +14,11 @@ int StateImage(const CURLItem& record)
     if (RecordStatusText::IsBrokenLink(record))
         return 4;
     switch (record.State) {
-    case URL_STATE_WAITING:
+    case URLState::Waiting:
         return 1;
-    case URL_STATE_LOADING:
+    case URLState::Loading:
         return 2;
-    case URL_STATE_DONE:
+    case URLState::Done:
         return record.Code == URLCode::Ok ? 3 : 0;
     default:
         return 0;
@@ -188,7 +188,7 @@ int URLTreeModel::columnCount(const QModelIndex&) const
 
 QString URLTreeModel::ItemText(const CURLItem& record)
 {
-    if (record.State == URL_STATE_LOADING)
+    if (record.State == URLState::Loading)
         return QStringLiteral("Loading ") + CellText(record.URL) + QStringLiteral("...");
     return CellText(record.URL);
 }
@@ -208,7 +208,7 @@ QVariant URLTreeModel::data(const QModelIndex& index, int role) const
         return problem.empty() ? QVariant() : QVariant(QString::fromStdString(problem));
     }
     case Qt::FontRole:
-        if (record->State == URL_STATE_LOADING) {
+        if (record->State == URLState::Loading) {
             QFont bold;
             bold.setBold(true);
             return bold;

@@ -115,7 +115,7 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
     ASSERT_EQ(items.size(), 6u);
     std::map<std::string, std::tuple<int32_t, std::string, int32_t, std::string>> got; // level, parent, code, title
     for (const CURLItem* item : items) {
-        EXPECT_EQ(item->State, URL_STATE_DONE);
+        EXPECT_EQ(item->State, URLState::Done);
         got[item->URL] = {item->DepthLevel, item->Parent ? item->Parent->URL : "", item->Code, item->Title};
     }
     const std::string home = site.Url("/");
@@ -221,7 +221,7 @@ TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)
         << run.err;
     auto items = Stored("Stop");
     ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(items.back()->State, URL_STATE_WAITING);
+    EXPECT_EQ(items.back()->State, URLState::Waiting);
 
     AddSearch("Continue", "/", 2, 2);
     run = Crawl({QStringLiteral("Continue"), QStringLiteral("--on-limit"), QStringLiteral("continue"),
@@ -231,7 +231,7 @@ TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)
     items = Stored("Continue");
     ASSERT_EQ(items.size(), 6u);
     for (const CURLItem* item : items)
-        EXPECT_EQ(item->State, URL_STATE_DONE);
+        EXPECT_EQ(item->State, URLState::Done);
 }
 
 TEST_F(CrawlCommandTest, AnEndlessPageEndsAtTheFetchTimeLimitAndTheCrawlEnds)
@@ -253,7 +253,7 @@ TEST_F(CrawlCommandTest, AnEndlessPageEndsAtTheFetchTimeLimitAndTheCrawlEnds)
     EXPECT_EQ(items[0]->Title, "Endless");
     EXPECT_GT(items[0]->Length, 0);
     for (const CURLItem* item : items)
-        EXPECT_EQ(item->State, URL_STATE_DONE) << item->URL;
+        EXPECT_EQ(item->State, URLState::Done) << item->URL;
 }
 
 TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
@@ -292,11 +292,11 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
 
         const auto items = Stored(name);
         ASSERT_EQ(items.size(), 4u);
-        std::map<std::string, std::pair<int32_t, int32_t>> got;
+        std::map<std::string, std::pair<URLState, int32_t>> got;
         for (const CURLItem* item : items)
             got[Path(item)] = {item->State, item->Code};
-        EXPECT_EQ(got["/p2.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Cancelled));
-        EXPECT_EQ(got["/p3.html"], std::make_pair(int32_t(URL_STATE_DONE), URLCode::Ok));
+        EXPECT_EQ(got["/p2.html"], std::make_pair(URLState::Done, URLCode::Cancelled));
+        EXPECT_EQ(got["/p3.html"], std::make_pair(URLState::Done, URLCode::Ok));
 
         // Start again resumes the cancelled page.
         site.Add("/p2.html", "<title>Now fast</title>");

@@ -76,7 +76,7 @@ protected:
             paths.push_back(requests[i].path);
         return paths;
     }
-    int CountState(int32_t state) const
+    int CountState(URLState state) const
     {
         int count = 0;
         for (const auto& item : document.GetActiveSearch()->URLItems)
@@ -124,17 +124,17 @@ TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes
 
     const std::string other = "http://" + site.Other();
     const std::vector<RecordView> expected{
-        {0, -1, "/", 0, 3, 0, Size("/"), "Home", ""},
-        {1, 0, "/a.html", 1, 3, 0, Size("/a.html"), "A page", "A"},
-        {2, 0, "/b.html", 1, 3, 0, 0, "", "B"}, // TEXT/HTML is not a text page
-        {3, 0, "/missing.html", 1, 3, 0, 0, "", "Missing"},
-        {4, 0, "/pic.gif", 1, 3, 0, 0, "", "Pic"},
-        {5, 0, "/sub/c.html", 1, 3, 0, Size("/sub/c.html"), "C page", "C"},
-        {6, 0, other + "/other.html", 1, 3, 0, Size("/other.html"), "Other", "Other host"},
-        {7, 1, "/deep.html", 2, 3, 0, Size("/deep.html"), "Deep", "Deep"},
-        {8, 5, "/d.html", 2, 3, 0, Size("/d.html"), "D", "D"},
-        {9, 5, "/sub/e.html", 2, 3, 0, Size("/sub/e.html"), "E", "E"},
-        {10, 6, other + "/x.html", 2, 3, 0, Size("/x.html"), "X", "X"},
+        {0, -1, "/", 0, URLState::Done, 0, Size("/"), "Home", ""},
+        {1, 0, "/a.html", 1, URLState::Done, 0, Size("/a.html"), "A page", "A"},
+        {2, 0, "/b.html", 1, URLState::Done, 0, 0, "", "B"}, // TEXT/HTML is not a text page
+        {3, 0, "/missing.html", 1, URLState::Done, 0, 0, "", "Missing"},
+        {4, 0, "/pic.gif", 1, URLState::Done, 0, 0, "", "Pic"},
+        {5, 0, "/sub/c.html", 1, URLState::Done, 0, Size("/sub/c.html"), "C page", "C"},
+        {6, 0, other + "/other.html", 1, URLState::Done, 0, Size("/other.html"), "Other", "Other host"},
+        {7, 1, "/deep.html", 2, URLState::Done, 0, Size("/deep.html"), "Deep", "Deep"},
+        {8, 5, "/d.html", 2, URLState::Done, 0, Size("/d.html"), "D", "D"},
+        {9, 5, "/sub/e.html", 2, URLState::Done, 0, Size("/sub/e.html"), "E", "E"},
+        {10, 6, other + "/x.html", 2, URLState::Done, 0, Size("/x.html"), "X", "X"},
     };
     EXPECT_EQ(Records(), expected);
     const CURLItem& home = *search.URLItems.front();
@@ -351,7 +351,7 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     NewSearch("/");
     host.SetMessageObserver([this](int message) {
         // Stop once the first fast page is in, with the slow one still loading.
-        if (message == WM_DOWNLOAD_DONE && CountState(URL_STATE_DONE) == 2)
+        if (message == WM_DOWNLOAD_DONE && CountState(URLState::Done) == 2)
             host.Execute(Command::Stop);
     });
     const auto stopAsked = std::chrono::steady_clock::now();
@@ -362,11 +362,11 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     auto records = Records();
     ASSERT_EQ(records.size(), 8u);
     EXPECT_EQ(records[1].url, "/slow.html");
-    EXPECT_EQ(records[1].state, URL_STATE_DONE);
+    EXPECT_EQ(records[1].state, URLState::Done);
     EXPECT_EQ(records[1].code, URLCode::Cancelled);
     EXPECT_EQ(records[2].code, URLCode::Ok);
     for (size_t i = 3; i < records.size(); ++i)
-        EXPECT_EQ(records[i].state, URL_STATE_WAITING) << records[i].url;
+        EXPECT_EQ(records[i].state, URLState::Waiting) << records[i].url;
     // The crawl's own counts: the start page, the first fast page and the cancelled slow one.
     EXPECT_EQ(controller->Progress().done, 3);
     EXPECT_EQ(controller->Progress().failed, 1);
@@ -384,7 +384,7 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     EXPECT_EQ(requested, expected);
     records = Records();
     for (const RecordView& record : records) {
-        EXPECT_EQ(record.state, URL_STATE_DONE) << record.url;
+        EXPECT_EQ(record.state, URLState::Done) << record.url;
         EXPECT_EQ(record.code, URLCode::Ok) << record.url;
     }
     EXPECT_EQ(records[1].title, "Slow");
@@ -414,14 +414,14 @@ TEST_F(CrawlControllerTest, PauseHoldsTheCrawlAndStopEndsItWhilePaused)
     finishedBefore = 0;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PumpUntil(
-        loop, [this] { return CountState(URL_STATE_LOADING) == 1 && Records().size() == 4; }, 10s));
+        loop, [this] { return CountState(URLState::Loading) == 1 && Records().size() == 4; }, 10s));
 
     ASSERT_TRUE(host.Execute(Command::Pause));
     EXPECT_TRUE(controller->IsPaused());
     EXPECT_TRUE(host.Query(Command::Pause).checked);
     EXPECT_EQ(host.StateMessage(), "Paused search");
     PumpFor(loop, 200ms);
-    EXPECT_EQ(CountState(URL_STATE_DONE), 1) << "nothing finishes while paused";
+    EXPECT_EQ(CountState(URLState::Done), 1) << "nothing finishes while paused";
 
     ASSERT_TRUE(host.Execute(Command::Pause));
     EXPECT_FALSE(controller->IsPaused());
@@ -480,7 +480,7 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
             EXPECT_TRUE(prompter.pausedWhileAsked[i]) << "the crawl pauses while the question is open";
         }
         EXPECT_EQ(prompter.mostOpen, 1);
-        EXPECT_EQ(CountState(URL_STATE_WAITING) == 0, c.runsToTheEnd);
+        EXPECT_EQ(CountState(URLState::Waiting) == 0, c.runsToTheEnd);
         EXPECT_FALSE(controller->IsPaused());
         controller.reset();
     }
@@ -532,7 +532,7 @@ TEST_F(CrawlControllerTest, ALimitQuestionComesOnceWhileOtherFetchesReportDuring
         EXPECT_EQ(prompter.mostOpen, 1);
         ASSERT_FALSE(prompter.pausedWhileAsked.empty());
         EXPECT_TRUE(prompter.pausedWhileAsked[0]) << "the crawl stays paused while the question is open";
-        EXPECT_EQ(CountState(URL_STATE_WAITING) == 0, answer == PromptAnswer::Yes);
+        EXPECT_EQ(CountState(URLState::Waiting) == 0, answer == PromptAnswer::Yes);
         EXPECT_FALSE(controller->IsPaused());
         controller.reset();
     }
@@ -546,16 +546,16 @@ TEST_F(CrawlControllerTest, AtTheLargestRecordIDNoMoreRecordsAreAddedAndTheCrawl
     CreateController(1);
     CQueryItem& search = NewSearch("/");
     // The start page was stored with the ID before the largest; its three links have room for one.
-    AddTestItem(search, largest - 1, site.Url("/")).State = URL_STATE_WAITING;
+    AddTestItem(search, largest - 1, site.Url("/")).State = URLState::Waiting;
     ASSERT_TRUE(Crawl());
 
     const auto records = Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].id, largest - 1);
-    EXPECT_EQ(records[0].state, URL_STATE_DONE);
+    EXPECT_EQ(records[0].state, URLState::Done);
     EXPECT_EQ(records[1].id, largest);
     EXPECT_EQ(records[1].url, "/p1.html");
-    EXPECT_EQ(records[1].state, URL_STATE_WAITING) << "the crawl stopped before it was fetched";
+    EXPECT_EQ(records[1].state, URLState::Waiting) << "the crawl stopped before it was fetched";
     const auto questions = files.prompter.Questions();
     ASSERT_EQ(questions.size(), 1u) << "one message, not one per link";
     EXPECT_NE(questions[0].text.find("largest record number (2147483647)"), std::string::npos) << questions[0].text;
@@ -564,7 +564,7 @@ TEST_F(CrawlControllerTest, AtTheLargestRecordIDNoMoreRecordsAreAddedAndTheCrawl
     // The next crawl fetches what waits and, meeting a link again, says so again and adds nothing.
     ASSERT_TRUE(Crawl());
     EXPECT_EQ(Records().size(), 2u);
-    EXPECT_EQ(Records()[1].state, URL_STATE_DONE);
+    EXPECT_EQ(Records()[1].state, URLState::Done);
     EXPECT_EQ(files.prompter.Questions().size(), 2u);
 }
 
@@ -578,14 +578,14 @@ TEST_F(CrawlControllerTest, ACancelledGoOnlineQuestionStopsTheCrawl)
     host.SetMessageObserver([&](int message) {
         // The program goes offline once the first page has begun: its worker asks, and the
         // answer is Cancel.
-        if (message == WM_DOWNLOAD_BEGIN && CountState(URL_STATE_DONE) == 0)
+        if (message == WM_DOWNLOAD_BEGIN && CountState(URLState::Done) == 0)
             connection.SetDisconnectedByUser();
     });
     ASSERT_TRUE(Crawl());
     host.SetMessageObserver(nullptr);
     auto records = Records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].state, URL_STATE_DONE);
+    EXPECT_EQ(records[0].state, URLState::Done);
     EXPECT_EQ(records[0].code, URLCode::OfflineCancelled);
 
     // The next Start queues it again.

@@ -13,8 +13,9 @@ int HintLog::Count(Hint hint) const
 
 void PrintTo(const RecordView& r, std::ostream* out)
 {
-    *out << "{" << r.id << ", " << r.parentID << ", \"" << r.url << "\", level " << r.level << ", state " << r.state
-         << ", code " << r.code << ", length " << r.length << ", \"" << r.title << "\", \"" << r.name << "\"}";
+    *out << "{" << r.id << ", " << r.parentID << ", \"" << r.url << "\", level " << r.level << ", state "
+         << int32_t(r.state) << ", code " << r.code << ", length " << r.length << ", \"" << r.title << "\", \""
+         << r.name << "\"}";
 }
 
 void CrawlFixture::SetUp()

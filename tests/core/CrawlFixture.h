@@ -41,7 +41,7 @@ struct RecordView {
     int32_t parentID;
     std::string url;
     int32_t level;
-    int32_t state;
+    URLState state;
     int32_t code;
     int32_t length;
     std::string title;

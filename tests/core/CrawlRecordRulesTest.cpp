@@ -52,7 +52,7 @@ TEST_F(CrawlRecordRulesTest, StartRecordAndLinkRecordsGetIDsLevelsAndParents)
     EXPECT_EQ(start->ID, 0);
     EXPECT_EQ(start->URL, "http://start.example/");
     EXPECT_EQ(start->DepthLevel, 0);
-    EXPECT_EQ(start->State, URL_STATE_WAITING);
+    EXPECT_EQ(start->State, URLState::Waiting);
     EXPECT_EQ(start->Parent, nullptr);
     EXPECT_TRUE(files.document->IsModified());
 
@@ -123,10 +123,10 @@ TEST_F(CrawlRecordRulesTest, PerHostLimit)
     EXPECT_EQ(AddPages("http://abc.exam", 12), 10);
     EXPECT_EQ(AddPages("http://other.example:8080", 4), 4);
 
-    // Records in state 0, as read from a file, do not count.
+    // Records in URLState::None, as read from a file, do not count.
     for (int i = 0; i < 12; ++i)
         AddTestItem(*search, *search->NextURLID(), "http://third.example/old" + std::to_string(i), start).State =
-            URL_STATE_NONE;
+            URLState::None;
     EXPECT_EQ(AddPages("http://third.example", 12), 10);
 
     // A limit of 0 or less still lets one record of each host in.

@@ -78,7 +78,7 @@ TEST(DisplayFilterTest, RecordRules)
         CURLItem& deleted = f.Add("http://shop.site.com/deleted");
         deleted.Deleted = 1;
         deleted.Code = URLCode::Timeout;
-        f.Add("mailto:someone@site.com").State = URL_STATE_WAITING;
+        f.Add("mailto:someone@site.com").State = URLState::Waiting;
         f.Use(c.settings);
         EXPECT_EQ(f.Shown(), c.shown) << c.what;
         f.document->DisableFilter();
@@ -98,7 +98,7 @@ TEST(DisplayFilterTest, FailedMeansAnErrorOrABrokenLinkStatus)
         CURLItem item;
         item.Code = c.code;
         item.Status = c.status;
-        item.State = URL_STATE_DONE;
+        item.State = URLState::Done;
         EXPECT_EQ(URLDisplayFilter::HasFailed(item), c.failed) << c.code << " " << c.status;
     }
 }

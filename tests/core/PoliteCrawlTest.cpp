@@ -88,11 +88,11 @@ TEST_F(PoliteCrawlTest, RefusedPagesBecomeRecordsAndTheirLinksAreNotFetched)
     ASSERT_TRUE(Crawl());
 
     const std::vector<RecordView> expected{
-        {0, -1, "/", 0, URL_STATE_DONE, 0, Size("/"), "Home", ""},
-        {1, 0, "/a.html", 1, URL_STATE_DONE, 0, Size("/a.html"), "A", "A"},
-        {2, 0, "/private/p.html", 1, URL_STATE_DONE, URLCode::RobotsDisallowed, 0, "", "P"},
-        {3, 0, "http://" + site.Other() + "/private/q.html", 1, URL_STATE_DONE, URLCode::RobotsDisallowed, 0, "", "Q"},
-        {4, 0, "http://" + site.Other() + "/b.html", 1, URL_STATE_DONE, 0, Size("/b.html"), "B", "B"},
+        {0, -1, "/", 0, URLState::Done, 0, Size("/"), "Home", ""},
+        {1, 0, "/a.html", 1, URLState::Done, 0, Size("/a.html"), "A", "A"},
+        {2, 0, "/private/p.html", 1, URLState::Done, URLCode::RobotsDisallowed, 0, "", "P"},
+        {3, 0, "http://" + site.Other() + "/private/q.html", 1, URLState::Done, URLCode::RobotsDisallowed, 0, "", "Q"},
+        {4, 0, "http://" + site.Other() + "/b.html", 1, URLState::Done, 0, Size("/b.html"), "B", "B"},
     };
     EXPECT_EQ(Records(), expected);
 
@@ -348,7 +348,7 @@ TEST_F(PoliteCrawlTest, RetryAfterIsHonouredOnlyWhenAskedAndOnlyOnce)
         EXPECT_EQ(asked, honour ? 2 : 1);
         // The second answer is taken as it is, like any answer that is not a text page.
         EXPECT_EQ(Record(url)->Code, 0);
-        EXPECT_EQ(Record(url)->State, URL_STATE_DONE);
+        EXPECT_EQ(Record(url)->State, URLState::Done);
     }
 }
 
@@ -420,14 +420,14 @@ TEST_F(PoliteCrawlTest, StopWhileEveryURLWaitsForItsHostEndsTheCrawl)
         loop,
         [this] {
             const CURLItem* a = Record(site.Url("/a.html"));
-            return a && controller->Dispatcher()->PendingCount() == 1 && Record(site.Url("/"))->State == URL_STATE_DONE;
+            return a && controller->Dispatcher()->PendingCount() == 1 && Record(site.Url("/"))->State == URLState::Done;
         },
         10s));
     EXPECT_TRUE(controller->IsCrawling());
     host.Execute(Command::Stop);
     ASSERT_TRUE(WaitForFinish(5s));
     EXPECT_FALSE(controller->IsCrawling());
-    EXPECT_EQ(Record(site.Url("/a.html"))->State, URL_STATE_WAITING); // the next Start fetches it
+    EXPECT_EQ(Record(site.Url("/a.html"))->State, URLState::Waiting); // the next Start fetches it
     EXPECT_EQ(CountPath(site.server.Requests(), "/a.html"), 0);
 }
 

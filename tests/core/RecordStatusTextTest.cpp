@@ -27,26 +27,26 @@ TEST(RecordStatusTextTest, BrokenLinksAndTheHttpsHint)
 {
     struct Case {
         std::string url;
-        int32_t state;
+        URLState state;
         int32_t code;
         int32_t status;
         bool httpsAllowed;
         bool broken;
         std::string problem;
     } cases[] = {
-        {"http://a/", URL_STATE_DONE, 0, 200, false, false, ""},
-        {"http://a/", URL_STATE_DONE, 0, 399, false, false, ""},
-        {"http://a/", URL_STATE_DONE, 0, 400, false, true, "400 Bad Request"},
-        {"http://a/", URL_STATE_DONE, 0, 404, false, true, "404 Not Found"},
-        {"http://a/", URL_STATE_WAITING, 0, 404, false, false, "404 Not Found"}, // queued again: not done yet
-        {"http://a/", URL_STATE_DONE, 12017, 404, false, false, "404 Not Found\n12017: the download was cancelled"},
-        {"http://a/", URL_STATE_DONE, 12005, 0, false, false,
+        {"http://a/", URLState::Done, 0, 200, false, false, ""},
+        {"http://a/", URLState::Done, 0, 399, false, false, ""},
+        {"http://a/", URLState::Done, 0, 400, false, true, "400 Bad Request"},
+        {"http://a/", URLState::Done, 0, 404, false, true, "404 Not Found"},
+        {"http://a/", URLState::Waiting, 0, 404, false, false, "404 Not Found"}, // queued again: not done yet
+        {"http://a/", URLState::Done, 12017, 404, false, false, "404 Not Found\n12017: the download was cancelled"},
+        {"http://a/", URLState::Done, 12005, 0, false, false,
          "12005: the address is not an http address the program fetches"},
-        {"HTTPS://a/", URL_STATE_DONE, 12005, 0, false, false,
+        {"HTTPS://a/", URLState::Done, 12005, 0, false, false,
          std::string("12005: the address is not an http address the program fetches\n") + HttpsOffHint},
-        {"https://a/", URL_STATE_DONE, 12005, 0, true, false,
+        {"https://a/", URLState::Done, 12005, 0, true, false,
          "12005: the address is not an http address the program fetches"},
-        {"https://a/", URL_STATE_DONE, 12007, 0, false, false, "12007: the server name could not be resolved"},
+        {"https://a/", URLState::Done, 12007, 0, false, false, "12007: the server name could not be resolved"},
     };
     for (const Case& c : cases) {
         CURLItem item;

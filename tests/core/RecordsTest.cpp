@@ -72,9 +72,10 @@ TEST(RecordsTest, StoredStatesMapToMemoryStates)
 {
     struct Case {
         int stored;
-        int state;
+        URLState state;
         int code;
-    } cases[] = {{0, 0, 7}, {1, 1, 7}, {2, 3, 12017}, {3, 3, 7}, {7, 1, 7}, {-1, 1, 7}};
+    } cases[] = {{0, URLState::None, 7}, {1, URLState::Waiting, 7}, {2, URLState::Done, 12017},
+                 {3, URLState::Done, 7}, {7, URLState::Waiting, 7}, {-1, URLState::Waiting, 7}};
     for (const Case& c : cases) {
         CURLItem item;
         item.Code = 7;
@@ -87,7 +88,7 @@ TEST(RecordsTest, StoredStatesMapToMemoryStates)
 TEST(RecordsTest, DerivedFiguresCountDoneRecordsAndWholeKilobytes)
 {
     CQueryItem search;
-    const int states[] = {3, 3, 1, 2, 0};
+    const URLState states[] = {URLState::Done, URLState::Done, URLState::Waiting, URLState::Loading, URLState::None};
     const int lengths[] = {2000000000, 2000000000, 0, 1023, 0};
     for (int i = 0; i < 5; ++i) {
         auto item = std::make_unique<CURLItem>();

@@ -172,9 +172,10 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
     struct Case {
         int storedState;
         int storedCode;
-        int state;
+        URLState state;
         int code;
-    } cases[] = {{0, 5, 0, 5}, {1, 0, 1, 0}, {2, 0, 3, 12017}, {3, 12007, 3, 12007}, {7, 0, 1, 0}, {-1, 0, 1, 0}};
+    } cases[] = {{0, 5, URLState::None, 5},         {1, 0, URLState::Waiting, 0}, {2, 0, URLState::Done, 12017},
+                 {3, 12007, URLState::Done, 12007}, {7, 0, URLState::Waiting, 0}, {-1, 0, URLState::Waiting, 0}};
     std::string rows = URLHeader;
     for (const Case& c : cases)
         rows += "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;" + std::to_string(c.storedCode) + ";" +

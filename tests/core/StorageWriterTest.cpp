@@ -40,7 +40,7 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     child.Title = std::string(300, 't');
     child.Length = 2048;
     child.Code = 12017;
-    child.State = URL_STATE_DONE;
+    child.State = URLState::Done;
     child.Deleted = 1;
     child.Status = 404;
     AddTestSearch(searches, "line\nbreak", "http://b/\r\nx", 0);

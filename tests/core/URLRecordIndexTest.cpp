@@ -21,11 +21,11 @@ int64_t WalkHostCount(const CQueryItem& search, const std::string& hostPrefix)
 {
     int64_t count = 0;
     for (const auto& item : search.URLItems)
-        count += item->State != URL_STATE_NONE && BeginsWithHostPrefix(item->URL, hostPrefix);
+        count += item->State != URLState::None && BeginsWithHostPrefix(item->URL, hostPrefix);
     return count;
 }
 
-CURLItem& Append(CQueryItem& search, const std::string& url, int32_t state = URL_STATE_WAITING)
+CURLItem& Append(CQueryItem& search, const std::string& url, URLState state = URLState::Waiting)
 {
     auto item = std::make_unique<CURLItem>();
     item->URL = url;
@@ -58,7 +58,7 @@ TEST(URLRecordIndexTest, HostPrefixesEndAtAHostBoundary)
 }
 
 // Random lists built from pieces that meet at every awkward place: letter case, hosts that are
-// prefixes of each other, queries and fragments in the host part, missing "//", state 0.
+// prefixes of each other, queries and fragments in the host part, missing "//", URLState::None.
 TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
 {
     const std::vector<std::string> heads{
@@ -72,7 +72,7 @@ TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
         URLRecordIndex index;
         index.Rebuild(&search);
         for (int i = 0; i < 40; ++i) {
-            const int32_t state = int32_t(random() % 4);
+            const URLState state = URLState(random() % 4);
             if (i % 2 == 0) { // half appended through the index, half there before a rebuild
                 CURLItem& item = Append(search, pick(heads) + pick(tails), state);
                 item.Length = int32_t(random() % 5000);
@@ -82,9 +82,9 @@ TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
                 index.Rebuild(&search);
             }
         }
-        // Records change state, also from 0 and back, as a report for a state-0 record does.
+        // Records change state, also from None and back, as a report for such a record does.
         for (auto& item : search.URLItems) {
-            index.SetState(*item, int32_t(random() % 4));
+            index.SetState(*item, URLState(random() % 4));
             index.SetLength(*item, int32_t(random() % 5000));
         }
         ASSERT_TRUE(index.Describes(&search));

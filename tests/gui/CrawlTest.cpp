@@ -36,7 +36,7 @@ void FillSite(TestSite& site)
     site.Add("/b/1", "<html><title>B one</title></html>");
 }
 
-int CountInState(const CQueryItem& search, int state)
+int CountInState(const CQueryItem& search, URLState state)
 {
     int count = 0;
     for (const auto& record : search.URLItems)
@@ -71,7 +71,7 @@ int CountFetched(const CQueryItem& search)
 {
     int count = 0;
     for (const auto& record : search.URLItems)
-        count += record->State == URL_STATE_DONE && record->Code == URLCode::Ok ? 1 : 0;
+        count += record->State == URLState::Done && record->Code == URLCode::Ok ? 1 : 0;
     return count;
 }
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
         // Start, its three links and their three found pages, and the broken link: eight records.
         QCOMPARE(search.URLItems.size(), size_t(8));
-        QCOMPARE(CountInState(search, URL_STATE_DONE), 8);
+        QCOMPARE(CountInState(search, URLState::Done), 8);
         QCOMPARE(search.URLItems.front()->Title, std::string("Start page"));
         QVERIFY(!frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed));
         QVERIFY(!frame.StatusPanes()->HasMessageIcon());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         CMainFrame& frame = program.Frame();
         CQueryItem& search = program.AddSearch("Slow site", server.Url("/"));
         QVERIFY(frame.Actions().Execute(Command::Start));
-        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        QTRY_COMPARE(int(search.URLItems.front()->State), int(URLState::Loading));
         const QModelIndex item = frame.URLTree()->Model()->index(0, 0);
         QCOMPARE(item.data().toString(),
                  QStringLiteral("Loading ") + QString::fromStdString(server.Url("/")) + QStringLiteral("..."));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(program.Start());
         CQueryItem& search = program.AddSearch("Slow site", slow.server.Url("/"));
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
-        QTRY_COMPARE(search.URLItems.front()->State, int(URL_STATE_LOADING));
+        QTRY_COMPARE(int(search.URLItems.front()->State), int(URLState::Loading));
         // No Stop, no close: the frame's end stops the crawl and waits for the dispatcher.
         QElapsedTimer clock;
         clock.start();
@@ -239,7 +239,7 @@ private Q_SLOTS:
         // The next Start takes up what was left.
         QVERIFY(actions.Execute(Command::Start));
         QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
-        QCOMPARE(CountInState(search, URL_STATE_DONE), int(search.URLItems.size()));
+        QCOMPARE(CountInState(search, URLState::Done), int(search.URLItems.size()));
     }
 
     void pageLimitQuestion_data()

@@ -103,8 +103,8 @@ private Q_SLOTS:
         ProgramFixture program;
         QVERIFY(program.Start());
         CQueryItem& search = program.AddSearch("Counts");
-        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URL_STATE_DONE, 2000);
-        program.AddRecord(search, "http://example.com/a", &root, URL_STATE_WAITING, 1000);
+        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URLState::Done, 2000);
+        program.AddRecord(search, "http://example.com/a", &root, URLState::Waiting, 1000);
         search.StartTime = 1000;
         search.EndTime = 1000 + 25 * 3600 + 61;
         program.Frame().RunIdleUpdate();
@@ -130,7 +130,7 @@ private Q_SLOTS:
             auto record = std::make_unique<CURLItem>();
             record->ID = i;
             record->URL = "http://host.example/page/" + std::to_string(i);
-            record->State = URL_STATE_DONE;
+            record->State = URLState::Done;
             record->Length = 100000;
             big.URLItems.push_back(std::move(record));
         }

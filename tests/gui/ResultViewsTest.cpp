@@ -214,14 +214,14 @@ private Q_SLOTS:
         URLTreeModel* model = view->Model();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         CQueryItem& search = program.AddSearch("Crawl");
-        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URL_STATE_WAITING);
-        CURLItem& child = program.AddRecord(search, "http://example.com/a", &root, URL_STATE_WAITING);
-        program.AddRecord(search, "http://example.com/b", &root, URL_STATE_WAITING);
+        CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URLState::Waiting);
+        CURLItem& child = program.AddRecord(search, "http://example.com/a", &root, URLState::Waiting);
+        program.AddRecord(search, "http://example.com/b", &root, URLState::Waiting);
         QCOMPARE(RowsOf(*model), QStringList({u"http://example.com/"_s}));
         QCOMPARE(RowsOf(*model, 0, model->IndexOf(&root)),
                  QStringList({u"http://example.com/a"_s, u"http://example.com/b"_s}));
 
-        child.State = URL_STATE_LOADING;
+        child.State = URLState::Loading;
         CUpdateHint changed = HintAt(search, child);
         program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         const QModelIndex loading = model->IndexOf(&child);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(loading.data(Qt::FontRole).value<QFont>().bold());
         QCOMPARE(view->SelectedRecord(), &child);
 
-        child.State = URL_STATE_DONE;
+        child.State = URLState::Done;
         child.Code = 12007;
         program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         QCOMPARE(loading.data().toString(), QStringLiteral("http://example.com/a"));
@@ -239,7 +239,7 @@ private Q_SLOTS:
         CURLItem stranger;
         stranger.URL = "http://elsewhere.example/";
         stranger.TreeItem = 0; // a handle that belongs to another record
-        program.AddRecord(search, "http://example.com/orphan", &stranger, URL_STATE_WAITING);
+        program.AddRecord(search, "http://example.com/orphan", &stranger, URLState::Waiting);
         QCOMPARE(RowsOf(*model), QStringList({u"http://example.com/"_s, u"http://example.com/orphan"_s}));
         search.URLItems.back()->Parent = nullptr;
     }
@@ -524,7 +524,7 @@ private Q_SLOTS:
             record->URL = "http://host" + std::to_string(i % 500) + ".example/page/" + std::to_string(i);
             record->Title = "Title of page " + std::to_string(i);
             record->Parent = i == 0 ? nullptr : pages[size_t((i - 1) / 1000)];
-            record->State = URL_STATE_DONE;
+            record->State = URLState::Done;
             if (i % 1000 == 0)
                 pages.push_back(record.get());
             big.URLItems.push_back(std::move(record));

@@ -26,7 +26,7 @@ CQueryItem MakeSearch(std::initializer_list<int32_t> lengths, int done)
         auto item = std::make_unique<CURLItem>();
         item->ID = id++;
         item->Length = length;
-        item->State = id <= done ? URL_STATE_DONE : URL_STATE_WAITING;
+        item->State = id <= done ? URLState::Done : URLState::Waiting;
         search.URLItems.push_back(std::move(item));
     }
     return search;
@@ -77,7 +77,7 @@ private Q_SLOTS:
         for (int length : lengths) {
             auto item = std::make_unique<CURLItem>();
             item->Length = length;
-            item->State = int(search.URLItems.size()) < done ? URL_STATE_DONE : URL_STATE_WAITING;
+            item->State = int(search.URLItems.size()) < done ? URLState::Done : URLState::Waiting;
             search.URLItems.push_back(std::move(item));
         }
         QString shownVisited, shownKBytes;

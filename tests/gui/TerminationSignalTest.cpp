@@ -70,8 +70,8 @@ int RunChild(int argc, char** argv)
             int loading = 0;
             int done = 0;
             for (const auto& item : search.URLItems) {
-                loading += item->State == URL_STATE_LOADING;
-                done += item->State == URL_STATE_DONE;
+                loading += item->State == URLState::Loading;
+                done += item->State == URLState::Done;
             }
             if (loading == 1 && done == 2) {
                 poll.stop();

@@ -343,7 +343,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto loading = [&](int index) {
             CURLItem& record = **std::next(search.URLItems.begin(), index);
-            record.State = URL_STATE_LOADING;
+            record.State = URLState::Loading;
             CUpdateHint hint{std::next(search.URLItems.begin(), index)};
             program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &hint);
             return &record;

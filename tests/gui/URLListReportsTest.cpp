@@ -119,7 +119,7 @@ private Q_SLOTS:
             record->Keywords = "kw" + std::to_string(i % 13) + ", garden, tools";
             record->Description = "A page of a site that sells garden tools, number " + n + " of many, in stock";
             record->Parent = i == 0 ? nullptr : pages[size_t((i - 1) / 1000)];
-            record->State = URL_STATE_DONE;
+            record->State = URLState::Done;
             if (i % 1000 == 0)
                 pages.push_back(record.get());
             big.URLItems.push_back(std::move(record));

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, httpsAllowed);
         m_record.Status = status;
         m_record.Code = code;
-        m_record.State = URL_STATE_DONE;
+        m_record.State = URLState::Done;
         m_record.URL = url.toStdString();
         QString shownStatus, shownError;
         bool hintShown = false;
@@ -152,15 +152,15 @@ private Q_SLOTS:
     void theResultSaysHowTheFetchEnded()
     {
         struct Case {
-            int32_t state;
+            URLState state;
             int32_t code;
             QString shown;
         };
         const Case cases[] = {
-            {URL_STATE_WAITING, 0, u"Waiting"_s},
-            {URL_STATE_DONE, 0, u"Done"_s},
-            {URL_STATE_DONE, URLCode::RobotsDisallowed, u"Refused by robots.txt (13001)"_s},
-            {URL_STATE_DONE, URLCode::RobotsUnreachable,
+            {URLState::Waiting, 0, u"Waiting"_s},
+            {URLState::Done, 0, u"Done"_s},
+            {URLState::Done, URLCode::RobotsDisallowed, u"Refused by robots.txt (13001)"_s},
+            {URLState::Done, URLCode::RobotsUnreachable,
              u"Not fetched: the host's robots.txt could not be read (13002)"_s},
         };
         for (const Case& c : cases) {

@@ -55,7 +55,8 @@ CQueryItem& ProgramFixture::AddSearch(const std::string& name, const std::string
     return **Document().AddSearch(name, url, 2, 0, 0);
 }
 
-CURLItem& ProgramFixture::AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent, int state, int length)
+CURLItem& ProgramFixture::AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent, URLState state,
+                                    int length)
 {
     auto record = std::make_unique<CURLItem>();
     record->ID = *search.NextURLID();

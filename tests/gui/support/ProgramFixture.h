@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ScriptedPrompter.h"
+#include "records/CURLItem.h"
 #include "shell/ui/CBrenvaleApp.h"
 
 #include <QTemporaryDir>
@@ -10,7 +11,6 @@
 class CMainFrame;
 class CBrenvaleDoc;
 struct CQueryItem;
-struct CURLItem;
 
 // The whole desktop program in a fresh, empty program directory with its own settings file, and
 // scripted answers to every question it asks.
@@ -35,8 +35,8 @@ public:
     // A search added the way the new-search command adds it (it becomes active).
     CQueryItem& AddSearch(const std::string& name, const std::string& url = "http://example.com/");
     // Appends a record to the search, announcing it when the search is active.
-    CURLItem& AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent = nullptr, int state = 3,
-                        int length = 0);
+    CURLItem& AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent = nullptr,
+                        URLState state = URLState::Done, int length = 0);
 
     // Saves a picture of the main window into the build folder; returns its path.
     QString Screenshot(const QString& name);
