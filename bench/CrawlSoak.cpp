@@ -70,7 +70,7 @@ int CheckRecords(const CQueryItem& search, const std::vector<std::string>& expec
             fail("recorded twice: " + item->URL);
         if (item->State != URLState::Done || item->Code != URLCode::Ok)
             fail("not done: " + item->URL + " state " + std::to_string(int32_t(item->State)) + " code " +
-                 std::to_string(item->Code));
+                 std::to_string(int32_t(item->Code)));
         ++hosts[GetHostPrefix(item->URL)];
     }
     std::set<std::string> wanted;
@@ -100,7 +100,7 @@ std::vector<std::string> Fingerprint(const CQueryItem& search)
         rows.push_back(std::to_string(item->ID) + ";" + std::to_string(item->ParentID()) + ";" + item->URL + ";" +
                        item->Name + ";" + item->Title + ";" + item->Keywords + ";" + item->Description + ";" +
                        std::to_string(item->DepthLevel) + ";" + std::to_string(item->Length) + ";" +
-                       std::to_string(item->Code) + ";" + std::to_string(int32_t(item->State)));
+                       std::to_string(int32_t(item->Code)) + ";" + std::to_string(int32_t(item->State)));
     }
     return rows;
 }

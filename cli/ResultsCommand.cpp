@@ -24,7 +24,7 @@ public:
     {
         if (m_json) {
             m_out += m_count == 0 ? "    {\n" : ",\n    {\n";
-            Number("code", item.Code);
+            Number("code", int32_t(item.Code));
             Number("deleted", item.Deleted);
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
@@ -45,7 +45,7 @@ public:
                                      .arg(item.ID)
                                      .arg(item.ParentID())
                                      .arg(int32_t(item.State))
-                                     .arg(item.Code)
+                                     .arg(int32_t(item.Code))
                                      .arg(item.DepthLevel)
                                      .arg(item.Length)
                                      .arg(item.Deleted) +

@@ -24,7 +24,7 @@ struct CDownloadSettings {
     bool useSystemProxy = true;               // the environment's proxies (http_proxy, no_proxy) decide
     std::string proxyHost;                    // the named proxy; empty for a direct connection
     std::string userAgent;                    // empty: one is drawn from the table for each fetch
-    bool allowHttps = false;                  // https addresses are fetched, not refused with 12005
+    bool allowHttps = false;                  // https addresses are fetched, not ended with URLCode::UnsupportedScheme
     std::string caFile;                       // certificates to trust instead of the system's; tests only
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected

@@ -195,7 +195,7 @@ void CHttpDownloader::Fetch()
     if (m_body.capacity() > KeptCapacity)
         m_body.shrink_to_fit();
     m_length = 0;
-    m_errorCode = 0;
+    m_errorCode = URLCode::Ok;
     m_statusCode = 0;
     m_finalUrl = m_url;
     m_bytesRead = 0;
@@ -214,7 +214,7 @@ void CHttpDownloader::Report(int message)
         m_settings.notifyTarget->Send(message, this);
 }
 
-int32_t CHttpDownloader::Download()
+URLCode CHttpDownloader::Download()
 {
     // Spaces and bytes outside ASCII, common in links on real pages, are sent escaped.
     std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
@@ -244,13 +244,13 @@ int32_t CHttpDownloader::Download()
         return URLCode::OfflineCancelled;
     }
     if (m_settings.robots) {
-        if (const int32_t refusal = m_settings.robots->Check(requestUrl.get(), userAgent); refusal != URLCode::Ok)
+        if (const URLCode refusal = m_settings.robots->Check(requestUrl.get(), userAgent); refusal != URLCode::Ok)
             return refusal;
     }
     return Transfer(requestUrl.get(), userAgent);
 }
 
-int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent)
+URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent)
 {
     m_contentType.clear();
     m_contentLength = -1;

@@ -2,6 +2,7 @@
 
 #include "engine/CDownloadSettings.h"
 #include "platform/Event.h"
+#include "records/CURLItem.h"
 
 #include <curl/curl.h>
 
@@ -21,7 +22,7 @@
 // long as the downloader, so a server's connection is reused by the next fetch.
 //
 // The pool's pause event holds a fetch before it begins and before its next read; the stop event
-// ends it with 12017 at once, also while the server sends nothing.
+// ends it with URLCode::Cancelled at once, also while the server sends nothing.
 class CHttpDownloader
 {
 public:
@@ -41,7 +42,7 @@ public:
     const std::string& URL() const { return m_url; }
     const std::string& Body() const { return m_body; }
     int32_t Length() const { return m_length; }
-    int32_t ErrorCode() const { return m_errorCode; }
+    URLCode ErrorCode() const { return m_errorCode; }
     // The HTTP status of the final answer, 0 when no answer came.
     int32_t StatusCode() const { return m_statusCode; }
     // The address the page was finally fetched from: URL() unless redirects were followed.
@@ -57,8 +58,8 @@ public:
 private:
     void WorkerMain();
     void Fetch();
-    int32_t Download();
-    int32_t Transfer(const std::string& url, const std::string& userAgent);
+    URLCode Download();
+    URLCode Transfer(const std::string& url, const std::string& userAgent);
     void FollowPause();
     void FinishResult();
     void Report(int message);
@@ -79,7 +80,7 @@ private:
     std::string m_url;
     std::string m_body;
     int32_t m_length = 0;
-    int32_t m_errorCode = 0;
+    URLCode m_errorCode = URLCode::Ok;
     int32_t m_statusCode = 0;
     std::string m_finalUrl;
     Event m_idle{true};

@@ -282,7 +282,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
             if (ConnectedState::ConfirmOnline(connectedState, prompter) != PromptAnswer::Yes)
                 Stop();
         }
-        // Also right after a Stop: the downloader then ends at once with 12017.
+        // Also right after a Stop: the downloader then ends at once with URLCode::Cancelled.
         downloader->Start(url, mayRetryLater);
     }
 }

@@ -39,7 +39,7 @@ public:
     // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
     // still stopping and after Shutdown.
     bool AddURL(const std::string& url);
-    // Ends the run: the queue empties, a pause ends, busy fetches end with 12017.
+    // Ends the run: the queue empties, a pause ends, busy fetches end with URLCode::Cancelled.
     void Stop();
     void SetPaused(bool paused);
     bool IsPaused() const;

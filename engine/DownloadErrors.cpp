@@ -2,7 +2,7 @@
 
 #include "records/CURLItem.h"
 
-int32_t DownloadErrorNumber(CURLcode result, bool redirecting)
+URLCode DownloadErrorNumber(CURLcode result, bool redirecting)
 {
     switch (result) {
     case CURLE_OK:

@@ -74,7 +74,7 @@ std::string RobotsCache::HostKey(const std::string& url)
     return target ? target->key : std::string();
 }
 
-int32_t RobotsCache::Check(const std::string& url, const std::string& userAgent)
+URLCode RobotsCache::Check(const std::string& url, const std::string& userAgent)
 {
     const auto target = Split(url);
     if (!target)

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+enum class URLCode : int32_t;
+
 // The robots.txt of every host one crawl has met, read once per host before its first page and
 // kept until the next crawl begins. Downloaders ask it from their worker threads; a worker that
 // asks while another reads the same host's file waits for that answer.
@@ -29,10 +31,10 @@ public:
     // settings: the proxy, time-outs and stop event of the crawl's requests; kept by reference.
     explicit RobotsCache(const CDownloadSettings& settings);
 
-    // 0 when the URL may be fetched; else the code its record keeps (URLCode::RobotsDisallowed,
+    // URLCode::Ok when the URL may be fetched; else the code its record keeps (URLCode::RobotsDisallowed,
     // URLCode::RobotsUnreachable, or URLCode::Cancelled when the crawl stopped meanwhile). url is
     // an absolute http or https URL as it will be requested.
-    int32_t Check(const std::string& url, const std::string& userAgent);
+    URLCode Check(const std::string& url, const std::string& userAgent);
     // The Crawl-delay the host of url asked for in this crawl, if any.
     std::optional<int> CrawlDelayMs(const std::string& url) const;
     // Forgets every host: a new crawl reads them again.

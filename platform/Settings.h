@@ -26,7 +26,7 @@ inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnable
 inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
 inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
-// Off: https addresses end with 12005 and https links are not followed.
+// Off: https addresses end with URLCode::UnsupportedScheme and https links are not followed.
 inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
 // Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
 inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300};

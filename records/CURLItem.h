@@ -11,28 +11,28 @@ enum class URLState : int32_t {
     Done = 3,    // the fetch ended and was processed; Code tells how
 };
 
-// Error numbers carried in CURLItem::Code. They keep WinInet's values because records store them.
-namespace URLCode
-{
-inline constexpr int32_t Ok = 0;
-inline constexpr int32_t OfflineCancelled = 12000; // the user would not go online; the crawl stops
-inline constexpr int32_t Timeout = 12002;
-inline constexpr int32_t InternalError = 12004;     // a failure with no nearer number
-inline constexpr int32_t UnsupportedScheme = 12005; // not http, or no host and path
-inline constexpr int32_t NameNotResolved = 12007;
-inline constexpr int32_t InvalidCA = 12045; // an https server's certificate did not verify
-inline constexpr int32_t Cancelled = 12017; // stopped by the user, or stored while loading
-inline constexpr int32_t CannotConnect = 12029;
-inline constexpr int32_t ConnectionAborted = 12030;
-inline constexpr int32_t ConnectionReset = 12031;
-inline constexpr int32_t InvalidServerResponse = 12152;
-inline constexpr int32_t RedirectFailed = 12156;
-inline constexpr int32_t SecurityChannelError = 12157;
-// The program's own outcomes of polite crawling, outside WinInet's range.
-inline constexpr int32_t RobotsDisallowed = 13001;  // robots.txt does not allow the page
-inline constexpr int32_t RobotsUnreachable = 13002; // the host's robots.txt could not be read: nothing is fetched
-inline constexpr int32_t RetryLater = 13003;        // the server asked to wait (Retry-After); fetched again after it
-} // namespace URLCode
+// Error numbers carried in CURLItem::Code. They keep WinInet's values because records store them;
+// a number read from a file that is none of these stays as it is.
+enum class URLCode : int32_t {
+    Ok = 0,
+    OfflineCancelled = 12000, // the user would not go online; the crawl stops
+    Timeout = 12002,
+    InternalError = 12004,     // a failure with no nearer number
+    UnsupportedScheme = 12005, // not http, or no host and path
+    NameNotResolved = 12007,
+    InvalidCA = 12045, // an https server's certificate did not verify
+    Cancelled = 12017, // stopped by the user, or stored while loading
+    CannotConnect = 12029,
+    ConnectionAborted = 12030,
+    ConnectionReset = 12031,
+    InvalidServerResponse = 12152,
+    RedirectFailed = 12156,
+    SecurityChannelError = 12157,
+    // The program's own outcomes of polite crawling, outside WinInet's range.
+    RobotsDisallowed = 13001,  // robots.txt does not allow the page
+    RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched
+    RetryLater = 13003,        // the server asked to wait (Retry-After); fetched again after it
+};
 
 // The longest text a record's Title, Keywords, Description and URL hold.
 inline constexpr size_t MaxRecordText = 255;
@@ -49,7 +49,7 @@ struct CURLItem {
     std::string Name; // the anchor text that pointed here
     int32_t DepthLevel = 0;
     int32_t Length = 0;
-    int32_t Code = URLCode::Ok;
+    URLCode Code = URLCode::Ok;
     URLState State = URLState::Waiting;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;

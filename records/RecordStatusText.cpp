@@ -71,7 +71,7 @@ std::string StatusText(int32_t status)
     return phrase.empty() ? std::to_string(status) : std::to_string(status) + " " + phrase;
 }
 
-std::string ErrorMeaning(int32_t code)
+std::string ErrorMeaning(URLCode code)
 {
     switch (code) {
     case URLCode::Ok:
@@ -113,9 +113,9 @@ std::string ErrorMeaning(int32_t code)
     }
 }
 
-std::string ErrorText(int32_t code)
+std::string ErrorText(URLCode code)
 {
-    return code == 0 ? std::string() : std::to_string(code) + ": " + ErrorMeaning(code);
+    return code == URLCode::Ok ? std::string() : std::to_string(int32_t(code)) + ": " + ErrorMeaning(code);
 }
 
 bool IsBrokenLink(const CURLItem& record)

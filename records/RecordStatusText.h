@@ -4,6 +4,7 @@
 #include <string>
 
 struct CURLItem;
+enum class URLCode : int32_t;
 
 // The words the program uses to say how a record's fetch ended: the HTTP status with its reason
 // phrase, the error number with its meaning, and the hint for an https address refused while
@@ -15,10 +16,10 @@ namespace RecordStatusText
 std::string ReasonPhrase(int32_t status);
 // "404 Not Found"; the bare number for a status without a known phrase; "" for 0.
 std::string StatusText(int32_t status);
-// "the server name could not be resolved" for 12007; "" for 0.
-std::string ErrorMeaning(int32_t code);
-// "12007: the server name could not be resolved"; "" for 0.
-std::string ErrorText(int32_t code);
+// "the server name could not be resolved" for URLCode::NameNotResolved; "" for Ok.
+std::string ErrorMeaning(URLCode code);
+// "12007: the server name could not be resolved"; "" for Ok.
+std::string ErrorText(URLCode code);
 
 // The status a record gets its broken-link picture for.
 inline constexpr int32_t FirstBrokenStatus = 400;

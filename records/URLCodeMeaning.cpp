@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-std::string URLCodeMeaning(int32_t code)
+std::string URLCodeMeaning(URLCode code)
 {
     // One table of meanings for every view of a record; here they start a sentence.
     if (code == URLCode::Ok)
@@ -26,7 +26,7 @@ std::string URLResultText(const CURLItem& record)
     case URLState::Done:
         if (record.Code == URLCode::Ok)
             return "Done";
-        return URLCodeMeaning(record.Code) + " (" + std::to_string(record.Code) + ")";
+        return URLCodeMeaning(record.Code) + " (" + std::to_string(int32_t(record.Code)) + ")";
     default:
         return {};
     }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+enum class URLCode : int32_t;
+
 // What a record's Code means, in a few words for the properties, the tooltip and the CLI.
-std::string URLCodeMeaning(int32_t code);
+std::string URLCodeMeaning(URLCode code);
 
 struct CURLItem;
 // Where a record stands, in words: "Waiting", "Loading", "Done", or for a fetch that ended with an

@@ -343,7 +343,8 @@ void StorageWriter::AppendURLRow(std::string& out, const CURLItem& item, int32_t
         out += ';';
         AppendText(out, *text);
     }
-    for (int32_t number : {item.DepthLevel, item.Length, item.Code, int32_t(item.State), item.Deleted, item.Status}) {
+    for (int32_t number :
+         {item.DepthLevel, item.Length, int32_t(item.Code), int32_t(item.State), item.Deleted, item.Status}) {
         out += ';';
         AppendNumber(out, number);
     }

@@ -122,7 +122,7 @@ void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers
     item.Description = rows.Text(row, Description);
     item.DepthLevel = numbers.depth.value_or(item.DepthLevel);
     item.Length = numbers.length.value_or(item.Length);
-    item.Code = numbers.code.value_or(item.Code);
+    item.Code = URLCode(numbers.code.value_or(int32_t(item.Code)));
     item.Deleted = numbers.deleted.value_or(item.Deleted);
     item.Status = numbers.status.value_or(item.Status);
     ApplyStoredState(item, numbers.state.value_or(int32_t(item.State)));

@@ -80,7 +80,7 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         item->Description = std::move(fields[7]);
         item->DepthLevel = LenientNumber(fields[8]);
         item->Length = LenientNumber(fields[9]);
-        item->Code = LenientNumber(fields[10]);
+        item->Code = URLCode(LenientNumber(fields[10]));
         ApplyStoredState(*item, LenientNumber(fields[11]));
         item->Deleted = LenientNumber(fields[12]);
         // Files written before the Status column existed load with 0.

@@ -113,7 +113,7 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
 
     const auto items = Stored("Small site");
     ASSERT_EQ(items.size(), 6u);
-    std::map<std::string, std::tuple<int32_t, std::string, int32_t, std::string>> got; // level, parent, code, title
+    std::map<std::string, std::tuple<int32_t, std::string, URLCode, std::string>> got; // level, parent, code, title
     for (const CURLItem* item : items) {
         EXPECT_EQ(item->State, URLState::Done);
         got[item->URL] = {item->DepthLevel, item->Parent ? item->Parent->URL : "", item->Code, item->Title};
@@ -121,12 +121,12 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
     const std::string home = site.Url("/");
     const std::string other = "http://" + site.Other();
     const decltype(got) expected{
-        {home, {0, "", 0, "Home"}},
-        {site.Url("/a.html"), {1, home, 0, "A"}},
-        {site.Url("/sub/b.html"), {1, home, 0, "B"}},
-        {other + "/c.html", {1, home, 0, "C"}},
-        {site.Url("/d.html"), {2, site.Url("/a.html"), 0, "D"}},
-        {site.Url("/missing.html"), {2, site.Url("/sub/b.html"), 0, ""}},
+        {home, {0, "", URLCode::Ok, "Home"}},
+        {site.Url("/a.html"), {1, home, URLCode::Ok, "A"}},
+        {site.Url("/sub/b.html"), {1, home, URLCode::Ok, "B"}},
+        {other + "/c.html", {1, home, URLCode::Ok, "C"}},
+        {site.Url("/d.html"), {2, site.Url("/a.html"), URLCode::Ok, "D"}},
+        {site.Url("/missing.html"), {2, site.Url("/sub/b.html"), URLCode::Ok, ""}},
     };
     EXPECT_EQ(got, expected);
     // The HTTP status is saved with each record.
@@ -159,7 +159,7 @@ TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)
     EXPECT_EQ(on.exitCode, 0) << on.err;
     items = Stored("Secure");
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0]->Code, 0);
+    EXPECT_EQ(items[0]->Code, URLCode::Ok);
     EXPECT_EQ(items[0]->Status, 200);
     EXPECT_EQ(items[0]->Title, "Secure");
     EXPECT_EQ(items[1]->URL, secure.Url("/p1.html"));
@@ -292,7 +292,7 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
 
         const auto items = Stored(name);
         ASSERT_EQ(items.size(), 4u);
-        std::map<std::string, std::pair<URLState, int32_t>> got;
+        std::map<std::string, std::pair<URLState, URLCode>> got;
         for (const CURLItem* item : items)
             got[Path(item)] = {item->State, item->Code};
         EXPECT_EQ(got["/p2.html"], std::make_pair(URLState::Done, URLCode::Cancelled));

@@ -124,17 +124,17 @@ TEST_F(CrawlControllerTest, CrawlsASmallSiteIntoRecordsWithLevelsParentsAndCodes
 
     const std::string other = "http://" + site.Other();
     const std::vector<RecordView> expected{
-        {0, -1, "/", 0, URLState::Done, 0, Size("/"), "Home", ""},
-        {1, 0, "/a.html", 1, URLState::Done, 0, Size("/a.html"), "A page", "A"},
-        {2, 0, "/b.html", 1, URLState::Done, 0, 0, "", "B"}, // TEXT/HTML is not a text page
-        {3, 0, "/missing.html", 1, URLState::Done, 0, 0, "", "Missing"},
-        {4, 0, "/pic.gif", 1, URLState::Done, 0, 0, "", "Pic"},
-        {5, 0, "/sub/c.html", 1, URLState::Done, 0, Size("/sub/c.html"), "C page", "C"},
-        {6, 0, other + "/other.html", 1, URLState::Done, 0, Size("/other.html"), "Other", "Other host"},
-        {7, 1, "/deep.html", 2, URLState::Done, 0, Size("/deep.html"), "Deep", "Deep"},
-        {8, 5, "/d.html", 2, URLState::Done, 0, Size("/d.html"), "D", "D"},
-        {9, 5, "/sub/e.html", 2, URLState::Done, 0, Size("/sub/e.html"), "E", "E"},
-        {10, 6, other + "/x.html", 2, URLState::Done, 0, Size("/x.html"), "X", "X"},
+        {0, -1, "/", 0, URLState::Done, URLCode::Ok, Size("/"), "Home", ""},
+        {1, 0, "/a.html", 1, URLState::Done, URLCode::Ok, Size("/a.html"), "A page", "A"},
+        {2, 0, "/b.html", 1, URLState::Done, URLCode::Ok, 0, "", "B"}, // TEXT/HTML is not a text page
+        {3, 0, "/missing.html", 1, URLState::Done, URLCode::Ok, 0, "", "Missing"},
+        {4, 0, "/pic.gif", 1, URLState::Done, URLCode::Ok, 0, "", "Pic"},
+        {5, 0, "/sub/c.html", 1, URLState::Done, URLCode::Ok, Size("/sub/c.html"), "C page", "C"},
+        {6, 0, other + "/other.html", 1, URLState::Done, URLCode::Ok, Size("/other.html"), "Other", "Other host"},
+        {7, 1, "/deep.html", 2, URLState::Done, URLCode::Ok, Size("/deep.html"), "Deep", "Deep"},
+        {8, 5, "/d.html", 2, URLState::Done, URLCode::Ok, Size("/d.html"), "D", "D"},
+        {9, 5, "/sub/e.html", 2, URLState::Done, URLCode::Ok, Size("/sub/e.html"), "E", "E"},
+        {10, 6, other + "/x.html", 2, URLState::Done, URLCode::Ok, Size("/x.html"), "X", "X"},
     };
     EXPECT_EQ(Records(), expected);
     const CURLItem& home = *search.URLItems.front();
@@ -210,13 +210,13 @@ TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
     CQueryItem& on = **document.AddSearch("Secure", secure.Url("/"), 2, 0, 0);
     document.SetActiveSearch(&on);
     ASSERT_TRUE(Crawl());
-    std::vector<std::tuple<std::string, int32_t, int32_t, std::string>> records;
+    std::vector<std::tuple<std::string, URLCode, int32_t, std::string>> records;
     for (const auto& item : on.URLItems)
         records.emplace_back(item->URL, item->Code, item->Status, item->Title);
-    EXPECT_EQ(records, (std::vector<std::tuple<std::string, int32_t, int32_t, std::string>>{
-                           {secure.Url("/"), 0, 200, "Secure"},
-                           {secure.Url("/p1.html"), 0, 200, "P1"},
-                           {secure.Url("/missing"), 0, 404, ""},
+    EXPECT_EQ(records, (std::vector<std::tuple<std::string, URLCode, int32_t, std::string>>{
+                           {secure.Url("/"), URLCode::Ok, 200, "Secure"},
+                           {secure.Url("/p1.html"), URLCode::Ok, 200, "P1"},
+                           {secure.Url("/missing"), URLCode::Ok, 404, ""},
                        }));
     EXPECT_TRUE(RecordStatusText::IsBrokenLink(*on.URLItems.back()));
     EXPECT_EQ(RecordStatusText::ProblemText(*on.URLItems.back(), true), "404 Not Found");

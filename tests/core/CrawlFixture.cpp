@@ -14,7 +14,7 @@ int HintLog::Count(Hint hint) const
 void PrintTo(const RecordView& r, std::ostream* out)
 {
     *out << "{" << r.id << ", " << r.parentID << ", \"" << r.url << "\", level " << r.level << ", state "
-         << int32_t(r.state) << ", code " << r.code << ", length " << r.length << ", \"" << r.title << "\", \""
+         << int32_t(r.state) << ", code " << int32_t(r.code) << ", length " << r.length << ", \"" << r.title << "\", \""
          << r.name << "\"}";
 }
 

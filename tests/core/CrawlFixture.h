@@ -42,7 +42,7 @@ struct RecordView {
     std::string url;
     int32_t level;
     URLState state;
-    int32_t code;
+    URLCode code;
     int32_t length;
     std::string title;
     std::string name;

@@ -89,17 +89,24 @@ TEST(DisplayFilterTest, RecordRules)
 TEST(DisplayFilterTest, FailedMeansAnErrorOrABrokenLinkStatus)
 {
     struct Case {
-        int32_t code;
+        URLCode code;
         int32_t status;
         bool failed;
-    } cases[] = {{0, 0, false},  {0, 200, false},  {0, 301, false},  {0, 399, false},   {0, 404, true},
-                 {0, 500, true}, {12007, 0, true}, {12017, 0, true}, {12002, 200, true}};
+    } cases[] = {{URLCode::Ok, 0, false},
+                 {URLCode::Ok, 200, false},
+                 {URLCode::Ok, 301, false},
+                 {URLCode::Ok, 399, false},
+                 {URLCode::Ok, 404, true},
+                 {URLCode::Ok, 500, true},
+                 {URLCode::NameNotResolved, 0, true},
+                 {URLCode::Cancelled, 0, true},
+                 {URLCode::Timeout, 200, true}};
     for (const Case& c : cases) {
         CURLItem item;
         item.Code = c.code;
         item.Status = c.status;
         item.State = URLState::Done;
-        EXPECT_EQ(URLDisplayFilter::HasFailed(item), c.failed) << c.code << " " << c.status;
+        EXPECT_EQ(URLDisplayFilter::HasFailed(item), c.failed) << int32_t(c.code) << " " << c.status;
     }
 }
 

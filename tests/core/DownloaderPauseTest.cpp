@@ -40,8 +40,9 @@ TEST(DownloaderPauseTest, PagesArriveWholeWhateverMomentsThePauseComesAt)
         if (message != WM_DOWNLOAD_DONE)
             return;
         ++fetches;
-        if (downloader->ErrorCode() != 0 || downloader->Body() != page || downloader->Length() != int32_t(page.size()))
-            faults.push_back("code " + std::to_string(downloader->ErrorCode()) + ", length " +
+        if (downloader->ErrorCode() != URLCode::Ok || downloader->Body() != page ||
+            downloader->Length() != int32_t(page.size()))
+            faults.push_back("code " + std::to_string(int32_t(downloader->ErrorCode())) + ", length " +
                              std::to_string(downloader->Length()) + ", body " +
                              std::to_string(downloader->Body().size()));
     });

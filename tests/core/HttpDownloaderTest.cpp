@@ -147,18 +147,18 @@ TEST_F(HttpDownloaderTest, KeepsOnlyTextPagesWithStatus200)
 {
     struct Case {
         std::string path;
-        int32_t code;
+        URLCode code;
         std::string body;
         int32_t length;
     } cases[] = {
-        {"/page", 0, PageBody, int32_t(PageBody.size())},
-        {"/chunked", 0, PageBody, int32_t(PageBody.size())}, // no Content-Length: the bytes read
-        {"/missing", 0, "", 0},
-        {"/image", 0, "", 0},
-        {"/upper", 0, "", 0}, // the content-type test is case-sensitive
-        {"/empty", 0, "", 0},
-        {"/redirect", 0, PageBody, int32_t(PageBody.size())},
-        {"/redirect-image", 0, "", 0},
+        {"/page", URLCode::Ok, PageBody, int32_t(PageBody.size())},
+        {"/chunked", URLCode::Ok, PageBody, int32_t(PageBody.size())}, // no Content-Length: the bytes read
+        {"/missing", URLCode::Ok, "", 0},
+        {"/image", URLCode::Ok, "", 0},
+        {"/upper", URLCode::Ok, "", 0}, // the content-type test is case-sensitive
+        {"/empty", URLCode::Ok, "", 0},
+        {"/redirect", URLCode::Ok, PageBody, int32_t(PageBody.size())},
+        {"/redirect-image", URLCode::Ok, "", 0},
         {"/loop", URLCode::RedirectFailed, "", 0},
         {"/to-ftp", URLCode::RedirectFailed, "", 0},
     };
@@ -318,7 +318,7 @@ TEST_F(HttpDownloaderTest, LinksWithSpacesAndNonAsciiBytesAreSentEscaped)
 {
     CHttpDownloader downloader(Settings());
     Fetch(downloader, server.Url("/a page/caf\xc3\xa9"));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].path, "/a page/caf\xc3\xa9"); // the server decodes what went out escaped
 }
@@ -328,7 +328,7 @@ TEST_F(HttpDownloaderTest, QueriesWithSpacesQuotesAndNonAsciiTextAreSentEscaped)
     // What the search-URL builder makes of typed keywords: the text as typed.
     CHttpDownloader downloader(Settings());
     Fetch(downloader, server.Url("/search?q=garden tools \"x\" caf\xc3\xa9 \xd0\x96&n=100"));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     EXPECT_EQ(downloader.Body(), PageBody);
     std::lock_guard lock(searchMutex);
     ASSERT_EQ(searchQueries.size(), 1u);
@@ -356,7 +356,7 @@ TEST_F(HttpDownloaderTest, NetworkFailuresKeepTheirErrorNumbers)
 
     struct Case {
         std::string url;
-        int32_t code;
+        URLCode code;
     } cases[] = {
         {"http://no-such-host.invalid/", URLCode::NameNotResolved},
         {"http://127.0.0.1:" + std::to_string(refusedPort) + "/", URLCode::CannotConnect},
@@ -376,7 +376,7 @@ TEST_F(HttpDownloaderTest, HostileAnswersEndWithACode)
     struct Case {
         std::string name;
         std::string answer;
-        int32_t code;
+        URLCode code;
         std::string body;
         int32_t length;
     } cases[] = {
@@ -412,7 +412,7 @@ TEST_F(HttpDownloaderTest, AHugeBodyIsCappedButCountedInFull)
     CHttpDownloader downloader(Settings());
     for (const std::string path : {"/huge", "/huge-chunked"}) {
         Fetch(downloader, server.Url(path));
-        EXPECT_EQ(downloader.ErrorCode(), 0) << path;
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok) << path;
         EXPECT_EQ(downloader.Length(), int32_t(HugeSize)) << path;
         EXPECT_EQ(downloader.Body().size(), DownloadRequest::BodyCap) << path;
         EXPECT_LE(downloader.Body().capacity(), 2 * DownloadRequest::BodyCap) << path;
@@ -438,7 +438,7 @@ TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
 
     pause.Reset();
     ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     EXPECT_EQ(downloader.Body(), std::string(64 * 400, 'x'));
 }
 
@@ -464,7 +464,7 @@ TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
     }
     // The limit is the fetch's own: the next one has its full time again.
     Fetch(downloader, server.Url("/page"));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     EXPECT_EQ(downloader.Body(), PageBody);
 }
 
@@ -480,7 +480,7 @@ TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
     PumpFor(loop, 3s);
     pause.Reset();
     ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     EXPECT_EQ(downloader.Body(), std::string(64 * 20, 'x'));
 }
 
@@ -505,7 +505,7 @@ TEST_F(HttpDownloaderTest, StopWhilePausedEndsWith12017AndKeepsWhatWasRead)
     stop.Reset();
     pause.Reset();
     Fetch(downloader, server.Url("/page"));
-    EXPECT_EQ(downloader.ErrorCode(), 0);
+    EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
     EXPECT_EQ(downloader.Body(), PageBody);
 }
 
@@ -556,10 +556,10 @@ TEST_F(HttpDownloaderTest, GoOnlineQuestionDecidesTheFetch)
 {
     struct Case {
         PromptAnswer answer;
-        int32_t code;
+        URLCode code;
         bool online;
     } cases[] = {
-        {PromptAnswer::Yes, 0, true},
+        {PromptAnswer::Yes, URLCode::Ok, true},
         {PromptAnswer::No, URLCode::NameNotResolved, false},
         {PromptAnswer::Cancel, URLCode::OfflineCancelled, false},
     };

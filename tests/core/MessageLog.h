@@ -17,7 +17,7 @@ public:
     struct Entry {
         int message = 0;
         std::string url;
-        int32_t errorCode = 0;
+        URLCode errorCode = URLCode::Ok;
         std::string body;
         int32_t length = 0;
     };

@@ -137,7 +137,7 @@ TEST_F(MultiHttpThreadTest, StopEmptiesTheQueueEndsBusyFetchesAndRefusesUntilIdl
     ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 2));
     EXPECT_EQ(log.Count(WM_CRAWL_STARTED), 2);
-    EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).back().errorCode, 0);
+    EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).back().errorCode, URLCode::Ok);
 }
 
 TEST_F(MultiHttpThreadTest, PauseStillHandsOutURLsButNothingBegins)
@@ -186,7 +186,7 @@ TEST_F(MultiHttpThreadTest, APoolSizeBelowOneStillFetches)
     Configure(0);
     ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
-    EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).at(0).errorCode, 0);
+    EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).at(0).errorCode, URLCode::Ok);
 }
 
 TEST_F(MultiHttpThreadTest, ShutdownReturnsOnlyAfterEveryBusyFetchHasReported)
@@ -210,9 +210,9 @@ TEST_F(MultiHttpThreadTest, GoOnlineQuestionComesWithTheFirstDispatch)
 {
     struct Case {
         PromptAnswer answer;
-        int32_t code;
+        URLCode code;
         size_t requests;
-    } cases[] = {{PromptAnswer::No, URLCode::Cancelled, 0}, {PromptAnswer::Yes, 0, 1}};
+    } cases[] = {{PromptAnswer::No, URLCode::Cancelled, 0}, {PromptAnswer::Yes, URLCode::Ok, 1}};
     for (const Case& c : cases) {
         ConnectedState state;
         state.SetDisconnectedByUser();

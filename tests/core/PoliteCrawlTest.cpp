@@ -88,11 +88,11 @@ TEST_F(PoliteCrawlTest, RefusedPagesBecomeRecordsAndTheirLinksAreNotFetched)
     ASSERT_TRUE(Crawl());
 
     const std::vector<RecordView> expected{
-        {0, -1, "/", 0, URLState::Done, 0, Size("/"), "Home", ""},
-        {1, 0, "/a.html", 1, URLState::Done, 0, Size("/a.html"), "A", "A"},
+        {0, -1, "/", 0, URLState::Done, URLCode::Ok, Size("/"), "Home", ""},
+        {1, 0, "/a.html", 1, URLState::Done, URLCode::Ok, Size("/a.html"), "A", "A"},
         {2, 0, "/private/p.html", 1, URLState::Done, URLCode::RobotsDisallowed, 0, "", "P"},
         {3, 0, "http://" + site.Other() + "/private/q.html", 1, URLState::Done, URLCode::RobotsDisallowed, 0, "", "Q"},
-        {4, 0, "http://" + site.Other() + "/b.html", 1, URLState::Done, 0, Size("/b.html"), "B", "B"},
+        {4, 0, "http://" + site.Other() + "/b.html", 1, URLState::Done, URLCode::Ok, Size("/b.html"), "B", "B"},
     };
     EXPECT_EQ(Records(), expected);
 
@@ -117,7 +117,7 @@ TEST_F(PoliteCrawlTest, RobotsAnswersDecideForTheWholeHost)
     struct AnswerCase {
         int status;
         const char* body;
-        int32_t code; // of the start page
+        URLCode code; // of the start page
         bool pageRequested;
     };
     const AnswerCase cases[] = {
@@ -185,7 +185,7 @@ TEST_F(PoliteCrawlTest, RobotsRedirectsAreFollowedFiveTimesAndTheFileIsReadUpTo5
 
     struct ChainCase {
         int redirects;
-        int32_t code;
+        URLCode code;
     };
     // Five redirects reach the file, which forbids everything; a sixth is not followed, and a file
     // that cannot be found allows everything.
@@ -216,7 +216,7 @@ TEST_F(PoliteCrawlTest, ADelaySpacesRequestsToOneHostWhileAnotherHostIsFetched)
     NewSearch("/");
     ASSERT_TRUE(Crawl());
     for (const auto& item : document.GetActiveSearch()->URLItems)
-        EXPECT_EQ(item->Code, 0) << item->URL;
+        EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
 
     const Requests requests = site.server.Requests();
     const Requests a = To(requests, site.Host());
@@ -318,7 +318,7 @@ TEST_F(PoliteCrawlTest, RetryAfterInSecondsOrAsADatePausesTheHostAndFetchesOnceM
         ASSERT_TRUE(Crawl());
         const CURLItem* record = Record(url);
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->Code, 0) << retryAfter;
+        EXPECT_EQ(record->Code, URLCode::Ok) << retryAfter;
         EXPECT_EQ(record->Title, "Back") << retryAfter;
         const Requests requests = server.Requests();
         ASSERT_EQ(requests.size() - before, 2u) << retryAfter;
@@ -347,7 +347,7 @@ TEST_F(PoliteCrawlTest, RetryAfterIsHonouredOnlyWhenAskedAndOnlyOnce)
         ASSERT_TRUE(Crawl());
         EXPECT_EQ(asked, honour ? 2 : 1);
         // The second answer is taken as it is, like any answer that is not a text page.
-        EXPECT_EQ(Record(url)->Code, 0);
+        EXPECT_EQ(Record(url)->Code, URLCode::Ok);
         EXPECT_EQ(Record(url)->State, URLState::Done);
     }
 }
@@ -363,7 +363,7 @@ TEST_F(PoliteCrawlTest, TheHonestAgentAndTheProductToken)
     CreateController();
     NewSearch("/");
     ASSERT_TRUE(Crawl());
-    EXPECT_EQ(Record(site.Url("/"))->Code, 0);
+    EXPECT_EQ(Record(site.Url("/"))->Code, URLCode::Ok);
     EXPECT_EQ(Record(site.Url("/x.html"))->Code, URLCode::RobotsDisallowed);
     EXPECT_TRUE(site.server.Requests().back().userAgent.starts_with("Mozilla/4.0"));
 
@@ -403,7 +403,7 @@ TEST_F(PoliteCrawlTest, EverythingOffReadsNoRobotsTxt)
     NewSearch("/");
     ASSERT_TRUE(Crawl());
     EXPECT_EQ(CountPath(site.server.Requests(), "/robots.txt"), 0);
-    EXPECT_EQ(Record(site.Url("/a.html"))->Code, 0);
+    EXPECT_EQ(Record(site.Url("/a.html"))->Code, URLCode::Ok);
 }
 
 TEST_F(PoliteCrawlTest, StopWhileEveryURLWaitsForItsHostEndsTheCrawl)
@@ -454,7 +454,7 @@ TEST_F(PoliteCrawlTest, AHostReadyWhileEveryWorkerIsBusyDoesNotKeepTheDispatcher
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     const double cpu =
         seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
-    EXPECT_EQ(Record(site.Url("/a1.html"))->Code, 0);
+    EXPECT_EQ(Record(site.Url("/a1.html"))->Code, URLCode::Ok);
     // Waiting costs nothing; looking again and again would burn about a second here.
     EXPECT_LT(cpu, 0.6);
 }

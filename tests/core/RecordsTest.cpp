@@ -78,10 +78,10 @@ TEST(RecordsTest, StoredStatesMapToMemoryStates)
                  {3, URLState::Done, 7}, {7, URLState::Waiting, 7}, {-1, URLState::Waiting, 7}};
     for (const Case& c : cases) {
         CURLItem item;
-        item.Code = 7;
+        item.Code = URLCode(7);
         ApplyStoredState(item, c.stored);
         EXPECT_EQ(item.State, c.state) << c.stored;
-        EXPECT_EQ(item.Code, c.code) << c.stored;
+        EXPECT_EQ(int32_t(item.Code), c.code) << c.stored;
     }
 }
 

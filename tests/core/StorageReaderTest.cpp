@@ -186,7 +186,7 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
         auto item = loaded.searches.front()->URLItems.begin();
         for (const Case& c : cases) {
             EXPECT_EQ((*item)->State, c.state) << c.storedState;
-            EXPECT_EQ((*item)->Code, c.code) << c.storedState;
+            EXPECT_EQ(int32_t((*item)->Code), c.code) << c.storedState;
             ++item;
         }
     }

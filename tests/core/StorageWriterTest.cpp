@@ -39,7 +39,7 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     child.Name = "two\r\nlines\nhere";
     child.Title = std::string(300, 't');
     child.Length = 2048;
-    child.Code = 12017;
+    child.Code = URLCode::Cancelled;
     child.State = URLState::Done;
     child.Deleted = 1;
     child.Status = 404;

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(view->SelectedRecord(), &child);
 
         child.State = URLState::Done;
-        child.Code = 12007;
+        child.Code = URLCode::NameNotResolved;
         program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         QCOMPARE(loading.data().toString(), QStringLiteral("http://example.com/a"));
         QVERIFY(!loading.data(Qt::FontRole).value<QFont>().bold());
@@ -307,9 +307,9 @@ private Q_SLOTS:
         CURLItem& missing = program.AddRecord(search, "http://example.com/missing", &root);
         missing.Status = 404;
         CURLItem& unresolved = program.AddRecord(search, "http://nowhere.example/", &root);
-        unresolved.Code = 12007;
+        unresolved.Code = URLCode::NameNotResolved;
         CURLItem& secure = program.AddRecord(search, "https://example.com/", &root);
-        secure.Code = 12005;
+        secure.Code = URLCode::UnsupportedScheme;
 
         URLListModel* list = program.Frame().URLList()->Model();
         QCOMPARE(list->columnCount(), 8);

@@ -71,17 +71,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statusText");
         QTest::addColumn<QString>("errorText");
         QTest::addColumn<bool>("hint");
-        QTest::newRow("ok") << 200 << 0 << "http://example.org/" << false << "200 OK"
+        QTest::newRow("ok") << 200 << int(URLCode::Ok) << "http://example.org/" << false << "200 OK"
                             << "" << false;
-        QTest::newRow("not found") << 404 << 0 << "http://example.org/" << false << "404 Not Found"
+        QTest::newRow("not found") << 404 << int(URLCode::Ok) << "http://example.org/" << false << "404 Not Found"
                                    << "" << false;
-        QTest::newRow("unknown status") << 599 << 0 << "http://example.org/" << false << "599"
+        QTest::newRow("unknown status") << 599 << int(URLCode::Ok) << "http://example.org/" << false << "599"
                                         << "" << false;
-        QTest::newRow("no answer") << 0 << 12007 << "http://example.org/" << false << ""
+        QTest::newRow("no answer") << 0 << int(URLCode::NameNotResolved) << "http://example.org/" << false << ""
                                    << "12007: the server name could not be resolved" << false;
-        QTest::newRow("https off") << 0 << 12005 << "https://example.org/" << false << ""
+        QTest::newRow("https off") << 0 << int(URLCode::UnsupportedScheme) << "https://example.org/" << false << ""
                                    << "12005: the address is not an http address the program fetches" << true;
-        QTest::newRow("https on") << 0 << 12005 << "https://example.org/" << true << ""
+        QTest::newRow("https on") << 0 << int(URLCode::UnsupportedScheme) << "https://example.org/" << true << ""
                                   << "12005: the address is not an http address the program fetches" << false;
     }
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(bool, httpsAllowed);
         m_record.Status = status;
-        m_record.Code = code;
+        m_record.Code = URLCode(code);
         m_record.State = URLState::Done;
         m_record.URL = url.toStdString();
         QString shownStatus, shownError;
@@ -153,12 +153,12 @@ private Q_SLOTS:
     {
         struct Case {
             URLState state;
-            int32_t code;
+            URLCode code;
             QString shown;
         };
         const Case cases[] = {
-            {URLState::Waiting, 0, u"Waiting"_s},
-            {URLState::Done, 0, u"Done"_s},
+            {URLState::Waiting, URLCode::Ok, u"Waiting"_s},
+            {URLState::Done, URLCode::Ok, u"Done"_s},
             {URLState::Done, URLCode::RobotsDisallowed, u"Refused by robots.txt (13001)"_s},
             {URLState::Done, URLCode::RobotsUnreachable,
              u"Not fetched: the host's robots.txt could not be read (13002)"_s},
