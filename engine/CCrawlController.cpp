@@ -391,12 +391,12 @@ bool CCrawlController::OnTimer(int timerId)
     }
 }
 
-bool CCrawlController::HasCommand(int id) const
+bool CCrawlController::HasCommand(Command id) const
 {
     return id == Command::Start || id == Command::Pause || id == Command::Stop;
 }
 
-void CCrawlController::OnCommand(int id)
+void CCrawlController::OnCommand(Command id)
 {
     switch (id) {
     case Command::Start:

@@ -59,7 +59,7 @@ public:
     bool IsStopping() const;
     CrawlStatus Status() const { return {IsCrawling(), IsPaused(), IsStopping()}; }
 
-    // The commands Start (32773), Pause (32776) and Stop (32774).
+    // The commands Start, Pause and Stop.
     void OnStart();
     void OnPause();
     void OnStop();
@@ -68,8 +68,8 @@ public:
     // Timers 103, 109 and 110; false for any other timer.
     bool OnTimer(int timerId);
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
     void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CommandIds.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -25,7 +27,7 @@ public:
     virtual void StopTimer(int timerId) = 0;
 
     // Sends a command to the frame as the menu would: it runs only when its enabling rule allows.
-    virtual void SendCommand(int commandId) = 0;
+    virtual void SendCommand(Command commandId) = 0;
 
     // Shows the status bar's idle message, which the frame turns into the crawl's state message.
     virtual void ShowIdleMessage() = 0;

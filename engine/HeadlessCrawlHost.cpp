@@ -31,12 +31,12 @@ void HeadlessCrawlHost::Attach(CCrawlController& controller)
     m_loop.SetTimerHandler([this](int timerId) { m_controller->OnTimer(timerId); });
 }
 
-bool HeadlessCrawlHost::Execute(int commandId)
+bool HeadlessCrawlHost::Execute(Command commandId)
 {
     return m_route.Execute(commandId);
 }
 
-CommandState HeadlessCrawlHost::Query(int commandId) const
+CommandState HeadlessCrawlHost::Query(Command commandId) const
 {
     return m_route.Query(commandId);
 }
@@ -53,7 +53,7 @@ void HeadlessCrawlHost::StopTimer(int timerId)
     m_loop.StopTimer(timerId);
 }
 
-void HeadlessCrawlHost::SendCommand(int commandId)
+void HeadlessCrawlHost::SendCommand(Command commandId)
 {
     Execute(commandId);
 }
@@ -80,12 +80,12 @@ int HeadlessCrawlHost::MessageCount(int message) const
     return found == m_messageCounts.end() ? 0 : found->second;
 }
 
-bool HeadlessCrawlHost::SaveAllTarget::HasCommand(int id) const
+bool HeadlessCrawlHost::SaveAllTarget::HasCommand(Command id) const
 {
     return id == Command::SaveAll;
 }
 
-void HeadlessCrawlHost::SaveAllTarget::OnCommand(int)
+void HeadlessCrawlHost::SaveAllTarget::OnCommand(Command)
 {
     if (m_host.m_document.DoFileSave())
         ++m_host.m_saves;

@@ -27,12 +27,12 @@ public:
     void Attach(CCrawlController& controller);
 
     // Runs a command as the menu does, only when its enabling rule allows; true when it ran.
-    bool Execute(int commandId);
-    CommandState Query(int commandId) const;
+    bool Execute(Command commandId);
+    CommandState Query(Command commandId) const;
 
     void StartTimer(int timerId, std::chrono::milliseconds interval) override;
     void StopTimer(int timerId) override;
-    void SendCommand(int commandId) override;
+    void SendCommand(Command commandId) override;
     void ShowIdleMessage() override;
     void RunIdleUpdate() override;
     void RedrawURLList() override {}
@@ -65,8 +65,8 @@ private:
     {
     public:
         explicit SaveAllTarget(HeadlessCrawlHost& host) : m_host(host) {}
-        bool HasCommand(int id) const override;
-        void OnCommand(int id) override;
+        bool HasCommand(Command id) const override;
+        void OnCommand(Command id) override;
         bool OnUpdateCommand(CommandState&) override { return false; }
 
     private:

@@ -1,6 +1,6 @@
 #include "platform/CommandRoute.h"
 
-CommandState CommandRoute::Query(int id) const
+CommandState CommandRoute::Query(Command id) const
 {
     CommandState state;
     state.id = id;
@@ -18,7 +18,7 @@ CommandState CommandRoute::Query(int id) const
     return state;
 }
 
-bool CommandRoute::Execute(int id) const
+bool CommandRoute::Execute(Command id) const
 {
     if (!Query(id).enabled)
         return false;

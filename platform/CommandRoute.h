@@ -14,9 +14,9 @@ public:
 
     explicit CommandRoute(Chain chain) : m_chain(std::move(chain)) {}
 
-    CommandState Query(int id) const;
+    CommandState Query(Command id) const;
     // True when the command was enabled and ran.
-    bool Execute(int id) const;
+    bool Execute(Command id) const;
 
 private:
     Chain m_chain;

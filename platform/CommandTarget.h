@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/CommandIds.h"
+
 // What the enabling rules decide for one command: whether it may run and whether it shows checked.
 struct CommandState {
-    int id = 0;
+    Command id = Command::None;
     bool enabled = false;
     bool checked = false;
 };
@@ -16,9 +18,9 @@ public:
     virtual ~CommandTarget() = default;
 
     // True when this target takes the command.
-    virtual bool HasCommand(int id) const = 0;
+    virtual bool HasCommand(Command id) const = 0;
     // Runs a command HasCommand accepted.
-    virtual void OnCommand(int id) = 0;
+    virtual void OnCommand(Command id) = 0;
     // Fills in the state and returns true when this target decides it; false passes it on.
     virtual bool OnUpdateCommand(CommandState& state) = 0;
 };

@@ -199,12 +199,12 @@ void CQueryListFormView::DeleteSelectedSearch()
     m_model->RemoveRow(row);
 }
 
-bool CQueryListFormView::HasCommand(int id) const
+bool CQueryListFormView::HasCommand(Command id) const
 {
     return id == Command::DeleteSelected || id == Command::DeleteSearch || id == Command::RenameSearch;
 }
 
-void CQueryListFormView::OnCommand(int id)
+void CQueryListFormView::OnCommand(Command id)
 {
     switch (id) {
     case Command::DeleteSelected:
@@ -244,7 +244,7 @@ void CQueryListFormView::contextMenuEvent(QContextMenuEvent* event)
     }
     const QPoint at = ViewCommands::TreeMenuPoint(event, m_tree);
     ViewCommands::ShowMenu(this, m_context.actions,
-                           {Command::Start, Command::Pause, Command::Stop, 0, Command::Clear, Command::DeleteSearch, 0,
-                            Command::SearchProperties},
+                           {Command::Start, Command::Pause, Command::Stop, Command::None, Command::Clear,
+                            Command::DeleteSearch, Command::None, Command::SearchProperties},
                            at, QStringLiteral("searchContextMenu"));
 }

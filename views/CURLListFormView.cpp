@@ -34,7 +34,7 @@ CURLListFormView::CURLListFormView(ViewContext context, QWidget* parent)
         if (!m_following)
             m_userSelected = true;
     });
-    connect(&m_context.actions, &CommandActions::executed, this, [this](int id) {
+    connect(&m_context.actions, &CommandActions::executed, this, [this](Command id) {
         if (id == Command::Start)
             m_userSelected = false;
     });
@@ -136,12 +136,12 @@ void CURLListFormView::DeleteSelectedSubtree()
     doc.UpdateAllViews(this, Hint::ListRebuild);
 }
 
-bool CURLListFormView::HasCommand(int id) const
+bool CURLListFormView::HasCommand(Command id) const
 {
     return ViewCommands::IsURLCommand(id) || id == Command::Copy;
 }
 
-void CURLListFormView::OnCommand(int id)
+void CURLListFormView::OnCommand(Command id)
 {
     if (id == Command::DeleteURL || id == Command::DeleteSelected)
         DeleteSelectedSubtree();

@@ -28,8 +28,8 @@ public:
     // Drops every pointer into the document, which is about to be emptied.
     void Release();
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
 
     QTreeView* Tree() const { return m_tree; }

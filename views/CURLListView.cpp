@@ -210,12 +210,12 @@ void CURLListView::MarkSelectedDeleted()
     viewport()->update();
 }
 
-bool CURLListView::HasCommand(int id) const
+bool CURLListView::HasCommand(Command id) const
 {
     return ViewCommands::IsURLCommand(id) || id == Command::Copy || id == Command::SelectAll;
 }
 
-void CURLListView::OnCommand(int id)
+void CURLListView::OnCommand(Command id)
 {
     if (id == Command::DeleteURL || id == Command::DeleteSelected)
         MarkSelectedDeleted();

@@ -13,7 +13,7 @@
 namespace ViewCommands
 {
 
-bool IsURLCommand(int id)
+bool IsURLCommand(Command id)
 {
     switch (id) {
     case Command::OpenURL:
@@ -26,7 +26,7 @@ bool IsURLCommand(int id)
     }
 }
 
-bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter)
+bool RunLinkCommand(Command id, const CURLItem* record, Prompter& prompter)
 {
     if (!record || record->URL.empty())
         return false;
@@ -47,13 +47,13 @@ bool CopyLinks(const std::vector<CURLItem*>& records, Prompter& prompter)
     return !urls.empty() && ::CopyLinks(urls, prompter);
 }
 
-void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int> ids, const QPoint& at,
+void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<Command> ids, const QPoint& at,
               const QString& objectName, bool defaultLast)
 {
     QMenu menu(owner);
     menu.setObjectName(objectName);
-    for (int id : ids) {
-        if (id == 0) {
+    for (Command id : ids) {
+        if (id == Command::None) {
             menu.addSeparator();
         } else if (QAction* action = actions.Action(id)) {
             actions.Update(action);

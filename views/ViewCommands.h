@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CommandIds.h"
+
 #include <QPoint>
 #include <QString>
 #include <initializer_list>
@@ -17,9 +19,9 @@ namespace ViewCommands
 {
 
 // Open, Copy Link and the two Delete commands, which both URL views take.
-bool IsURLCommand(int id);
+bool IsURLCommand(Command id);
 // Runs Open or Copy Link on the record; false for any other command or no record.
-bool RunLinkCommand(int id, const CURLItem* record, Prompter& prompter);
+bool RunLinkCommand(Command id, const CURLItem* record, Prompter& prompter);
 
 // Copies the records' URLs to the clipboard, one a line; false with no record.
 bool CopyLinks(const std::vector<CURLItem*>& records, Prompter& prompter);
@@ -28,9 +30,9 @@ bool CopyLinks(const std::vector<CURLItem*>& records, Prompter& prompter);
 // menu key asked for it.
 QPoint TreeMenuPoint(const QContextMenuEvent* event, const QTreeView* tree);
 
-// Pops up the shared command actions (0 is a separator) at a screen point, their states
+// Pops up the shared command actions (Command::None is a separator) at a screen point, their states
 // refreshed first; with defaultLast the last item is the bold default one.
-void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<int> ids, const QPoint& at,
+void ShowMenu(QWidget* owner, CommandActions& actions, std::initializer_list<Command> ids, const QPoint& at,
               const QString& objectName, bool defaultLast = false);
 
 } // namespace ViewCommands

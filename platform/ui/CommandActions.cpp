@@ -8,35 +8,36 @@
 
 CommandActions::CommandActions(CommandRoute route, QObject* parent) : QObject(parent), m_route(std::move(route)) {}
 
-QAction* CommandActions::Add(int id, const QString& menuText, const QString& prompt, const QIcon& icon, bool checkable)
+QAction* CommandActions::Add(Command id, const QString& menuText, const QString& prompt, const QIcon& icon,
+                             bool checkable)
 {
     auto* action = new QAction(icon, menuText, this);
     const qsizetype lineFeed = prompt.indexOf(QLatin1Char('\n'));
     action->setStatusTip(prompt.left(lineFeed));
     action->setToolTip(lineFeed < 0 ? menuText : prompt.mid(lineFeed + 1));
     action->setCheckable(checkable);
-    action->setObjectName(QStringLiteral("command%1").arg(id));
-    action->setData(id);
+    action->setObjectName(QStringLiteral("command%1").arg(int(id)));
+    action->setData(int(id));
     connect(action, &QAction::triggered, this, [this, id, action] {
         Execute(id);
         Update(action); // a checkable action toggled itself; the rule has the last word
     });
-    m_actions.insert(id, action);
+    m_actions.insert(int(id), action);
     Update(action);
     return action;
 }
 
-QAction* CommandActions::Action(int id) const
+QAction* CommandActions::Action(Command id) const
 {
-    return m_actions.value(id, nullptr);
+    return m_actions.value(int(id), nullptr);
 }
 
-int CommandActions::IdOf(const QAction* action) const
+Command CommandActions::IdOf(const QAction* action) const
 {
-    return action ? action->data().toInt() : 0;
+    return action ? Command(action->data().toInt()) : Command::None;
 }
 
-bool CommandActions::Execute(int id)
+bool CommandActions::Execute(Command id)
 {
     const bool ran = m_route.Execute(id);
     if (ran)
@@ -62,7 +63,7 @@ void CommandActions::WatchMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         for (QAction* action : menu->actions()) {
-            if (m_actions.contains(IdOf(action)) && m_actions.value(IdOf(action)) == action)
+            if (m_actions.contains(int(IdOf(action))) && m_actions.value(int(IdOf(action))) == action)
                 Update(action);
         }
     });
@@ -92,7 +93,7 @@ bool EditorKey(const QKeySequence& keys)
 
 } // namespace
 
-void CommandActions::AddKey(QWidget* window, const QKeySequence& keys, int id)
+void CommandActions::AddKey(QWidget* window, const QKeySequence& keys, Command id)
 {
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);

@@ -23,12 +23,12 @@ public:
     CommandActions(CommandRoute route, QObject* parent = nullptr);
 
     // prompt is "status-bar prompt\ntooltip". menuText may carry "\tKeys" for the menu.
-    QAction* Add(int id, const QString& menuText, const QString& prompt, const QIcon& icon, bool checkable = false);
-    QAction* Action(int id) const;
-    int IdOf(const QAction* action) const;
+    QAction* Add(Command id, const QString& menuText, const QString& prompt, const QIcon& icon, bool checkable = false);
+    QAction* Action(Command id) const;
+    Command IdOf(const QAction* action) const;
 
-    CommandState Query(int id) const { return m_route.Query(id); }
-    bool Execute(int id);
+    CommandState Query(Command id) const { return m_route.Query(id); }
+    bool Execute(Command id);
 
     void Update(QAction* action);
     void UpdateAll();
@@ -36,10 +36,10 @@ public:
     void WatchMenu(QMenu* menu);
     // A key of the accelerator table: runs the command when the window has the focus. Keys that an
     // inline text editor needs (Enter, Escape, Insert, Delete) go to that editor instead.
-    void AddKey(QWidget* window, const QKeySequence& keys, int id);
+    void AddKey(QWidget* window, const QKeySequence& keys, Command id);
 
 Q_SIGNALS:
-    void executed(int id);
+    void executed(Command id);
 
 private:
     CommandRoute m_route;

@@ -125,12 +125,12 @@ int CBrenvaleApp::ExitInstance(int result)
     return result;
 }
 
-bool CBrenvaleApp::HasCommand(int id) const
+bool CBrenvaleApp::HasCommand(Command id) const
 {
     return id == Command::Exit;
 }
 
-void CBrenvaleApp::OnCommand(int id)
+void CBrenvaleApp::OnCommand(Command id)
 {
     if (id == Command::Exit && m_frame)
         m_frame->close();

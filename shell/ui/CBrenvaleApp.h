@@ -37,8 +37,8 @@ public:
     // records first: a question during the load runs the event loop, which may repaint them.
     bool OpenDocument(const std::string& path);
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

@@ -136,8 +136,8 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int id : CommandTable::ToolbarEntries()) {
-        if (id == 0)
+    for (Command id : CommandTable::ToolbarEntries()) {
+        if (id == Command::None)
             m_toolBar->addSeparator();
         else
             m_toolBar->addAction(m_actions->Action(id));
@@ -148,24 +148,25 @@ void CMainFrame::CreateToolBar()
 void CMainFrame::CreateMenus()
 {
     QMenuBar* bar = menuBar();
-    const auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
-        for (int id : ids) {
-            if (id == 0)
+    const auto add = [this](QMenu* menu, std::initializer_list<Command> ids) {
+        for (Command id : ids) {
+            if (id == Command::None)
                 menu->addSeparator();
             else
                 menu->addAction(m_actions->Action(id));
         }
         m_actions->WatchMenu(menu);
     };
-    add(bar->addMenu(QStringLiteral("&File")), {Command::NewSearch, Command::SaveAll, 0, Command::Exit});
+    add(bar->addMenu(QStringLiteral("&File")), {Command::NewSearch, Command::SaveAll, Command::None, Command::Exit});
     add(bar->addMenu(QStringLiteral("&View")), {Command::ViewToolbar, Command::ViewStatusBar});
-    add(bar->addMenu(QStringLiteral("&Search")), {Command::Start, Command::Pause, Command::Stop, 0, Command::Clear,
-                                                  Command::DeleteSearch, 0, Command::SearchProperties});
+    add(bar->addMenu(QStringLiteral("&Search")),
+        {Command::Start, Command::Pause, Command::Stop, Command::None, Command::Clear, Command::DeleteSearch,
+         Command::None, Command::SearchProperties});
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     add(tools->addMenu(QStringLiteral("URL &Filter")), {Command::EditFilter, Command::ApplyFilter});
     tools->addSeparator();
     add(tools->addMenu(QStringLiteral("&Export")), {Command::ExportCurrent, Command::ExportAll, Command::ExportShown});
-    add(tools, {0, Command::Settings});
+    add(tools, {Command::None, Command::Settings});
     add(bar->addMenu(QStringLiteral("&Help")), {Command::About});
     for (QAction* menu : bar->actions())
         menu->menu()->setObjectName(QStringLiteral("menu") + menu->text().remove(QLatin1Char('&')));

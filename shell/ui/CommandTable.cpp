@@ -7,7 +7,7 @@ namespace CommandTable
 
 const std::vector<CommandDefinition>& Definitions()
 {
-    using namespace Command;
+    using enum Command;
     static const std::vector<CommandDefinition> table = {
         {NewSearch, "&New...\tCtrl+N", "Create a new search\nNew Search (Ctrl+N)", ":/toolbar/new.svg", false},
         {SaveAll, "&Save All\tCtrl+S", "Save all searches and search results\nSave All (Ctrl+S)", ":/toolbar/save.svg",
@@ -57,7 +57,7 @@ const std::vector<CommandDefinition>& Definitions()
 
 std::vector<AcceleratorKey> Accelerators()
 {
-    using namespace Command;
+    using enum Command;
     return {
         {QKeySequence(Qt::CTRL | Qt::Key_N), NewSearch},
         {QKeySequence(Qt::CTRL | Qt::Key_S), SaveAll},
@@ -94,11 +94,12 @@ std::vector<AcceleratorKey> Accelerators()
     };
 }
 
-const std::vector<int>& ToolbarEntries()
+const std::vector<Command>& ToolbarEntries()
 {
-    using namespace Command;
-    static const std::vector<int> entries = {NewSearch, SaveAll, 0,          Start,       Stop, Pause, 0, ExportCurrent,
-                                             ExportAll, 0,       EditFilter, ApplyFilter, 0,    Clear, 0, About};
+    using enum Command;
+    static const std::vector<Command> entries = {NewSearch, SaveAll,       None,      Start, Stop,       Pause,
+                                                 None,      ExportCurrent, ExportAll, None,  EditFilter, ApplyFilter,
+                                                 None,      Clear,         None,      About};
     return entries;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/CommandIds.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <vector>
 
 // Every command's menu text, status-bar prompt and tooltip ("prompt\ntooltip"), picture and keys.
 struct CommandDefinition {
-    int id;
+    Command id;
     const char* menuText;
     const char* prompt;
     const char* picture; // resource path, or nullptr
@@ -15,7 +17,7 @@ struct CommandDefinition {
 
 struct AcceleratorKey {
     QKeySequence keys;
-    int id;
+    Command id;
 };
 
 namespace CommandTable
@@ -24,7 +26,7 @@ namespace CommandTable
 const std::vector<CommandDefinition>& Definitions();
 // The accelerator table of the main window.
 std::vector<AcceleratorKey> Accelerators();
-// The toolbar's entries in order; 0 is a separator.
-const std::vector<int>& ToolbarEntries();
+// The toolbar's entries in order; Command::None is a separator.
+const std::vector<Command>& ToolbarEntries();
 
 } // namespace CommandTable

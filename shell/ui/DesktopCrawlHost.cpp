@@ -43,7 +43,7 @@ std::chrono::milliseconds DesktopCrawlHost::TimerInterval(int timerId) const
     return IsTimerRunning(timerId) ? m_timers.at(timerId)->intervalAsDuration() : std::chrono::milliseconds(0);
 }
 
-void DesktopCrawlHost::SendCommand(int commandId)
+void DesktopCrawlHost::SendCommand(Command commandId)
 {
     m_frame.Actions().Execute(commandId);
 }

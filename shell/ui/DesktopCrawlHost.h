@@ -25,7 +25,7 @@ public:
 
     void StartTimer(int timerId, std::chrono::milliseconds interval) override;
     void StopTimer(int timerId) override;
-    void SendCommand(int commandId) override;
+    void SendCommand(Command commandId) override;
     void ShowIdleMessage() override;
     void RunIdleUpdate() override;
     void RedrawURLList() override;

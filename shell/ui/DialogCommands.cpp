@@ -66,7 +66,7 @@ CExportWizardSheet& DialogCommands::ExportWizard()
     return *m_exportWizard;
 }
 
-bool DialogCommands::HasCommand(int id) const
+bool DialogCommands::HasCommand(Command id) const
 {
     switch (id) {
     case Command::NewSearch:
@@ -85,7 +85,7 @@ bool DialogCommands::HasCommand(int id) const
     }
 }
 
-void DialogCommands::OnCommand(int id)
+void DialogCommands::OnCommand(Command id)
 {
     switch (id) {
     case Command::NewSearch:

@@ -21,8 +21,8 @@ public:
     DialogCommands(CMainFrame& frame, const ListFilePaths& lists);
     ~DialogCommands() override;
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
 
     CExportWizardSheet& ExportWizard();

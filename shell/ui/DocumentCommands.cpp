@@ -3,12 +3,12 @@
 #include "platform/CommandIds.h"
 #include "store/CBrenvaleDoc.h"
 
-bool DocumentCommands::HasCommand(int id) const
+bool DocumentCommands::HasCommand(Command id) const
 {
     return id == Command::SaveAll;
 }
 
-void DocumentCommands::OnCommand(int id)
+void DocumentCommands::OnCommand(Command id)
 {
     if (id == Command::SaveAll)
         m_document.DoFileSave();

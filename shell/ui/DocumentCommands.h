@@ -10,8 +10,8 @@ class DocumentCommands : public CommandTarget
 public:
     explicit DocumentCommands(CBrenvaleDoc& document) : m_document(document) {}
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
 
 private:

@@ -8,7 +8,7 @@
 
 #include <QToolBar>
 
-bool FrameCommands::HasCommand(int id) const
+bool FrameCommands::HasCommand(Command id) const
 {
     switch (id) {
     case Command::Clear:
@@ -24,7 +24,7 @@ bool FrameCommands::HasCommand(int id) const
     }
 }
 
-void FrameCommands::OnCommand(int id)
+void FrameCommands::OnCommand(Command id)
 {
     switch (id) {
     case Command::Clear:

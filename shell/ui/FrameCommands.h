@@ -15,8 +15,8 @@ class FrameCommands : public CommandTarget
 public:
     explicit FrameCommands(CMainFrame& frame) : m_frame(frame) {}
 
-    bool HasCommand(int id) const override;
-    void OnCommand(int id) override;
+    bool HasCommand(Command id) const override;
+    void OnCommand(Command id) override;
     bool OnUpdateCommand(CommandState& state) override;
 
     // The crawl controller's commands (Start, Pause, Stop), handled elsewhere.

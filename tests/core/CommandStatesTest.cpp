@@ -9,18 +9,18 @@ namespace
 {
 
 struct Expect {
-    int id;
+    Command id;
     bool noSearch;    // idle, no active search
     bool idleEmpty;   // idle, active search without records
     bool idleResults; // idle, active search with a record
     bool crawling;    // crawl running on the active search
 };
 
-CommandState StateOf(int id, const CrawlStatus& crawl, const CQueryItem* search)
+CommandState StateOf(Command id, const CrawlStatus& crawl, const CQueryItem* search)
 {
     CommandState state;
     state.id = id;
-    EXPECT_TRUE(CommandStates::FrameState(state, crawl, search)) << id;
+    EXPECT_TRUE(CommandStates::FrameState(state, crawl, search)) << int(id);
     return state;
 }
 
@@ -43,10 +43,10 @@ TEST(CommandStates, EnablingTable)
     CrawlStatus running;
     running.crawling = true;
     for (const Expect& e : table) {
-        EXPECT_EQ(StateOf(e.id, idle, nullptr).enabled, e.noSearch) << e.id;
-        EXPECT_EQ(StateOf(e.id, idle, &empty).enabled, e.idleEmpty) << e.id;
-        EXPECT_EQ(StateOf(e.id, idle, &withResults).enabled, e.idleResults) << e.id;
-        EXPECT_EQ(StateOf(e.id, running, &withResults).enabled, e.crawling) << e.id;
+        EXPECT_EQ(StateOf(e.id, idle, nullptr).enabled, e.noSearch) << int(e.id);
+        EXPECT_EQ(StateOf(e.id, idle, &empty).enabled, e.idleEmpty) << int(e.id);
+        EXPECT_EQ(StateOf(e.id, idle, &withResults).enabled, e.idleResults) << int(e.id);
+        EXPECT_EQ(StateOf(e.id, running, &withResults).enabled, e.crawling) << int(e.id);
     }
 }
 
@@ -97,9 +97,9 @@ namespace
 class Target : public CommandTarget
 {
 public:
-    Target(int has, int decides, bool enables) : m_has(has), m_decides(decides), m_enables(enables) {}
-    bool HasCommand(int id) const override { return id == m_has; }
-    void OnCommand(int id) override { ran.push_back(id); }
+    Target(Command has, Command decides, bool enables) : m_has(has), m_decides(decides), m_enables(enables) {}
+    bool HasCommand(Command id) const override { return id == m_has; }
+    void OnCommand(Command id) override { ran.push_back(id); }
     bool OnUpdateCommand(CommandState& state) override
     {
         if (state.id != m_decides)
@@ -107,10 +107,10 @@ public:
         state.enabled = m_enables;
         return true;
     }
-    std::vector<int> ran;
+    std::vector<Command> ran;
 
 private:
-    int m_has, m_decides;
+    Command m_has, m_decides;
     bool m_enables;
 };
 
@@ -118,20 +118,20 @@ private:
 
 TEST(CommandRoute, FirstDecidingTargetRulesAndFirstHandlerRuns)
 {
-    Target view(1, 2, false); // has 1, disables 2
-    Target frame(2, 3, true); // has 2, enables 3
-    Target app(1, 0, true);   // has 1 too, never reached for it
+    Target view(Command::Start, Command::Stop, false); // has Start, disables Stop
+    Target frame(Command::Stop, Command::Pause, true); // has Stop, enables Pause
+    Target app(Command::Start, Command::None, true);   // has Start too, never reached for it
     CommandRoute route([&] { return std::vector<CommandTarget*>{&view, nullptr, &frame, &app}; });
 
-    EXPECT_TRUE(route.Query(1).enabled);  // nobody decides, a handler exists
-    EXPECT_FALSE(route.Query(2).enabled); // the view's rule wins over the frame's handler
-    EXPECT_TRUE(route.Query(3).enabled);  // enabled by a rule, but nobody takes it
-    EXPECT_FALSE(route.Query(4).enabled); // nobody has it: disabled
+    EXPECT_TRUE(route.Query(Command::Start).enabled);  // nobody decides, a handler exists
+    EXPECT_FALSE(route.Query(Command::Stop).enabled);  // the view's rule wins over the frame's handler
+    EXPECT_TRUE(route.Query(Command::Pause).enabled);  // enabled by a rule, but nobody takes it
+    EXPECT_FALSE(route.Query(Command::Clear).enabled); // nobody has it: disabled
 
-    EXPECT_TRUE(route.Execute(1));
-    EXPECT_FALSE(route.Execute(2)); // disabled commands do not run
-    EXPECT_FALSE(route.Execute(3));
-    EXPECT_EQ(view.ran, std::vector<int>{1});
+    EXPECT_TRUE(route.Execute(Command::Start));
+    EXPECT_FALSE(route.Execute(Command::Stop)); // disabled commands do not run
+    EXPECT_FALSE(route.Execute(Command::Pause));
+    EXPECT_EQ(view.ran, std::vector<Command>{Command::Start});
     EXPECT_TRUE(frame.ran.empty());
     EXPECT_TRUE(app.ran.empty());
 }

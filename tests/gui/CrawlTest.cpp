@@ -130,8 +130,8 @@ private Q_SLOTS:
         QVERIFY(actions.Execute(Command::Pause));
         QVERIFY(frame.Crawl().crawling);
         QVERIFY(actions.Query(Command::Pause).checked);
-        for (int id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::DeleteSelected})
-            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+        for (Command id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::DeleteSelected})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(int(id))));
         QVERIFY(actions.Query(Command::Stop).enabled);
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Paused search"));

@@ -78,16 +78,16 @@ private Q_SLOTS:
         QVERIFY(program.Start());
         CommandActions& actions = program.Frame().Actions();
         // No active search: Clear, Delete and the crawl commands are off; the toolbar switches on.
-        for (int id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::Pause, Command::Stop})
-            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+        for (Command id : {Command::Start, Command::Clear, Command::DeleteSearch, Command::Pause, Command::Stop})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(int(id))));
         QVERIFY(actions.Query(Command::ViewToolbar).enabled);
         QVERIFY(actions.Query(Command::ViewToolbar).checked);
         QVERIFY(actions.Query(Command::SaveAll).enabled);
         // The dialogs that need no search open; those about a search do not.
-        for (int id : {Command::NewSearch, Command::Settings, Command::EditFilter, Command::About})
-            QVERIFY2(actions.Query(id).enabled, qPrintable(QString::number(id)));
-        for (int id : {Command::SearchProperties, Command::ExportCurrent, Command::ExportAll})
-            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(id)));
+        for (Command id : {Command::NewSearch, Command::Settings, Command::EditFilter, Command::About})
+            QVERIFY2(actions.Query(id).enabled, qPrintable(QString::number(int(id))));
+        for (Command id : {Command::SearchProperties, Command::ExportCurrent, Command::ExportAll})
+            QVERIFY2(!actions.Query(id).enabled, qPrintable(QString::number(int(id))));
 
         CQueryItem& search = program.AddSearch("First");
         QVERIFY(!actions.Query(Command::Clear).enabled); // no results yet
