@@ -54,7 +54,7 @@ CQueryItem* FindSoakSearch(CBrenvaleDoc& document)
     return nullptr;
 }
 
-// Every expected page exactly once, done with code 0; nothing else but a few pages of the second
+// Every expected page exactly once, done with URLCode::Ok; nothing else but a few pages of the second
 // host name; no URL twice. Returns the number of failures, each printed.
 int CheckRecords(const CQueryItem& search, const std::vector<std::string>& expected, int pagesPerHost)
 {
@@ -132,7 +132,7 @@ struct Session {
     {
         while (controller->IsCrawling())
             PumpFor(std::chrono::milliseconds(100));
-        PumpFor(std::chrono::milliseconds(1)); // the last 1035 may still wait
+        PumpFor(std::chrono::milliseconds(1)); // the last WM_CRAWL_FINISHED may still wait
     }
 
     CBrenvaleDoc document;

@@ -63,9 +63,10 @@ public:
     void OnStart();
     void OnPause();
     void OnStop();
-    // The dispatcher's 1034 and 1035 and the downloaders' 1044 and 1045.
+    // The dispatcher's WM_CRAWL_STARTED and WM_CRAWL_FINISHED and the downloaders' WM_DOWNLOAD_BEGIN
+    // and WM_DOWNLOAD_DONE.
     void OnMessage(int message, CHttpDownloader* downloader);
-    // Timers 103, 109 and 110; false for any other timer.
+    // The CrawlTimer timers; false for any other timer.
     bool OnTimer(int timerId);
 
     bool HasCommand(Command id) const override;

@@ -15,7 +15,7 @@ class RobotsCache;
 // The configuration every downloader of a pool receives. The pointers are not owned; the events
 // belong to the dispatcher and the downloaders only read them.
 struct CDownloadSettings {
-    NotifyTarget* notifyTarget = nullptr; // receives 1044 and 1045; none means no messages
+    NotifyTarget* notifyTarget = nullptr; // gets WM_DOWNLOAD_BEGIN and WM_DOWNLOAD_DONE; none: no messages
     Event* stopEvent = nullptr;           // set while the pool is stopping
     Event* pauseEvent = nullptr;          // set while the pool is paused
     int32_t timeout = 30000;              // milliseconds without data before a request fails

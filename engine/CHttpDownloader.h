@@ -17,9 +17,10 @@
 
 // Fetches one URL at a time with one GET on a worker thread of its own, keeping the body only
 // when the answer is a text page with status 200. It reports to its notify target before it
-// connects (1044) and when it has the result (1045), each time waiting until the report has been
-// handled, and becomes idle only afterwards. The worker thread and the libcurl handles live as
-// long as the downloader, so a server's connection is reused by the next fetch.
+// connects (WM_DOWNLOAD_BEGIN) and when it has the result (WM_DOWNLOAD_DONE), each time waiting
+// until the report has been handled, and becomes idle only afterwards. The worker thread and the
+// libcurl handles live as long as the downloader, so a server's connection is reused by the next
+// fetch.
 //
 // The pool's pause event holds a fetch before it begins and before its next read; the stop event
 // ends it with URLCode::Cancelled at once, also while the server sends nothing.
@@ -37,8 +38,8 @@ public:
     // says how long to wait before the one more try.
     void Start(const std::string& url, bool mayRetryLater = false);
 
-    // The current or last fetch. Read them while handling this downloader's 1044 or 1045, or once
-    // IdleEvent is set; the worker writes them in between.
+    // The current or last fetch. Read them while handling this downloader's WM_DOWNLOAD_BEGIN or
+    // WM_DOWNLOAD_DONE, or once IdleEvent is set; the worker writes them in between.
     const std::string& URL() const { return m_url; }
     const std::string& Body() const { return m_body; }
     int32_t Length() const { return m_length; }

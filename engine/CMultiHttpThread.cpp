@@ -220,7 +220,8 @@ void CMultiHttpThread::EndRunWithoutFetch()
         if (!m_endRunWithoutFetch)
             return;
         m_endRunWithoutFetch = false;
-        // Also when a new run has been queued meanwhile: its 1034 comes after this 1035.
+        // Also when a new run has been queued meanwhile: its WM_CRAWL_STARTED comes after this
+        // WM_CRAWL_FINISHED.
         target = m_notifyTarget;
     }
     if (target)

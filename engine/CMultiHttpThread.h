@@ -17,8 +17,8 @@ class CHttpDownloader;
 
 // The crawl's scheduler: a thread of its own that hands the head of its URL queue to an idle
 // downloader of its pool as soon as both exist, and tells its notify target when a run begins
-// (1034, with the run's first dispatch) and when it ends (1035, when the last busy downloader
-// turns idle with nothing queued). It knows nothing of records. Pause and stop are events that
+// (WM_CRAWL_STARTED, with the run's first dispatch) and when it ends (WM_CRAWL_FINISHED, when the
+// last busy downloader turns idle with nothing queued). It knows nothing of records. Pause and stop are events that
 // the downloaders read directly.
 //
 // The queue and the two downloader lists are shared by the user-interface thread and the

@@ -17,8 +17,9 @@ class NotifyTarget
 public:
     virtual ~NotifyTarget() = default;
 
-    // downloader is the sender for 1044 and 1045, null for 1034 and 1035. Called from a crawl thread;
-    // a call from the user-interface thread itself is handled at once.
+    // downloader is the sender for WM_DOWNLOAD_BEGIN and WM_DOWNLOAD_DONE, null for WM_CRAWL_STARTED
+    // and WM_CRAWL_FINISHED. Called from a crawl thread; a call from the user-interface thread itself
+    // is handled at once.
     virtual void Send(int message, CHttpDownloader* downloader) = 0;
 
     // Called on the user-interface thread: returns once done is set, handling the messages that

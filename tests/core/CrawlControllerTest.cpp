@@ -373,7 +373,7 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     EXPECT_EQ(controller->Progress().waiting, 0);
 
     // The next Start queues the cancelled record and the waiting ones, in list order, and not the
-    // pages done with code 0.
+    // pages done with URLCode::Ok.
     site.Add("/slow.html", "<title>Slow</title>");
     const size_t before = site.server.Requests().size();
     ASSERT_TRUE(Crawl());

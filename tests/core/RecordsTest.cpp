@@ -70,18 +70,19 @@ TEST(RecordsTest, RecordTextIsCutAt255Characters)
 
 TEST(RecordsTest, StoredStatesMapToMemoryStates)
 {
+    const URLCode Unnamed = URLCode(7); // a number no constant names, as a file may hold
     struct Case {
         int stored;
         URLState state;
-        int code;
-    } cases[] = {{0, URLState::None, 7}, {1, URLState::Waiting, 7}, {2, URLState::Done, 12017},
-                 {3, URLState::Done, 7}, {7, URLState::Waiting, 7}, {-1, URLState::Waiting, 7}};
+        URLCode code;
+    } cases[] = {{0, URLState::None, Unnamed}, {1, URLState::Waiting, Unnamed}, {2, URLState::Done, URLCode::Cancelled},
+                 {3, URLState::Done, Unnamed}, {7, URLState::Waiting, Unnamed}, {-1, URLState::Waiting, Unnamed}};
     for (const Case& c : cases) {
         CURLItem item;
-        item.Code = URLCode(7);
+        item.Code = Unnamed;
         ApplyStoredState(item, c.stored);
         EXPECT_EQ(item.State, c.state) << c.stored;
-        EXPECT_EQ(int32_t(item.Code), c.code) << c.stored;
+        EXPECT_EQ(item.Code, c.code) << c.stored;
     }
 }
 

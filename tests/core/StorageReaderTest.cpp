@@ -173,9 +173,10 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
         int storedState;
         int storedCode;
         URLState state;
-        int code;
-    } cases[] = {{0, 5, URLState::None, 5},         {1, 0, URLState::Waiting, 0}, {2, 0, URLState::Done, 12017},
-                 {3, 12007, URLState::Done, 12007}, {7, 0, URLState::Waiting, 0}, {-1, 0, URLState::Waiting, 0}};
+        URLCode code;
+    } cases[] = {{0, 5, URLState::None, URLCode(5)},         {1, 0, URLState::Waiting, URLCode::Ok},
+                 {2, 0, URLState::Done, URLCode::Cancelled}, {3, 12007, URLState::Done, URLCode::NameNotResolved},
+                 {7, 0, URLState::Waiting, URLCode::Ok},     {-1, 0, URLState::Waiting, URLCode::Ok}};
     std::string rows = URLHeader;
     for (const Case& c : cases)
         rows += "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;" + std::to_string(c.storedCode) + ";" +
@@ -186,7 +187,7 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
         auto item = loaded.searches.front()->URLItems.begin();
         for (const Case& c : cases) {
             EXPECT_EQ((*item)->State, c.state) << c.storedState;
-            EXPECT_EQ(int32_t((*item)->Code), c.code) << c.storedState;
+            EXPECT_EQ((*item)->Code, c.code) << c.storedState;
             ++item;
         }
     }

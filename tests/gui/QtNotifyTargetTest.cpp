@@ -1,5 +1,6 @@
 #include "platform/ui/QtNotifyTarget.h"
 #include "platform/Event.h"
+#include "platform/NotifyTarget.h"
 
 #include <QThread>
 #include <QtTest>
@@ -26,7 +27,7 @@ private Q_SLOTS:
         Event done;
         std::vector<size_t> seenAfterSend;
         std::thread worker([&] {
-            for (int message : {1034, 1044, 1045, 1035}) {
+            for (int message : {WM_CRAWL_STARTED, WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE, WM_CRAWL_FINISHED}) {
                 target.Send(message, nullptr);
                 // The handler has run by now: the sender blocked until it had.
                 seenAfterSend.push_back(handled.size());
@@ -36,7 +37,7 @@ private Q_SLOTS:
         target.WaitHandlingMessages(done);
         worker.join();
         QVERIFY(!wrongThread);
-        QCOMPARE(handled, std::vector<int>({1034, 1044, 1045, 1035}));
+        QCOMPARE(handled, std::vector<int>({WM_CRAWL_STARTED, WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE, WM_CRAWL_FINISHED}));
         QCOMPARE(seenAfterSend, std::vector<size_t>({1, 2, 3, 4}));
     }
 
@@ -44,7 +45,7 @@ private Q_SLOTS:
     {
         int calls = 0;
         QtNotifyTarget target([&](int, CHttpDownloader*) { ++calls; });
-        target.Send(1035, nullptr);
+        target.Send(WM_CRAWL_FINISHED, nullptr);
         QCOMPARE(calls, 1);
         Event alreadySet(true);
         target.WaitHandlingMessages(alreadySet); // returns at once
