@@ -6,6 +6,7 @@
 #include "engine/CHttpDownloader.h"
 #include "engine/CURLItem.h"
 #include "engine/DownloadRequest.h"
+#include "engine/FetchBeginNotices.h"
 #include "platform/ConnectedState.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -214,6 +216,59 @@ TEST_F(HttpDownloaderTest, ReportsBeginAndDoneWithTheResultVisibleDuringDone)
     EXPECT_EQ(log.entries[0].url, server.Url("/page"));
     EXPECT_EQ(log.entries[1].body, PageBody);
     EXPECT_EQ(log.entries[1].length, int32_t(PageBody.size()));
+}
+
+TEST_F(HttpDownloaderTest, ParsesThePageItFetchedBeforeReportingDone)
+{
+    CPageParser configured;
+    configured.Configure("", "", "", CPageParser::CrawlMask);
+    const auto parser = std::make_shared<const CPageParser>(configured);
+    std::vector<CPageResult> seen;
+    log.reaction = [&](int message, CHttpDownloader* downloader) {
+        if (message == WM_DOWNLOAD_DONE)
+            seen.push_back(downloader->Page());
+    };
+    CHttpDownloader downloader(Settings());
+    // The links of a redirected page resolve against where it came from; a page that is not kept
+    // has nothing, whatever the last page had; without a parser nothing is parsed.
+    for (const std::string path : {"/redirect", "/missing"}) {
+        downloader.Start(server.Url(path), false, parser);
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << path;
+    }
+    Fetch(downloader, server.Url("/page"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].Title, "A page");
+    EXPECT_EQ(seen[0].Links, (std::vector<CPageLink>{{"next", server.Url("/next")}}));
+    for (size_t i : {1, 2}) {
+        EXPECT_EQ(seen[i].Title, "") << i;
+        EXPECT_TRUE(seen[i].Links.empty()) << i;
+    }
+}
+
+TEST_F(HttpDownloaderTest, APostedBeginLetsTheFetchGoOnWithoutWaitingForTheLoop)
+{
+    // Nobody pumps the loop until the server has the request, unless the begin needs an answer.
+    for (const bool answerNeeded : {false, true}) {
+        SCOPED_TRACE(answerNeeded ? "answer needed" : "posted");
+        log.entries.clear();
+        FetchBeginNotices notices(loop);
+        notices.SetAnswerNeeded(answerNeeded);
+        CDownloadSettings settings = Settings();
+        settings.beginNotices = &notices;
+        CHttpDownloader downloader(settings);
+        const size_t before = server.Requests().size();
+        downloader.Start(server.Url("/page"));
+        const auto deadline = std::chrono::steady_clock::now() + (answerNeeded ? 300ms : 10s);
+        while (server.Requests().size() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(server.Requests().size(), before + (answerNeeded ? 0 : 1));
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
+        ASSERT_EQ(log.Messages(), (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE}));
+        // A posted begin names no downloader: its URL waits in the notices.
+        EXPECT_EQ(log.entries[0].url, answerNeeded ? server.Url("/page") : "");
+        EXPECT_EQ(notices.TakeFirst(), answerNeeded ? std::nullopt : std::optional(server.Url("/page")));
+        EXPECT_EQ(notices.TakeFirst(), std::nullopt);
+    }
 }
 
 // The agents a fetch may send when no agent is set, with the number of the ten slots each fills.
