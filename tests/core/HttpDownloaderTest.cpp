@@ -4,11 +4,11 @@
 #include "TestCertificate.h"
 
 #include "engine/CHttpDownloader.h"
-#include "engine/CURLItem.h"
 #include "engine/DownloadRequest.h"
 #include "engine/FetchBeginNotices.h"
 #include "platform/ConnectedState.h"
 #include "platform/ScriptedPrompter.h"
+#include "records/CURLItem.h"
 
 #include <gtest/gtest.h>
 
