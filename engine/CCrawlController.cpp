@@ -344,8 +344,8 @@ bool CCrawlController::PagesLimitDue(const CQueryItem& search) const
 
 bool CCrawlController::KBytesLimitDue(const CQueryItem& search) const
 {
-    return search.MaxKBytes > 0 && m_index.DownloadedBytes() / 1024 >= search.MaxKBytes &&
-           m_kbytesLimitAnswer == -1 && m_pagesLimitAnswer != int(PromptAnswer::No);
+    return search.MaxKBytes > 0 && m_index.DownloadedBytes() / 1024 >= search.MaxKBytes && m_kbytesLimitAnswer == -1 &&
+           m_pagesLimitAnswer != int(PromptAnswer::No);
 }
 
 void CCrawlController::UpdateBeginsNeedAnswer(const CQueryItem& search)

@@ -31,9 +31,10 @@ class SettingsStore;
 // go on when the search's page or kilobyte limit is reached.
 //
 // Everything here runs on the user-interface thread; the other threads reach it only through the
-// four messages of its notify target. The downloaders parse their pages themselves, with a copy of
-// the parser's configuration taken when it last changed, so that only the record rules run here. It reaches its window only through its host, and its
-// commands (Start, Pause, Stop) through the host's command route and enabling rules.
+// four messages of its notify target. It reaches its window only through its host, and its
+// commands (Start, Pause, Stop) through the host's command route and enabling rules. The
+// downloaders parse their pages themselves, with a copy of the parser taken when its configuration
+// last changed, so that only the record rules run here.
 class CCrawlController : public CommandTarget, public DocumentObserver
 {
 public:
@@ -138,7 +139,7 @@ private:
     bool m_lastURLIDReached = false; // told in this crawl
     bool m_askingLimit = false;      // a limit question is open
     URLRecordIndex m_index;
-    std::shared_ptr<const CPageParser> m_poolParser; // the copy the downloaders parse with
+    std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
     std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it
     std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
 };

@@ -40,8 +40,7 @@ public:
     // says how long to wait before the one more try. parser: the configuration the page is parsed
     // with, which no one changes any more (the worker parses with a copy that shares its filter);
     // none: Page() stays empty.
-    void Start(const std::string& url, bool mayRetryLater = false,
-               std::shared_ptr<const CPageParser> parser = nullptr);
+    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr);
 
     // The current or last fetch. Read them while handling this downloader's 1044 or 1045, or once
     // IdleEvent is set; the worker writes them in between.
