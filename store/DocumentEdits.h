@@ -21,17 +21,18 @@ public:
 
     // Deletes the record and everything found from it, as the URL tree shows them: a record goes
     // with the record it was found on when that one came before it in the list. A record that
-    // stays keeps no pointer to a deleted one. Then the modified flag, then hint 2. Returns how
-    // many records went; 0 (and nothing changes) when the record is not one of the search's.
+    // stays keeps no pointer to a deleted one. Then the modified flag, then Hint::ListRebuild.
+    // Returns how many records went; 0 (and nothing changes) when the record is not one of the
+    // search's.
     size_t DeleteSubtree(CQueryItem& search, const CURLItem& top, DocumentObserver* sender);
     // Marks the records deleted (they stay in the list) and sets the modified flag; no hint.
     void MarkDeleted(const std::vector<CURLItem*>& records);
-    // Renames the search, sends hint 7 for it, sets the modified flag. A search without a name
-    // could be neither seen nor picked: an empty name, or a search not in the document, changes
-    // nothing (false).
+    // Renames the search, sends Hint::SearchChanged for it, then sets the modified flag. A search
+    // without a name could be neither seen nor picked: an empty name, or a search not in the
+    // document, changes nothing (false).
     bool RenameSearch(CQueryItem& search, const std::string& name, DocumentObserver* sender);
-    // The search takes the fields, hint 7 goes out for it, the modified flag is set. False, and
-    // nothing changes, for a search not in the document.
+    // The search takes the fields, Hint::SearchChanged goes out for it, then the modified flag is
+    // set. False, and nothing changes, for a search not in the document.
     bool ApplySearchFields(CQueryItem& search, const SearchFields& fields, DocumentObserver* sender = nullptr);
     // The record takes the fields and the modified flag is set. No hint: the views read their
     // cells from the records and are repainted by the caller.

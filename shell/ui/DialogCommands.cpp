@@ -193,8 +193,8 @@ void DialogCommands::Settings()
     CSettingsPropSheet sheet(m_context.settings, m_lists, m_context.prompter, &m_context.window);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    if (CCrawlController* controller = m_context.controller.get(); controller && m_context.crawlHost.get())
-        ApplySettingsToCrawl(*controller, *m_context.crawlHost.get(), m_context.settings, m_lists, m_context.prompter);
+    if (CCrawlController* controller = m_context.controller.get(); controller && m_context.crawlHost)
+        ApplySettingsToCrawl(*controller, *m_context.crawlHost, m_context.settings, m_lists, m_context.prompter);
 }
 
 void DialogCommands::EditFilter()
