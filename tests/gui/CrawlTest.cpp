@@ -344,15 +344,23 @@ private Q_SLOTS:
     void windowStaysResponsiveWithALongExcludeList()
     {
         // 200,000 exclude entries: building their filter takes a noticeable time, which must not
-        // fall on the event loop when a crawl starts.
+        // fall on the event loop when a crawl starts. One page has 10,000 links, each of which an
+        // entry excludes.
         constexpr int pages = 300;
         TestSite site;
         for (int i = 0; i < pages; ++i) {
             std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
             for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
                 body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
+            if (i == 0)
+                body += "<a href=\"/banners\">banners</a>";
             site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
         }
+        std::string banners = "<html><title>Banners</title>";
+        for (int i = 0; i < 10000; ++i)
+            banners +=
+                "<a href=\"/banner/" + std::to_string(4 * i + 1) + "/ad.html\">ad " + std::to_string(i) + "</a>\n";
+        site.Add("/banners", banners + "</html>");
         ProgramFixture program;
         QFile list(QString::fromStdString(program.ProgramDirectory()) + QStringLiteral("ExclURLList.txt"));
         QVERIFY(list.open(QIODevice::WriteOnly));
@@ -377,7 +385,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 60000);
             ticker.stop();
             // The last entry of the list keeps its page out: the filter is the configured one.
-            QCOMPARE(CountFetched(search), pages - 1);
+            QCOMPARE(CountFetched(search), pages); // and the page of banners
+            QCOMPARE(int(search.URLItems.size()), pages);
         }
         qInfo("%d pages with 200,000 exclude entries: longest pause of the event loop %lld ms", pages, longestGap);
         // Far below the time the filter takes to build, and generous for a loaded machine.
