@@ -11,11 +11,11 @@
 
 #include "engine/CCrawlController.h"
 #include "engine/HeadlessCrawlHost.h"
-#include "engine/URLText.h"
 #include "platform/CommandIds.h"
 #include "platform/HeadlessMessageLoop.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
+#include "records/URLText.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/StorageFormat.h"
 

@@ -4,7 +4,7 @@
 //   StorageBench [RECORDS]
 
 #include "platform/ScriptedPrompter.h"
-#include "shell/SettingsStore.h"
+#include "platform/SettingsStore.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/StorageFormat.h"
 

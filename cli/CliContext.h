@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/CliPrompter.h"
-#include "shell/ListFilePaths.h"
-#include "shell/SettingsStore.h"
+#include "platform/ListFilePaths.h"
+#include "platform/SettingsStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliContext.h"
-#include "shell/DataFolderLock.h"
+#include "platform/DataFolderLock.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QString>

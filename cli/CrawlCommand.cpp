@@ -3,14 +3,14 @@
 #include "cli/InterruptWatcher.h"
 #include "engine/CCrawlController.h"
 #include "engine/CMultiHttpThread.h"
+#include "engine/CommandStates.h"
 #include "engine/HeadlessCrawlHost.h"
+#include "engine/PoliteSettings.h"
 #include "platform/CommandIds.h"
 #include "platform/DisplayText.h"
+#include "platform/FileFunctions.h"
 #include "platform/HeadlessMessageLoop.h"
-#include "shell/CommandStates.h"
-#include "shell/FileFunctions.h"
-#include "shell/PoliteSettings.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QCommandLineParser>

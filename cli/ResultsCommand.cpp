@@ -1,8 +1,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliDocument.h"
 #include "cli/CliJson.h"
-#include "engine/RecordStatusText.h"
-#include "engine/URLCodeMeaning.h"
+#include "records/RecordStatusText.h"
+#include "records/URLCodeMeaning.h"
 
 #include <QCommandLineParser>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // brenvale-cli: the crawler's core without a window, for terminals and scripts.
 
 #include "cli/CliCommands.h"
-#include "shell/ProgramDirectory.h"
+#include "platform/ProgramDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>

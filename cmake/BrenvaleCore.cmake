@@ -1,6 +1,7 @@
 # brenvale_core: every non-ui source of the subsystem folders. It links Qt6::Core and libcurl only;
-# cmake/CheckCoreIncludes.cmake fails the build when a core file names a Gui or Widgets header.
-set(BRENVALE_CORE_DIRS engine search store export shell platform)
+# cmake/CheckIncludes.cmake fails the build on an include against cmake/FolderLayers.cmake, among
+# them a core file that names a Gui or Widgets header.
+set(BRENVALE_CORE_DIRS platform records store engine search export shell)
 set(BRENVALE_CORE_SOURCES)
 foreach(dir IN LISTS BRENVALE_CORE_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS
@@ -8,14 +9,15 @@ foreach(dir IN LISTS BRENVALE_CORE_DIRS)
     list(APPEND BRENVALE_CORE_SOURCES ${dir_sources})
 endforeach()
 
-add_custom_target(brenvale_core_include_guard
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} "-DDIRS=${BRENVALE_CORE_DIRS}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake
-    COMMENT "Checking that the core includes no Gui or Widgets header"
+add_custom_target(brenvale_include_guard
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}
+            -DLAYERS_FILE=${PROJECT_SOURCE_DIR}/cmake/FolderLayers.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking includes against the folder layers"
     VERBATIM)
 
 add_library(brenvale_core STATIC ${BRENVALE_CORE_SOURCES})
-add_dependencies(brenvale_core brenvale_core_include_guard)
+add_dependencies(brenvale_core brenvale_include_guard)
 target_include_directories(brenvale_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brenvale_core PUBLIC Qt6::Core CURL::libcurl PRIVATE brenvale_flags)
 target_link_libraries(brenvale_core PUBLIC Threads::Threads)

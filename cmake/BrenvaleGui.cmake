@@ -1,6 +1,7 @@
 # The desktop program: brenvale_gui holds every widget class (views/ and the ui/ folders), so the
 # GUI tests link the same code the program runs; the executable adds only main().
 file(GLOB BRENVALE_GUI_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/widgets/*.cpp" "${PROJECT_SOURCE_DIR}/widgets/*.h"
     "${PROJECT_SOURCE_DIR}/views/*.cpp" "${PROJECT_SOURCE_DIR}/views/*.h"
     "${PROJECT_SOURCE_DIR}/*/ui/*.cpp" "${PROJECT_SOURCE_DIR}/*/ui/*.h")
 list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")

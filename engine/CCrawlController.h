@@ -2,12 +2,12 @@
 
 #include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
+#include "engine/CommandStates.h"
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
-#include "shell/CommandStates.h"
-#include "shell/ListFilePaths.h"
+#include "platform/ListFilePaths.h"
+#include "records/SearchList.h"
 #include "store/DocumentObserver.h"
-#include "store/SearchList.h"
 
 #include <ctime>
 #include <memory>

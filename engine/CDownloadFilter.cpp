@@ -1,7 +1,7 @@
 #include "engine/CDownloadFilter.h"
 
 #include "engine/TextSearch.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "engine/CHttpDownloader.h"
 
-#include "engine/CURLItem.h"
 #include "engine/CurlConnection.h"
 #include "engine/DownloadErrors.h"
 #include "engine/DownloadRequest.h"
@@ -8,6 +7,7 @@
 #include "engine/RobotsCache.h"
 #include "platform/ConnectedState.h"
 #include "platform/NotifyTarget.h"
+#include "records/CURLItem.h"
 
 #include <algorithm>
 #include <cctype>

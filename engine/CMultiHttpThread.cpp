@@ -1,10 +1,10 @@
 #include "engine/CMultiHttpThread.h"
 
 #include "engine/CHttpDownloader.h"
-#include "engine/CURLItem.h"
 #include "platform/ConnectedState.h"
+#include "platform/FileFunctions.h"
 #include "platform/NotifyTarget.h"
-#include "shell/FileFunctions.h"
+#include "records/CURLItem.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/CPageParser.h"
 
 #include "engine/TextSearch.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <array>
 #if defined(__SSE2__)

@@ -1,6 +1,6 @@
 #include "engine/DownloadErrors.h"
 
-#include "engine/CURLItem.h"
+#include "records/CURLItem.h"
 
 int32_t DownloadErrorNumber(CURLcode result, bool redirecting)
 {

@@ -1,9 +1,9 @@
 #include "engine/DownloadFilterLists.h"
 
 #include "engine/CPageParser.h"
-#include "engine/URLText.h"
-#include "shell/FileFunctions.h"
-#include "shell/ListFilePaths.h"
+#include "platform/FileFunctions.h"
+#include "platform/ListFilePaths.h"
+#include "records/URLText.h"
 
 std::string SkipRulesText()
 {

@@ -1,9 +1,9 @@
 #include "engine/HeadlessCrawlHost.h"
 
 #include "engine/CCrawlController.h"
+#include "engine/CommandStates.h"
 #include "platform/CommandIds.h"
 #include "platform/HeadlessMessageLoop.h"
-#include "shell/CommandStates.h"
 #include "store/CBrenvaleDoc.h"
 
 HeadlessCrawlHost::HeadlessCrawlHost(HeadlessMessageLoop& loop, CBrenvaleDoc& document)

@@ -1,6 +1,6 @@
 #include "engine/HostSchedule.h"
 
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <algorithm>
 

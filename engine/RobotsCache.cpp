@@ -1,9 +1,9 @@
 #include "engine/RobotsCache.h"
 
-#include "engine/CURLItem.h"
 #include "engine/RobotsTxtFetch.h"
-#include "engine/URLText.h"
 #include "platform/Event.h"
+#include "records/CURLItem.h"
+#include "records/URLText.h"
 
 #include <curl/curl.h>
 

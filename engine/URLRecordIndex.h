@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CQueryItem.h"
-#include "engine/URLText.h"
-#include "store/SearchList.h"
+#include "records/CQueryItem.h"
+#include "records/SearchList.h"
+#include "records/URLText.h"
 
 #include <algorithm>
 #include <cstdint>

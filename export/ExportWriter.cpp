@@ -1,9 +1,9 @@
 #include "export/ExportWriter.h"
 
+#include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
-#include "shell/FileFunctions.h"
+#include "records/RecordText.h"
 #include "store/CBrenvaleDoc.h"
-#include "store/RecordText.h"
 #include "store/StorageFormat.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 #include "tests/core/LiteralDownloadFilter.h"
 #include "tests/core/LiteralPageParser.h"
 

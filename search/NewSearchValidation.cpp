@@ -1,6 +1,6 @@
 #include "search/NewSearchValidation.h"
 
-#include "store/RecordText.h"
+#include "records/RecordText.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "search/SearchTemplates.h"
 
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -3,11 +3,11 @@
 #include "engine/CCrawlController.h"
 #include "engine/CrawlHost.h"
 #include "engine/DownloadFilterLists.h"
-#include "shell/AutoSavePeriod.h"
-#include "shell/ConnectionChoice.h"
-#include "shell/PoliteSettings.h"
-#include "shell/Settings.h"
-#include "shell/SettingsStore.h"
+#include "engine/PoliteSettings.h"
+#include "platform/AutoSavePeriod.h"
+#include "platform/ConnectionChoice.h"
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
 
 void ApplySettingsToCrawl(CCrawlController& controller, CrawlHost& host, const SettingsStore& settings,
                           const ListFilePaths& lists, Prompter& prompter)

@@ -1,8 +1,8 @@
 #include "store/CBrenvaleDoc.h"
 
+#include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
-#include "shell/FileFunctions.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 #include "store/StorageFormat.h"
 #include "store/StorageWriter.h"
 #include "store/TextDriverReader.h"

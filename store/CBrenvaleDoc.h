@@ -1,9 +1,9 @@
 #pragma once
 
+#include "records/SearchList.h"
 #include "store/CFilterSettings.h"
 #include "store/CUpdateHint.h"
 #include "store/DocumentObserver.h"
-#include "store/SearchList.h"
 #include "store/URLDisplayFilter.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "store/CFilterSettings.h"
 
-#include "shell/FileFunctions.h"
-#include "shell/ListFilePaths.h"
-#include "shell/Settings.h"
+#include "platform/FileFunctions.h"
+#include "platform/ListFilePaths.h"
+#include "platform/Settings.h"
 
 namespace
 {

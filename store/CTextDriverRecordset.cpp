@@ -1,8 +1,8 @@
 #include "store/CTextDriverRecordset.h"
 
-#include "shell/FileFunctions.h"
+#include "platform/FileFunctions.h"
+#include "records/RecordText.h"
 #include "store/ListFileText.h"
-#include "store/RecordText.h"
 #include "store/StorageFormat.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "store/StorageWriter.h"
 
+#include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
-#include "shell/FileFunctions.h"
-#include "store/RecordText.h"
+#include "records/RecordText.h"
 #include "store/StorageFormat.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SearchList.h"
+#include "records/SearchList.h"
 
 #include <string>
 

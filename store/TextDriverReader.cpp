@@ -1,7 +1,7 @@
 #include "store/TextDriverReader.h"
 
+#include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
-#include "shell/FileFunctions.h"
 #include "store/CTextDriverRecordset.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"

@@ -1,7 +1,7 @@
 #include "store/TextReader.h"
 
-#include "engine/URLText.h"
-#include "shell/FileFunctions.h"
+#include "platform/FileFunctions.h"
+#include "records/URLText.h"
 #include "store/ListFileText.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"

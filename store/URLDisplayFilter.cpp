@@ -1,8 +1,8 @@
 #include "store/URLDisplayFilter.h"
 
-#include "engine/CQueryItem.h"
-#include "engine/RecordStatusText.h"
-#include "engine/URLText.h"
+#include "records/CQueryItem.h"
+#include "records/RecordStatusText.h"
+#include "records/URLText.h"
 
 #include <algorithm>
 #include <cctype>

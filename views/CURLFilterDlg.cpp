@@ -1,12 +1,12 @@
 #include "views/CURLFilterDlg.h"
 
-#include "engine/URLText.h"
-#include "shell/FileFunctions.h"
-#include "shell/Settings.h"
-#include "shell/ui/Artwork.h"
-#include "shell/ui/DialogButtons.h"
-#include "shell/ui/PlainLabel.h"
+#include "platform/FileFunctions.h"
+#include "platform/Settings.h"
+#include "records/URLText.h"
 #include "store/CFilterSettings.h"
+#include "widgets/Artwork.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ListFilePaths.h"
-#include "shell/ui/StoredTextField.h"
+#include "platform/ListFilePaths.h"
+#include "widgets/StoredTextField.h"
 
 #include <QDialog>
 

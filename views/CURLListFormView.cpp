@@ -3,11 +3,11 @@
 #include "platform/CommandIds.h"
 #include "platform/Prompter.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/ui/CProgressBar.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/URLTreeModel.h"
-#include "views/VerticalCaption.h"
 #include "views/ViewCommands.h"
+#include "widgets/CProgressBar.h"
+#include "widgets/VerticalCaption.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

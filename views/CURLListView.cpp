@@ -3,11 +3,11 @@
 #include "platform/CommandIds.h"
 #include "platform/Prompter.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/ui/Artwork.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/ListColumnLayout.h"
 #include "views/URLListModel.h"
 #include "views/ViewCommands.h"
+#include "widgets/Artwork.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>

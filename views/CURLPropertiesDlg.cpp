@@ -1,16 +1,16 @@
 #include "views/CURLPropertiesDlg.h"
 
-#include "engine/CURLItem.h"
-#include "engine/RecordStatusText.h"
-#include "engine/URLCodeMeaning.h"
 #include "platform/DisplayText.h"
-#include "shell/ui/Artwork.h"
-#include "shell/ui/CHyperLink.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/DialogButtons.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/PlainLabel.h"
-#include "shell/ui/TypingLimit.h"
+#include "records/CURLItem.h"
+#include "records/RecordStatusText.h"
+#include "records/URLCodeMeaning.h"
+#include "widgets/Artwork.h"
+#include "widgets/CHyperLink.h"
+#include "widgets/DataExchange.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/Named.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/TypingLimit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

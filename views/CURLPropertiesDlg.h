@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/StoredTextField.h"
+#include "widgets/StoredTextField.h"
 
 #include <QDialog>
 

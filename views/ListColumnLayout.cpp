@@ -1,6 +1,6 @@
 #include "views/ListColumnLayout.h"
 
-#include "shell/SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QHeaderView>

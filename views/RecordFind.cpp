@@ -1,7 +1,7 @@
 #include "views/RecordFind.h"
 
-#include "engine/CURLItem.h"
 #include "platform/DisplayText.h"
+#include "records/CURLItem.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "views/SearchTreeModel.h"
 
-#include "engine/CQueryItem.h"
 #include "platform/DisplayText.h"
-#include "views/CellText.h"
+#include "records/CQueryItem.h"
+#include "widgets/CellText.h"
 
 SearchTreeModel::SearchTreeModel(QObject* parent) : QAbstractListModel(parent)
 {

@@ -1,8 +1,8 @@
 #include "views/URLListModel.h"
 
-#include "engine/CURLItem.h"
-#include "engine/RecordStatusText.h"
-#include "views/CellText.h"
+#include "records/CURLItem.h"
+#include "records/RecordStatusText.h"
+#include "widgets/CellText.h"
 
 #include <algorithm>
 #include <unordered_map>

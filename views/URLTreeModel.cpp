@@ -1,7 +1,7 @@
 #include "views/URLTreeModel.h"
 
-#include "engine/RecordStatusText.h"
-#include "views/CellText.h"
+#include "records/RecordStatusText.h"
+#include "widgets/CellText.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CQueryItem.h"
+#include "records/CQueryItem.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -1,9 +1,9 @@
 #include "views/ViewCommands.h"
 
-#include "engine/CURLItem.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
-#include "views/OpenLink.h"
+#include "records/CURLItem.h"
+#include "widgets/OpenLink.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 #include "export/ui/ExportSample.h"
 #include "export/ui/SampleBox.h"
 #include "platform/DisplayText.h"
-#include "shell/ui/PlainLabel.h"
+#include "widgets/PlainLabel.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 #include "export/ui/CExportPropPage.h"
 #include "export/ui/SampleBox.h"
 #include "platform/DisplayText.h"
-#include "shell/FileFunctions.h"
-#include "shell/ui/PlainLabel.h"
+#include "platform/FileFunctions.h"
+#include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "export/ui/CExportPropPage.h"
 #include "export/ui/CExportPropPage2.h"
-#include "shell/ui/WizardLook.h"
+#include "widgets/WizardLook.h"
 
 CExportWizardSheet::CExportWizardSheet(QWidget* parent)
     : QWizard(parent), m_fieldsPage(new CExportPropPage(DefaultAvailableFields(), DefaultSelectedFields(), this)),

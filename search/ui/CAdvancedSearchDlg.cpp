@@ -3,10 +3,10 @@
 #include "platform/DisplayText.h"
 #include "search/AdvancedSearchLists.h"
 #include "search/CAdvancedSearchOptions.h"
-#include "shell/ui/Artwork.h"
-#include "shell/ui/DialogButtons.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/PlainLabel.h"
+#include "widgets/Artwork.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/Named.h"
+#include "widgets/PlainLabel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

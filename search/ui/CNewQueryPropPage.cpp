@@ -2,11 +2,11 @@
 
 #include "platform/DisplayText.h"
 #include "search/ui/CAdvancedSearchDlg.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/NumberSpinEdit.h"
-#include "shell/ui/PlainLabel.h"
-#include "shell/ui/TypingLimit.h"
+#include "widgets/DataExchange.h"
+#include "widgets/Named.h"
+#include "widgets/NumberSpinEdit.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/TypingLimit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

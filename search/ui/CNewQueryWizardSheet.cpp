@@ -1,7 +1,7 @@
 #include "search/ui/CNewQueryWizardSheet.h"
 
 #include "search/ui/CNewQueryPropPage.h"
-#include "shell/ui/WizardLook.h"
+#include "widgets/WizardLook.h"
 
 CNewQueryWizardSheet::CNewQueryWizardSheet(const SearchHosts& hosts, Prompter& prompter, QWidget* parent)
     : QWizard(parent), m_page(new CNewQueryPropPage(hosts, prompter, this))

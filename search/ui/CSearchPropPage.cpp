@@ -1,10 +1,10 @@
 #include "search/ui/CSearchPropPage.h"
 
 #include "platform/DisplayText.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/NumberSpinEdit.h"
-#include "shell/ui/PlainLabel.h"
+#include "widgets/DataExchange.h"
+#include "widgets/Named.h"
+#include "widgets/NumberSpinEdit.h"
+#include "widgets/PlainLabel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

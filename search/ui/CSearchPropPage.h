@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ui/PropertyPage.h"
-#include "shell/ui/StoredTextField.h"
+#include "widgets/PropertyPage.h"
+#include "widgets/StoredTextField.h"
 
 #include <cstdint>
 #include <string>

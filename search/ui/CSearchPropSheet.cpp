@@ -1,6 +1,6 @@
 #include "search/ui/CSearchPropSheet.h"
 
-#include "engine/CQueryItem.h"
+#include "records/CQueryItem.h"
 #include "search/ui/CSearchPropPage.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/PropertySheetDialog.h"
+#include "widgets/PropertySheetDialog.h"
 
 struct CQueryItem;
 class CSearchPropPage;

@@ -1,10 +1,10 @@
 #include "shell/ui/CAboutDlg.h"
 
-#include "shell/ui/Artwork.h"
-#include "shell/ui/CHyperLink.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/PlainLabel.h"
-#include "shell/ui/UserGuide.h"
+#include "widgets/Artwork.h"
+#include "widgets/CHyperLink.h"
+#include "widgets/Named.h"
+#include "widgets/PlainLabel.h"
+#include "widgets/UserGuide.h"
 
 #include <QLabel>
 #include <QPushButton>

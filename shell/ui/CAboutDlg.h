@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/CShapedDialog.h"
+#include "widgets/CShapedDialog.h"
 
 class CHyperLink;
 class Prompter;

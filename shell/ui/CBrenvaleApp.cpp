@@ -2,9 +2,9 @@
 
 #include "engine/CCrawlController.h"
 #include "platform/CommandIds.h"
+#include "platform/DataFolderLock.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/TerminationSignals.h"
-#include "shell/DataFolderLock.h"
-#include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "store/CBrenvaleDoc.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/CommandTarget.h"
+#include "platform/ListFilePaths.h"
 #include "platform/ui/MessageBoxPrompter.h"
-#include "shell/ListFilePaths.h"
 
 #include <QObject>
 #include <memory>

@@ -2,12 +2,11 @@
 
 #include "engine/CCrawlController.h"
 #include "platform/CommandIds.h"
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"
 #include "platform/ui/QtNotifyTarget.h"
-#include "shell/Settings.h"
-#include "shell/SettingsStore.h"
-#include "shell/ui/Artwork.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/DialogCommands.h"
@@ -15,13 +14,14 @@
 #include "shell/ui/FrameChangeWatch.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/FrameStatus.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
-#include "views/CellText.h"
 #include "views/URLListPane.h"
+#include "widgets/Artwork.h"
+#include "widgets/CellText.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

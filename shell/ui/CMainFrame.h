@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/CommandStates.h"
-#include "shell/ListFilePaths.h"
+#include "engine/CommandStates.h"
+#include "platform/ListFilePaths.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,8 +1,8 @@
 #include "shell/ui/CSetFilterPropPage.h"
 
 #include "engine/DownloadFilterLists.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/PlainLabel.h"
+#include "widgets/Named.h"
+#include "widgets/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ListFilePaths.h"
-#include "shell/ui/PropertyPage.h"
-#include "shell/ui/StoredTextField.h"
+#include "platform/ListFilePaths.h"
+#include "widgets/PropertyPage.h"
+#include "widgets/StoredTextField.h"
 
 class Prompter;
 class QPlainTextEdit;

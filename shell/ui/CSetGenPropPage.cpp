@@ -1,12 +1,12 @@
 #include "shell/ui/CSetGenPropPage.h"
 
-#include "shell/AutoSavePeriod.h"
-#include "shell/Settings.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/NumberSpinEdit.h"
-#include "shell/ui/PlainLabel.h"
+#include "platform/AutoSavePeriod.h"
+#include "platform/Settings.h"
 #include "shell/ui/PoliteCrawlingGroup.h"
+#include "widgets/DataExchange.h"
+#include "widgets/Named.h"
+#include "widgets/NumberSpinEdit.h"
+#include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

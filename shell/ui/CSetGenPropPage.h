@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/PropertyPage.h"
+#include "widgets/PropertyPage.h"
 
 class NumberSpinEdit;
 class PoliteCrawlingGroup;

@@ -1,12 +1,12 @@
 #include "shell/ui/CSetIntPropPage.h"
 
-#include "shell/ConnectionChoice.h"
-#include "shell/DesktopProxySettings.h"
-#include "shell/Settings.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/NumberSpinEdit.h"
-#include "shell/ui/PlainLabel.h"
+#include "platform/ConnectionChoice.h"
+#include "platform/DesktopProxySettings.h"
+#include "platform/Settings.h"
+#include "widgets/DataExchange.h"
+#include "widgets/Named.h"
+#include "widgets/NumberSpinEdit.h"
+#include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/DesktopProxySettings.h"
-#include "shell/ui/PropertyPage.h"
-#include "shell/ui/StoredTextField.h"
+#include "platform/DesktopProxySettings.h"
+#include "widgets/PropertyPage.h"
+#include "widgets/StoredTextField.h"
 
 class Prompter;
 class QCheckBox;

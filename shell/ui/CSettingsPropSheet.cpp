@@ -3,7 +3,7 @@
 #include "shell/ui/CSetFilterPropPage.h"
 #include "shell/ui/CSetGenPropPage.h"
 #include "shell/ui/CSetIntPropPage.h"
-#include "shell/ui/UserGuide.h"
+#include "widgets/UserGuide.h"
 
 CSettingsPropSheet::CSettingsPropSheet(SettingsStore& settings, const ListFilePaths& lists, Prompter& prompter,
                                        QWidget* parent)

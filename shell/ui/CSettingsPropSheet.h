@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ListFilePaths.h"
-#include "shell/ui/PropertySheetDialog.h"
+#include "platform/ListFilePaths.h"
+#include "widgets/PropertySheetDialog.h"
 
 class Prompter;
 class SettingsStore;

@@ -1,6 +1,6 @@
 #include "shell/ui/CSplashWnd.h"
 
-#include "shell/ui/Artwork.h"
+#include "widgets/Artwork.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/CShapedDialog.h"
+#include "widgets/CShapedDialog.h"
 
 // The start-up picture: a shaped window, centred on the screen and on top, that start-up creates
 // first and removes last. It has no timer of its own.

@@ -1,12 +1,12 @@
 #include "shell/ui/DesktopCrawlHost.h"
 
 #include "engine/CCrawlController.h"
+#include "engine/CommandStates.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/CommandStates.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/FrameStatus.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "views/CURLListView.h"
+#include "widgets/StatusBarPanes.h"
 
 DesktopCrawlHost::DesktopCrawlHost(CMainFrame& frame, FrameStatus& status) : m_frame(frame), m_status(status) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CommandTarget.h"
-#include "shell/ListFilePaths.h"
+#include "platform/ListFilePaths.h"
 
 #include <QString>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "platform/CommandIds.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QToolBar>
 

@@ -1,12 +1,12 @@
 #include "shell/ui/FrameStatus.h"
 
 #include "engine/CCrawlController.h"
-#include "shell/CommandStates.h"
-#include "shell/ui/Artwork.h"
+#include "engine/CommandStates.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListView.h"
+#include "widgets/Artwork.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
-#include "shell/FileFunctions.h"
-#include "shell/ProgramDirectory.h"
+#include "platform/FileFunctions.h"
+#include "platform/ProgramDirectory.h"
 #include "shell/ui/CBrenvaleApp.h"
 
 #include <QApplication>

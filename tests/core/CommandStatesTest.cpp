@@ -1,7 +1,7 @@
-#include "shell/CommandStates.h"
-#include "engine/CQueryItem.h"
+#include "engine/CommandStates.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRoute.h"
+#include "records/CQueryItem.h"
 
 #include <gtest/gtest.h>
 

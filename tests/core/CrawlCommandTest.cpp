@@ -4,7 +4,7 @@
 #include "TestPaths.h"
 #include "TestSite.h"
 
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "SecureTestSite.h"
 
 #include "engine/CMultiHttpThread.h"
-#include "engine/RecordStatusText.h"
 #include "platform/CommandIds.h"
 #include "platform/ConnectedState.h"
+#include "platform/Settings.h"
+#include "records/RecordStatusText.h"
 #include "shell/ApplySettingsToCrawl.h"
-#include "shell/Settings.h"
 
 #include <gtest/gtest.h>
 

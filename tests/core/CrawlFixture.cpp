@@ -1,6 +1,6 @@
 #include "CrawlFixture.h"
 
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 
 #include <algorithm>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "CliRunner.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
-#include "shell/DataFolderLock.h"
+#include "platform/DataFolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/DesktopProxySettings.h"
+#include "platform/DesktopProxySettings.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "StoreFixtures.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

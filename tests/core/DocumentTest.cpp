@@ -1,5 +1,5 @@
 #include "StoreFixtures.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
+#include "platform/ListFilePaths.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/ListFilePaths.h"
 
 #include <QDir>
 #include <QFileInfo>

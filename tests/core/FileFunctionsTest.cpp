@@ -1,7 +1,7 @@
-#include "shell/FileFunctions.h"
+#include "platform/FileFunctions.h"
 #include "TestSupport.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/ProgramDirectory.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "TestCertificate.h"
 
 #include "engine/CHttpDownloader.h"
-#include "engine/CURLItem.h"
 #include "engine/DownloadRequest.h"
 #include "platform/ConnectedState.h"
 #include "platform/ScriptedPrompter.h"
+#include "records/CURLItem.h"
 
 #include <gtest/gtest.h>
 

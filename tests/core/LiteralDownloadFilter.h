@@ -5,7 +5,7 @@
 // the same reason, whatever its lists hold.
 
 #include "engine/CDownloadFilter.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <string>
 #include <vector>

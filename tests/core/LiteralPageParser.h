@@ -6,7 +6,7 @@
 
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageResult.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <cstdint>
 #include <optional>

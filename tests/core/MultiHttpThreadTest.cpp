@@ -3,9 +3,9 @@
 #include "RawTcpServer.h"
 
 #include "engine/CMultiHttpThread.h"
-#include "engine/CURLItem.h"
 #include "platform/ConnectedState.h"
 #include "platform/ScriptedPrompter.h"
+#include "records/CURLItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "CrawlFixture.h"
 
 #include "engine/CMultiHttpThread.h"
-#include "engine/URLCodeMeaning.h"
-#include "shell/PoliteSettings.h"
-#include "shell/Settings.h"
+#include "engine/PoliteSettings.h"
+#include "platform/Settings.h"
+#include "records/URLCodeMeaning.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
+#include "platform/Settings.h"
+#include "records/RecordText.h"
 #include "search/AdvancedSearchLists.h"
 #include "search/BuildSearchURL.h"
 #include "search/CAdvancedSearchOptions.h"
-#include "shell/Settings.h"
-#include "store/RecordText.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

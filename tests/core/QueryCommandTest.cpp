@@ -1,7 +1,7 @@
 #include "CliRunner.h"
 #include "TestSupport.h"
-#include "shell/Settings.h"
-#include "shell/SettingsStore.h"
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <algorithm>

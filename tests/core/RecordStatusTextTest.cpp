@@ -1,5 +1,5 @@
-#include "engine/RecordStatusText.h"
-#include "engine/CURLItem.h"
+#include "records/RecordStatusText.h"
+#include "records/CURLItem.h"
 
 #include <gtest/gtest.h>
 

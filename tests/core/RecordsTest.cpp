@@ -1,6 +1,6 @@
-#include "engine/CQueryItem.h"
 #include "platform/DisplayText.h"
-#include "store/RecordText.h"
+#include "records/CQueryItem.h"
+#include "records/RecordText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "shell/SettingsStore.h"
+#include "platform/SettingsStore.h"
 #include "TestSupport.h"
+#include "platform/ConnectionChoice.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/ConnectionChoice.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "store/StorageWriter.h"
 #include "StoreFixtures.h"
-#include "store/RecordText.h"
+#include "records/RecordText.h"
 #include "store/StorageFormat.h"
 #include "store/TextDriverReader.h"
 #include "store/TextReader.h"

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/SettingsStore.h"
+#include "platform/SettingsStore.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "engine/SubstringAutomaton.h"
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

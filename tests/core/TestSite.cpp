@@ -1,6 +1,6 @@
 #include "TestSite.h"
 
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 TestSite::TestSite()
     : server([this](httplib::Server& routes) {

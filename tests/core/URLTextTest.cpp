@@ -1,4 +1,4 @@
-#include "engine/URLText.h"
+#include "records/URLText.h"
 
 #include <gtest/gtest.h>
 

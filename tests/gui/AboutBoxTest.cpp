@@ -1,8 +1,8 @@
 #include "platform/ScriptedPrompter.h"
 #include "shell/ui/CAboutDlg.h"
-#include "shell/ui/CHyperLink.h"
-#include "shell/ui/UserGuide.h"
 #include "support/DialogTestSupport.h"
+#include "widgets/CHyperLink.h"
+#include "widgets/UserGuide.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "support/ProgramFixture.h"
 
-#include "shell/DataFolderLock.h"
+#include "platform/DataFolderLock.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QDir>

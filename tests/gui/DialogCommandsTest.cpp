@@ -1,13 +1,12 @@
 #include "engine/CCrawlController.h"
 #include "export/ExportWriter.h"
 #include "platform/CommandIds.h"
+#include "platform/FileFunctions.h"
+#include "platform/Settings.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/FileFunctions.h"
-#include "shell/Settings.h"
 #include "shell/ui/CAboutDlg.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/DesktopCrawlHost.h"
-#include "shell/ui/NumberSpinEdit.h"
 #include "store/CBrenvaleDoc.h"
 #include "support/DialogTestSupport.h"
 #include "support/ProgramFixture.h"
@@ -15,6 +14,7 @@
 #include "views/CURLListView.h"
 #include "views/SearchTreeModel.h"
 #include "views/URLListModel.h"
+#include "widgets/NumberSpinEdit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,17 +2,17 @@
 #include "support/ProgramFixture.h"
 
 #include "platform/CommandIds.h"
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/Settings.h"
-#include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/SearchTreeModel.h"
 #include "views/URLTreeModel.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QAction>
 #include <QFile>

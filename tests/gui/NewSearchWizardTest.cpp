@@ -4,8 +4,8 @@
 #include "search/ui/CAdvancedSearchDlg.h"
 #include "search/ui/CNewQueryPropPage.h"
 #include "search/ui/CNewQueryWizardSheet.h"
-#include "shell/ui/NumberSpinEdit.h"
 #include "support/DialogTestSupport.h"
+#include "widgets/NumberSpinEdit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 #include "support/ProgramFixture.h"
 
 #include "platform/CommandIds.h"
+#include "platform/Settings.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/Settings.h"
 #include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
-#include "views/OpenLink.h"
 #include "views/SearchTreeModel.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
+#include "widgets/OpenLink.h"
 
 #include <QAbstractItemModelTester>
 #include <QDesktopServices>

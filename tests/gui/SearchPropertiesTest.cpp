@@ -1,8 +1,8 @@
-#include "engine/CQueryItem.h"
 #include "platform/ScriptedPrompter.h"
+#include "records/CQueryItem.h"
 #include "search/ui/CSearchPropSheet.h"
-#include "shell/ui/NumberSpinEdit.h"
 #include "support/DialogTestSupport.h"
+#include "widgets/NumberSpinEdit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

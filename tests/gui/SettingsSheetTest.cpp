@@ -1,12 +1,12 @@
 #include "engine/DownloadFilterLists.h"
+#include "engine/PoliteSettings.h"
+#include "platform/FileFunctions.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/FileFunctions.h"
-#include "shell/PoliteSettings.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 #include "shell/ui/CSettingsPropSheet.h"
-#include "shell/ui/DataExchange.h"
-#include "shell/ui/UserGuide.h"
 #include "support/DialogTestSupport.h"
+#include "widgets/DataExchange.h"
+#include "widgets/UserGuide.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "shell/ui/CProgressBar.h"
-#include "shell/ui/CShapedDialog.h"
 #include "shell/ui/CSplashWnd.h"
-#include "shell/ui/StatusBarPanes.h"
+#include "widgets/CProgressBar.h"
+#include "widgets/CShapedDialog.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QtTest>
 

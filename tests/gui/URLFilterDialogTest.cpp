@@ -1,6 +1,6 @@
+#include "platform/FileFunctions.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/FileFunctions.h"
-#include "shell/Settings.h"
+#include "platform/Settings.h"
 #include "store/CFilterSettings.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLFilterDlg.h"

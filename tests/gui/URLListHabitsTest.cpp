@@ -2,10 +2,9 @@
 #include "support/URLListSteps.h"
 
 #include "platform/CommandIds.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/SettingsStore.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
@@ -13,6 +12,7 @@
 #include "views/RecordFind.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

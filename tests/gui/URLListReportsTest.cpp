@@ -3,14 +3,14 @@
 #include "support/URLListSteps.h"
 
 #include "platform/CommandIds.h"
+#include "platform/Settings.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/Settings.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/URLListModel.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

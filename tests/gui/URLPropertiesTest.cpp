@@ -1,13 +1,13 @@
-#include "engine/CQueryItem.h"
-#include "engine/CURLItem.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/ui/CHyperLink.h"
-#include "shell/ui/LinkTarget.h"
-#include "shell/ui/UserGuide.h"
+#include "records/CQueryItem.h"
+#include "records/CURLItem.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLPropertiesDlg.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
+#include "widgets/CHyperLink.h"
+#include "widgets/LinkTarget.h"
+#include "widgets/UserGuide.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

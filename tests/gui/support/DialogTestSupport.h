@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/FileFunctions.h"
 #include "platform/ScriptedPrompter.h"
-#include "shell/FileFunctions.h"
-#include "shell/SettingsStore.h"
-#include "shell/ui/NumberSpinEdit.h"
+#include "platform/SettingsStore.h"
+#include "widgets/NumberSpinEdit.h"
 
 #include <QApplication>
 #include <QDesktopServices>

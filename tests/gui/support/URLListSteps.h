@@ -3,8 +3,8 @@
 #include "ProgramFixture.h"
 
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+// Every value of the per-user settings store with its section, name and default.
+namespace Settings
+{
+
+inline constexpr IntSetting LeftPaneHeight{"CMainFrame", "LeftPaneHeight", 250};
+inline constexpr IntSetting LeftPaneWeight{"CMainFrame", "LeftPaneWeight", 200};
+inline constexpr IntSetting Maximized{"CMainFrame", "WS_MAXIMIZE", 0};
+inline constexpr IntSetting Minimized{"CMainFrame", "WS_MINIMIZE", 0};
+inline constexpr IntSetting WindowLeft{"CMainFrame", "left", 20};
+inline constexpr IntSetting WindowTop{"CMainFrame", "top", 20};
+inline constexpr IntSetting WindowRight{"CMainFrame", "right", 820};
+inline constexpr IntSetting WindowBottom{"CMainFrame", "bottom", 620};
+
+inline constexpr StringSetting LastActiveSearch{"Settings", "Last Active Search", ""};
+
+// The crawl reads "NumPages" with 10 as its default, the settings page with 15.
+inline constexpr IntSetting NumPages{"Settings\\General", "NumPages", 10};
+inline constexpr IntSetting NumPagesOnPage{"Settings\\General", "NumPages", 15};
+inline constexpr IntSetting AutoSaveMin{"Settings\\General", "AutoSaveMin", 5};
+inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnabled", 1};
+
+inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
+inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
+inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
+// Off: https addresses end with 12005 and https links are not followed.
+inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
+// Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
+inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300};
+// The search endpoints the start URLs of the search services point at.
+inline constexpr StringSetting GoogleHost{"Settings\\Internet", "GoogleHost", "www.google.com"};
+inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "search.yahoo.com"};
+
+inline constexpr IntSetting HideDeletedURL{"Settings\\Filter", "HideDeletedURL", 1};
+inline constexpr IntSetting OnlySameDomain{"Settings\\Filter", "OnlySameDomain", 0};
+inline constexpr IntSetting OnlyOneFromDomain{"Settings\\Filter", "OnlyOneFromDomain", 0};
+inline constexpr IntSetting OnlyFailedURL{"Settings\\Filter", "OnlyFailedURL", 0};
+inline constexpr IntSetting IsUsed{"Settings\\Filter", "IsUsed", 0};
+
+} // namespace Settings
