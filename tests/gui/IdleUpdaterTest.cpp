@@ -1,15 +1,15 @@
 #include "support/ProgramFixture.h"
 
 #include "core/TestSite.h"
-#include "engine/CURLItem.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"
+#include "records/CURLItem.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/StatusBarPanes.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListView.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
