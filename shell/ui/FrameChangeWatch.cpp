@@ -7,6 +7,7 @@
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
+#include "widgets/StatusBarPanes.h"
 
 #include <QApplication>
 #include <QToolBar>
@@ -21,6 +22,9 @@ FrameChangeWatch::FrameChangeWatch(CMainFrame& frame, IdleUpdater& idle)
     connect(qApp, &QApplication::focusChanged, this, changed);
     if (frame.ToolBar())
         connect(frame.ToolBar(), &QToolBar::visibilityChanged, this, changed);
+    // Pane 0 is not refreshed while a prompt covers it: it catches up once the prompt goes.
+    if (frame.StatusPanes())
+        connect(frame.StatusPanes(), &QStatusBar::messageChanged, this, changed);
     if (frame.SearchTree())
         WatchView(frame.SearchTree()->Tree());
     WatchView(frame.URLList());

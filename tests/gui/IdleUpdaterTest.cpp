@@ -134,6 +134,23 @@ private Q_SLOTS:
         QVERIFY(!enabled(Command::Clear));
     }
 
+    void paneZeroCatchesUpAfterAPrompt()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        StatusBarPanes& panes = *frame.StatusPanes();
+        QVERIFY(RunLoopUntil([&] { return !frame.IdleRefresh().IsPending(); }));
+        // A menu prompt covers pane 0 while the crawl's state changes: the refresh leaves pane 0
+        // alone, and shows the new state once the prompt has gone.
+        panes.showMessage(QStringLiteral("Start the search"));
+        frame.SetCrawlStatusSource([] { return CrawlStatus{true, true, false}; });
+        QVERIFY(RunLoopUntil([&] { return !frame.IdleRefresh().IsPending(); }));
+        QCOMPARE(panes.currentMessage(), QStringLiteral("Start the search"));
+        panes.clearMessage();
+        QVERIFY(RunLoopUntil([&] { return panes.MessageText() == u"Paused search"; }));
+    }
+
     void aCrawlsReportsAreShownWithoutInput()
     {
         TestSite site;
