@@ -45,13 +45,14 @@ void FrameStatus::Refresh()
         status->SetMessageText(Text(CommandStates::StateMessage(crawl)));
 
     const CQueryItem* search = m_frame.Document().GetActiveSearch();
-    const int64_t total = search ? int64_t(search->URLItems.size()) : 0;
+    // The controller keeps these as records change: no walk over the records on each refresh.
+    const CCrawlController::SearchTotals totals =
+        m_frame.Controller() ? m_frame.Controller()->Totals() : CCrawlController::SearchTotals{};
     const int64_t shown = m_frame.URLList() ? m_frame.URLList()->ItemCount() : 0;
-    status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, total)));
+    status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, totals.records)));
     status->SetPaneText(StatusBarPanes::PagesVisited,
-                        Text(CommandStates::PagesVisitedText(search ? search->PagesVisited() : 0, total)));
-    status->SetPaneText(StatusBarPanes::Downloaded,
-                        Text(CommandStates::DownloadedText(search ? search->DownloadedKBytes() : 0)));
+                        Text(CommandStates::PagesVisitedText(totals.visited, totals.records)));
+    status->SetPaneText(StatusBarPanes::Downloaded, Text(CommandStates::DownloadedText(totals.downloadedKBytes)));
     if (search && !crawl.crawling)
         status->SetPaneText(StatusBarPanes::Elapsed, Text(CommandStates::ElapsedText(*search)));
     if (m_progress) {
