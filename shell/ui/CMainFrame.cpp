@@ -207,7 +207,8 @@ FrameContext CMainFrame::PartsContext()
             m_crawlHost,
             [this] { return Crawl(); },
             [this](int step) { CyclePane(step); },
-            [this] { RunIdleUpdate(); }};
+            [this] { RunIdleUpdate(); },
+            [this] { RefreshWhenIdle(); }};
 }
 
 CrawlStatus CMainFrame::Crawl() const

@@ -23,7 +23,7 @@ void DesktopCrawlHost::StartTimer(int timerId, std::chrono::milliseconds interva
             if (m_controller)
                 m_controller->OnTimer(timerId);
             // The progress pane's pages per second changes with the time alone.
-            m_frame.RefreshWhenIdle();
+            m_context.refreshWhenIdle();
         });
     }
     timer->start(interval);
