@@ -78,7 +78,7 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
     // The URL list's display filter, exactly as the Edit Filter command loads it.
     m_document.SetFilter(CFilterSettings::Read(m_settings, m_paths, m_prompter));
 
-    m_frameStatus = std::make_unique<FrameStatus>(*this);
+    m_frameStatus = std::make_unique<FrameStatus>(PartsContext());
     StartCrawlMachinery();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_idle = new IdleUpdater([this] { RunIdleUpdate(); }, IdleGapMs, this);
