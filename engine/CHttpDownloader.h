@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/CDownloadSettings.h"
+#include "engine/CPageParser.h"
+#include "engine/CPageResult.h"
 #include "platform/Event.h"
 #include "records/CURLItem.h"
 
@@ -10,17 +12,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 // Fetches one URL at a time with one GET on a worker thread of its own, keeping the body only
-// when the answer is a text page with status 200. It reports to its notify target before it
-// connects (WM_DOWNLOAD_BEGIN) and when it has the result (WM_DOWNLOAD_DONE), each time waiting
-// until the report has been handled, and becomes idle only afterwards. The worker thread and the
-// libcurl handles live as long as the downloader, so a server's connection is reused by the next
-// fetch.
+// when the answer is a text page with status 200, and parses the page there when given a parser.
+// It reports to its notify target before it connects (WM_DOWNLOAD_BEGIN: posted through the
+// settings' begin notices when they take it, else sent) and when it has the result
+// (WM_DOWNLOAD_DONE, sent: it waits until the report has been handled), and becomes idle only
+// afterwards. The worker thread and the libcurl handles live as long as the downloader, so a
+// server's connection is reused by the next fetch.
 //
 // The pool's pause event holds a fetch before it begins and before its next read; the stop event
 // ends it with URLCode::Cancelled at once, also while the server sends nothing.
@@ -35,8 +39,10 @@ public:
 
     // Waits until idle, then begins url on the worker thread and returns at once. mayRetryLater:
     // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
-    // says how long to wait before the one more try.
-    void Start(const std::string& url, bool mayRetryLater = false);
+    // says how long to wait before the one more try. parser: the configuration the page is parsed
+    // with, which no one changes any more (the worker parses with a copy that shares its filter);
+    // none: Page() stays empty.
+    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr);
 
     // The current or last fetch. Read them while handling this downloader's WM_DOWNLOAD_BEGIN or
     // WM_DOWNLOAD_DONE, or once IdleEvent is set; the worker writes them in between.
@@ -49,6 +55,8 @@ public:
     // The address the page was finally fetched from: URL() unless redirects were followed.
     const std::string& FinalURL() const { return m_finalUrl; }
     std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
+    // The body parsed against FinalURL(); the handler of WM_DOWNLOAD_DONE may take its fields.
+    CPageResult& Page() { return m_page; }
 
     // Set while no fetch is running.
     Event& IdleEvent() { return m_idle; }
@@ -63,6 +71,7 @@ private:
     URLCode Transfer(const std::string& url, const std::string& userAgent);
     void FollowPause();
     void FinishResult();
+    void ParsePage();
     void Report(int message);
     void Wake();
     bool Paused() const;
@@ -84,6 +93,7 @@ private:
     URLCode m_errorCode = URLCode::Ok;
     int32_t m_statusCode = 0;
     std::string m_finalUrl;
+    CPageResult m_page;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};
 
@@ -92,6 +102,10 @@ private:
     std::condition_variable m_wake;
     bool m_urlWaiting = false;
     bool m_mayRetryLater = false;
+    std::shared_ptr<const CPageParser> m_parserGiven; // with the URL
+
+    // The worker's copy of the parser it was last given: its buffers are reused from page to page.
+    std::optional<CPageParser> m_parser;
     std::atomic<bool> m_quit{false};
     std::thread m_worker;
 
@@ -101,9 +115,10 @@ private:
     bool m_hasLocation = false;
     bool m_redirecting = false; // the last complete header block is a redirect being followed
     bool m_keep = false;        // the answer that counts is a text page with status 200
-    bool m_skipped = false;     // the transfer was ended because its answer is not kept
+    bool m_skipped = false;     // the answer is not kept (its body is dropped or the transfer ended)
     bool m_recvPaused = false;
     int64_t m_received = 0;
+    int64_t m_discarded = 0; // body bytes of an answer that is not kept, read to keep the connection
     std::string m_retryAfterValue;
     std::optional<std::chrono::seconds> m_retryAfter;
 

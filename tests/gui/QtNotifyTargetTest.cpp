@@ -41,6 +41,31 @@ private Q_SLOTS:
         QCOMPARE(seenAfterSend, std::vector<size_t>({1, 2, 3, 4}));
     }
 
+    void postReturnsAtOnceAndIsHandledInOrderWithSends()
+    {
+        std::vector<int> handled;
+        QtNotifyTarget target([&](int message, CHttpDownloader*) { handled.push_back(message); });
+        Event posted;
+        Event done;
+        std::thread worker([&] {
+            target.Post(WM_DOWNLOAD_BEGIN, nullptr);
+            target.Post(WM_CRAWL_STARTED, nullptr);
+            posted.Set(); // while the user-interface thread waits below, handling nothing
+            target.Send(WM_DOWNLOAD_DONE, nullptr);
+            done.Set();
+        });
+        QVERIFY(posted.WaitFor(std::chrono::seconds(5)));
+        QVERIFY(handled.empty());
+        target.WaitHandlingMessages(done);
+        worker.join();
+        QCOMPARE(handled, std::vector<int>({WM_DOWNLOAD_BEGIN, WM_CRAWL_STARTED, WM_DOWNLOAD_DONE}));
+
+        // On the user-interface thread itself it waits for the event loop too.
+        target.Post(WM_CRAWL_FINISHED, nullptr);
+        QCOMPARE(handled.size(), size_t(3));
+        QTRY_COMPARE(handled.size(), size_t(4));
+    }
+
     void sendOnTheUserInterfaceThreadRunsAtOnce()
     {
         int calls = 0;
