@@ -46,6 +46,12 @@ public:
     // pages per domain, all from the settings store. Reports go to notifyTarget, which must keep
     // handling messages whenever the controller waits for the pool. connectedState null: online.
     void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
+    // After the settings sheet's OK: reads the crawl's settings again as SetUp does (pages per
+    // domain, connection, https, fetch time limit, polite crawling, the number of downloaders, for
+    // which the idle pool is rebuilt), restarts the autosave timer (it runs from now on when
+    // enabled, also between crawls) and rereads the download filter lists, keeping the skip rules
+    // and the extraction mask.
+    void ApplySettings();
     // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
     // a crawl runs.
     bool SetPoolSize(int poolSize);
@@ -94,6 +100,11 @@ public:
     int64_t DownloadedBytes();
 
 private:
+    // The settings SetUp and ApplySettings share, read from the store into the controller and
+    // the pool.
+    void ReadCrawlSettings();
+    // Timer 110 from "AutoSaveEnabled" and "AutoSaveMin": started afresh, or stopped when disabled.
+    void RestartAutoSave();
     void OnCrawlStarted();
     void OnCrawlFinished();
     void OnDownloadBegin(const CHttpDownloader& downloader);

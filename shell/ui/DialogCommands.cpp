@@ -9,7 +9,6 @@
 #include "search/SearchTemplates.h"
 #include "search/ui/CNewQueryWizardSheet.h"
 #include "search/ui/CSearchPropSheet.h"
-#include "shell/ApplySettingsToCrawl.h"
 #include "shell/ui/CAboutDlg.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSettingsPropSheet.h"
@@ -189,8 +188,8 @@ void DialogCommands::Settings()
     CSettingsPropSheet sheet(m_frame.Settings(), m_lists, m_frame.Prompts(), &m_frame);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    if (CCrawlController* controller = m_frame.Controller(); controller && m_frame.CrawlHost())
-        ApplySettingsToCrawl(*controller, *m_frame.CrawlHost(), m_frame.Settings(), m_lists, m_frame.Prompts());
+    if (CCrawlController* controller = m_frame.Controller())
+        controller->ApplySettings();
 }
 
 void DialogCommands::EditFilter()

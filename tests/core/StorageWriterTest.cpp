@@ -110,7 +110,7 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
             ASSERT_EQ(loaded.size(), 1u) << c.stored;
             const CQueryItem& back = *loaded.front();
             EXPECT_EQ(back.Name, c.readBack);
-            EXPECT_EQ(back.URL, FirstCharacters("http://a/" + c.readBack, 255));
+            EXPECT_EQ(back.URL, CutRecordText("http://a/" + c.readBack));
             ASSERT_EQ(back.URLItems.size(), 1u);
             const CURLItem& backItem = *back.URLItems.front();
             for (const std::string* text : {&backItem.Name, &backItem.Title, &backItem.Keywords, &backItem.Description})
