@@ -92,6 +92,8 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
         {"two\r\nlines", "two lines"},
         {"  spaces around  ", "  spaces around  "},
         {std::string(300, 'x'), std::string(255, 'x')},
+        // Cut at characters, as the crawl and the dialogs count: whole letters, valid UTF-8.
+        {QString(300, QChar(0x0416)).toStdString(), QString(255, QChar(0x0416)).toStdString()},
         {"", ""},
     };
     for (const Case& c : cases) {
