@@ -74,8 +74,8 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (!session.Ready())
         return CliExit::Failure;
     CBrenvaleDoc& document = session.Document();
-    const SearchPosition added = document.AddSearch(searchName, service ? searchURL : customURL, limits.depth,
-                                                    limits.pages, limits.kbytes);
+    const SearchPosition added =
+        document.AddSearch(searchName, service ? searchURL : customURL, limits.depth, limits.pages, limits.kbytes);
     const auto position = std::distance(document.GetSearchList().begin(), added);
     if (!session.SaveAndClose())
         return Failure(QStringLiteral("the new search was not saved"));

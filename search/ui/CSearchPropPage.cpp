@@ -34,7 +34,8 @@ QLineEdit* MakeResult(QWidget* parent, const char* name)
 
 CSearchPropPage::CSearchPropPage(Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("General"), parent), m_prompter(prompter), m_name(new QLineEdit(this)),
-      m_url(new QPlainTextEdit(this)), m_depth(Named(new NumberSpinEdit(MinSearchDepth, MaxSearchDepth, 1, this), "depthEdit")),
+      m_url(new QPlainTextEdit(this)),
+      m_depth(Named(new NumberSpinEdit(MinSearchDepth, MaxSearchDepth, 1, this), "depthEdit")),
       m_pages(Named(new NumberSpinEdit(0, INT_MAX, 100, this), "pagesEdit")),
       m_kbytes(Named(new NumberSpinEdit(0, INT_MAX, 500, this), "kbytesEdit")),
       m_pagesVisited(MakeResult(this, "pagesVisitedEdit")), m_downloaded(MakeResult(this, "downloadedEdit"))

@@ -1,5 +1,5 @@
-#include "platform/BoxValues.h"
 #include "search/SearchFields.h"
+#include "platform/BoxValues.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -65,6 +65,7 @@ TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
         std::string message;
         SearchLimits limits;
     } cases[] = {
+        // clang-format off
         {"defaults", "0", "3", "0", "http://", "", "n", {}, "", {3, 0, 0}},
         {"limits", " 500", "20", "+100", "http://a/", "", "n", {}, "", {20, 100, 500}},
         {"depth 1", "0", "1", "0", "http://a/", "", "n", {}, "", {1, 0, 0}},
@@ -80,11 +81,11 @@ TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
         {"url of 256", "0", "3", "0", std::string(256, 'u'), "", "n", SearchField::URL, length, {}},
         {"built url of 256", "0", "3", "0", "http://", std::string(256, 'b'), "n", SearchField::BuiltURL, length, {}},
         {"name of 256", "0", "3", "0", "http://", "", std::string(256, 'n'), SearchField::Name, length, {}},
-        {"url before name", "0", "3", "0", std::string(256, 'u'), "", std::string(256, 'n'), SearchField::URL,
-         length, {}},
+        {"url before name", "0", "3", "0", std::string(256, 'u'), "", std::string(256, 'n'), SearchField::URL, length, {}},
         // Characters, not bytes: 255 two-byte letters fit, 256 do not.
         {"Cyrillic name of 255", "0", "3", "0", "http://", "", Cyrillic(255), {}, "", {3, 0, 0}},
         {"Cyrillic name of 256", "0", "3", "0", "http://", "", Cyrillic(256), SearchField::Name, length, {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +93,8 @@ TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
         boxes.kbytes = c.kbytes;
         boxes.depth = c.depth;
         boxes.pages = c.pages;
-        boxes.texts = {{SearchField::URL, c.url}, {SearchField::BuiltURL, c.builtURL}, {SearchField::Name, c.searchName}};
+        boxes.texts = {
+            {SearchField::URL, c.url}, {SearchField::BuiltURL, c.builtURL}, {SearchField::Name, c.searchName}};
         SearchLimits limits{-1, -1, -1};
         const auto invalid = ValidateSearchFields(boxes, limits);
         EXPECT_EQ(invalid.has_value(), c.field.has_value());
