@@ -61,10 +61,9 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (parser.isSet(depth))
         boxes.depth = StoredText(parser.value(depth));
     if (parser.isSet(pages))
-        boxes.pages = StoredText(parser.value(pages));
+        boxes.pages = LimitText(StoredText(parser.value(pages)));
     if (parser.isSet(kbytes))
-        boxes.kbytes = StoredText(parser.value(kbytes));
-    ZeroEmptyLimits(boxes);
+        boxes.kbytes = LimitText(StoredText(parser.value(kbytes)));
     boxes.texts = {{SearchField::URL, customURL}, {SearchField::BuiltURL, searchURL}, {SearchField::Name, searchName}};
     SearchLimits limits;
     if (const auto invalid = ValidateSearchFields(boxes, limits))

@@ -8,12 +8,11 @@ bool SearchFieldsFilled(const std::string& name, const std::string& start)
     return !name.empty() && !start.empty();
 }
 
-void ZeroEmptyLimits(SearchFieldTexts& boxes)
+std::string LimitText(std::string typed)
 {
-    for (std::string* box : {&boxes.pages, &boxes.kbytes}) {
-        if (box->empty())
-            box->push_back('0');
-    }
+    if (typed.empty())
+        typed.push_back('0');
+    return typed;
 }
 
 std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchLimits& limits)

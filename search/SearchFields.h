@@ -39,8 +39,9 @@ inline constexpr int MaxSearchDepth = 20;
 // engine mode the keywords.
 bool SearchFieldsFilled(const std::string& name, const std::string& start);
 
-// The wizard's Finish first puts "0" into an empty pages or kilobytes box.
-void ZeroEmptyLimits(SearchFieldTexts& boxes);
+// What an empty pages or kilobytes box stands for: "0", no limit. The wizard's Finish puts it into
+// the box.
+std::string LimitText(std::string typed);
 
 // The checks in order, stopping at the first failure: kilobytes an integer, depth an integer from
 // 1 to 20, pages an integer, then each text at most 255 characters. Fills limits when all pass.

@@ -171,24 +171,15 @@ void CNewQueryPropPage::OnAdvanced()
 
 bool CNewQueryPropPage::validatePage()
 {
-    SearchFieldTexts boxes;
-    boxes.kbytes = StoredText(m_kbytes->text());
-    boxes.depth = StoredText(m_depth->text());
-    boxes.pages = StoredText(m_pages->text());
-    ZeroEmptyLimits(boxes);
-    m_kbytes->SetText(DisplayText(boxes.kbytes));
-    m_pages->SetText(DisplayText(boxes.pages));
+    for (NumberSpinEdit* box : {m_pages, m_kbytes})
+        box->SetText(DisplayText(LimitText(StoredText(box->text()))));
     const std::string customURL = StoredText(m_customURL->text());
     const std::string name = StoredText(m_name->text());
-    boxes.texts = {{SearchField::URL, customURL}, {SearchField::BuiltURL, m_strSearchURL}, {SearchField::Name, name}};
     SearchLimits limits;
-    if (!CheckSearchBoxes(boxes,
-                          {{SearchField::KBytes, m_kbytes},
-                           {SearchField::Depth, m_depth},
-                           {SearchField::Pages, m_pages},
-                           {SearchField::URL, m_customURL},
-                           {SearchField::BuiltURL, m_searchURL},
-                           {SearchField::Name, m_name}},
+    if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
+                          {{SearchField::URL, m_customURL, customURL},
+                           {SearchField::BuiltURL, m_searchURL, m_strSearchURL},
+                           {SearchField::Name, m_name, name}},
                           m_prompter, limits))
         return false;
 

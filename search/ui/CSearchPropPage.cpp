@@ -96,22 +96,12 @@ bool CSearchPropPage::CanAccept() const
 
 bool CSearchPropPage::Validate()
 {
-    SearchFieldTexts boxes;
-    boxes.kbytes = StoredText(m_kbytes->text());
-    boxes.depth = StoredText(m_depth->text());
-    boxes.pages = StoredText(m_pages->text());
     // The search list keeps 255 characters of each; longer text would be cut when saved.
     const std::string url = m_urlField.Read(m_url->toPlainText());
     const std::string name = m_nameField.Read(m_name->text());
-    boxes.texts = {{SearchField::URL, url}, {SearchField::Name, name}};
     SearchLimits limits;
-    if (!CheckSearchBoxes(boxes,
-                          {{SearchField::KBytes, m_kbytes},
-                           {SearchField::Depth, m_depth},
-                           {SearchField::Pages, m_pages},
-                           {SearchField::URL, m_url},
-                           {SearchField::Name, m_name}},
-                          m_prompter, limits))
+    if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
+                          {{SearchField::URL, m_url, url}, {SearchField::Name, m_name, name}}, m_prompter, limits))
         return false;
     m_nKBytes = limits.kbytes;
     m_nDepth = limits.depth;

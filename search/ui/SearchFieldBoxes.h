@@ -2,13 +2,21 @@
 
 #include "search/SearchFields.h"
 
-#include <utility>
+#include <string>
 #include <vector>
 
 class Prompter;
 class QWidget;
 
-// A search dialog's check of its boxes: ValidateSearchFields, with a failure shown as the standard
-// message and the focus put on the failed field's box. boxes gives the box of each field.
-bool CheckSearchBoxes(const SearchFieldTexts& texts, const std::vector<std::pair<SearchField, QWidget*>>& boxes,
+// A text box of a search dialog: its field, the box, and the text it stands for.
+struct SearchTextBox {
+    SearchField field;
+    QWidget* box;
+    std::string text;
+};
+
+// A search dialog's check of its boxes: the limits as their boxes show them and the given texts
+// go through ValidateSearchFields; a failure shows the standard message and puts the focus on the
+// failed box.
+bool CheckSearchBoxes(QWidget* kbytes, QWidget* depth, QWidget* pages, const std::vector<SearchTextBox>& texts,
                       Prompter& prompter, SearchLimits& limits);

@@ -112,14 +112,9 @@ TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
 
 TEST(SearchFieldsTest, EmptyLimitsMeanNoneAndASearchNeedsANameAndAStart)
 {
-    SearchFieldTexts boxes;
-    boxes.pages = "";
-    boxes.kbytes = "";
-    boxes.depth = "";
-    ZeroEmptyLimits(boxes);
-    EXPECT_EQ(boxes.pages, "0");
-    EXPECT_EQ(boxes.kbytes, "0");
-    EXPECT_EQ(boxes.depth, "") << "the depth has no such default";
+    EXPECT_EQ(LimitText(""), "0");
+    EXPECT_EQ(LimitText("12"), "12");
+    EXPECT_EQ(LimitText(" "), " ") << "white space is a typed text, refused as no integer";
 
     EXPECT_TRUE(SearchFieldsFilled("n", "http://"));
     EXPECT_FALSE(SearchFieldsFilled("", "http://a/"));
