@@ -43,7 +43,8 @@ public:
     CCrawlController& operator=(const CCrawlController&) = delete;
 
     // Creates the dispatcher with its pool, configures the parser from the list files and reads the
-    // pages per domain, all from the settings store. Reports go to notifyTarget, which must keep
+    // crawl's settings (pages per domain, download settings, pool size), all from the settings
+    // store; the desktop and brenvale-cli alike. Reports go to notifyTarget, which must keep
     // handling messages whenever the controller waits for the pool. connectedState null: online.
     void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
     // After the settings sheet's OK: reads the crawl's settings again as SetUp does (pages per
