@@ -166,7 +166,10 @@ void CPageParser::Configure(const std::string& includeText, const std::string& s
                             int32_t extractionMask)
 {
     m_configuration = {LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask};
-    m_filter.Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText);
+    // A new filter: copies made before go on with theirs.
+    auto filter = std::make_shared<CDownloadFilter>();
+    filter->Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText);
+    m_filter = std::move(filter);
 }
 
 int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL)
