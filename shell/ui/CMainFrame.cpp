@@ -10,10 +10,11 @@
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/DialogCommands.h"
-#include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FrameCommands.h"
+#include "shell/ui/FrameContext.h"
 #include "shell/ui/FrameStatus.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/DocumentCommands.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
@@ -45,8 +46,8 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
                        CommandTarget* application)
     : m_document(document), m_settings(settings), m_prompter(prompter), m_paths(paths),
       m_documentCommands(std::make_unique<DocumentCommands>(document)),
-      m_frameCommands(std::make_unique<FrameCommands>(*this)),
-      m_dialogCommands(std::make_unique<DialogCommands>(*this, paths)), m_application(application)
+      m_frameCommands(std::make_unique<FrameCommands>(PartsContext())),
+      m_dialogCommands(std::make_unique<DialogCommands>(PartsContext(), paths)), m_application(application)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(Artwork::ProgramIcon());
@@ -173,7 +174,7 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::StartCrawlMachinery()
 {
-    m_crawlHost = std::make_unique<DesktopCrawlHost>(*this, *m_frameStatus);
+    m_crawlHost = std::make_unique<DesktopCrawlHost>(PartsContext(), *m_frameStatus);
     m_controller = std::make_unique<CCrawlController>(m_document, *m_crawlHost, m_prompter, m_settings, m_paths);
     m_crawlHost->Attach(m_controller.get());
     m_notifyTarget = new QtNotifyTarget(
@@ -184,6 +185,26 @@ void CMainFrame::StartCrawlMachinery()
         this);
     m_controller->SetUp(*m_notifyTarget);
     m_frameCommands->SetCrawlCommands(m_controller.get());
+}
+
+FrameContext CMainFrame::PartsContext()
+{
+    return {m_document,
+            m_settings,
+            m_prompter,
+            *this,
+            m_actions,
+            m_status,
+            m_toolBar,
+            m_searchTree,
+            m_urlList,
+            m_urlTree,
+            m_activeView,
+            m_controller,
+            m_crawlHost,
+            [this] { return Crawl(); },
+            [this](int step) { CyclePane(step); },
+            [this] { RunIdleUpdate(); }};
 }
 
 CrawlStatus CMainFrame::Crawl() const

@@ -21,6 +21,7 @@ class DialogCommands;
 class DocumentCommands;
 class FrameCommands;
 class FrameStatus;
+struct FrameContext;
 class IdleUpdater;
 class Prompter;
 class QSplitter;
@@ -89,6 +90,8 @@ private:
     void RestorePlacement();
     void StorePlacement();
     void OnFocusChanged(QWidget* now);
+    // What the frame's parts are handed instead of the whole frame.
+    FrameContext PartsContext();
 
     CBrenvaleDoc& m_document;
     SettingsStore& m_settings;
