@@ -529,6 +529,14 @@ int64_t CCrawlController::DownloadedBytes()
     return IndexedSearch() ? m_index.DownloadedBytes() : 0;
 }
 
+CCrawlController::SearchTotals CCrawlController::Totals()
+{
+    const CQueryItem* search = IndexedSearch();
+    if (!search)
+        return {};
+    return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.DownloadedBytes() / 1024};
+}
+
 void CCrawlController::Announce(int hint, URLPosition position)
 {
     CUpdateHint hintObject{position};

@@ -103,6 +103,14 @@ public:
     int32_t PagesVisited();
     int64_t DownloadedBytes();
 
+    // The active search's figures the status bar shows, from the same index; zeros without one.
+    struct SearchTotals {
+        int64_t records = 0;
+        int64_t visited = 0; // records in state URL_STATE_DONE
+        int64_t downloadedKBytes = 0;
+    };
+    SearchTotals Totals();
+
 private:
     // The settings SetUp and ApplySettings share, read from the store into the controller and
     // the pool.

@@ -10,6 +10,7 @@
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/DialogCommands.h"
+#include "shell/ui/FrameChangeWatch.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/FrameContext.h"
 #include "shell/ui/FrameStatus.h"
@@ -77,10 +78,11 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
     // The URL list's display filter, exactly as the Edit Filter command loads it.
     m_document.SetFilter(CFilterSettings::Read(m_settings, m_paths, m_prompter));
 
-    m_frameStatus = std::make_unique<FrameStatus>(*this);
+    m_frameStatus = std::make_unique<FrameStatus>(PartsContext());
     StartCrawlMachinery();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_idle = new IdleUpdater([this] { RunIdleUpdate(); }, IdleGapMs, this);
+    new FrameChangeWatch(*this, *m_idle);
 }
 
 CMainFrame::~CMainFrame()
@@ -181,6 +183,7 @@ void CMainFrame::StartCrawlMachinery()
         [this](int message, CHttpDownloader* downloader) {
             if (m_controller)
                 m_controller->OnMessage(message, downloader);
+            RefreshWhenIdle();
         },
         this);
     m_controller->SetUp(*m_notifyTarget);
@@ -204,7 +207,8 @@ FrameContext CMainFrame::PartsContext()
             m_crawlHost,
             [this] { return Crawl(); },
             [this](int step) { CyclePane(step); },
-            [this] { RunIdleUpdate(); }};
+            [this] { RunIdleUpdate(); },
+            [this] { RefreshWhenIdle(); }};
 }
 
 CrawlStatus CMainFrame::Crawl() const
@@ -214,10 +218,24 @@ CrawlStatus CMainFrame::Crawl() const
     return m_controller ? m_controller->Status() : CrawlStatus{};
 }
 
+void CMainFrame::SetCrawlStatusSource(std::function<CrawlStatus()> source)
+{
+    m_crawlStatus = std::move(source);
+    RefreshWhenIdle();
+}
+
+void CMainFrame::RefreshWhenIdle()
+{
+    if (m_idle)
+        m_idle->Invalidate();
+}
+
 void CMainFrame::SetActiveView(QWidget* view)
 {
-    if (view == m_searchTree || view == m_urlList || view == m_urlTree)
+    if (view == m_searchTree || view == m_urlList || view == m_urlTree) {
         m_activeView = view;
+        RefreshWhenIdle(); // commands go to another view
+    }
 }
 
 void CMainFrame::OnFocusChanged(QWidget* now)

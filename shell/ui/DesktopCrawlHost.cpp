@@ -22,6 +22,8 @@ void DesktopCrawlHost::StartTimer(int timerId, std::chrono::milliseconds interva
         connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
             if (m_controller)
                 m_controller->OnTimer(timerId);
+            // The progress pane's pages per second changes with the time alone.
+            m_context.refreshWhenIdle();
         });
     }
     timer->start(interval);

@@ -38,4 +38,5 @@ struct FrameContext {
     std::function<CrawlStatus()> crawl;      // the crawl's state as the enabling rules see it
     std::function<void(int step)> cyclePane; // focus to the next (1) or previous (-1) pane
     std::function<void()> runIdleUpdate;     // the idle refresh, at once
+    std::function<void()> refreshWhenIdle;   // the idle refresh, once the event loop is idle
 };

@@ -325,6 +325,50 @@ TEST_F(CrawlControllerTest, DepthLimitAndLongTitles)
     EXPECT_EQ(records[1].title, "A") << "level-1 pages are fetched, only their links are not recorded";
 }
 
+// The status bar shows the controller's totals: through every change a search's records go
+// through, they are what a walk over the records counts.
+TEST_F(CrawlControllerTest, TotalsFollowTheRecordsThroughCrawlDeleteClearAndLoad)
+{
+    using Figures = std::tuple<int64_t, int64_t, int64_t>; // records, visited, kilobytes
+    const auto walked = [](const CQueryItem& search) {
+        return Figures{int64_t(search.URLItems.size()), search.PagesVisited(), search.DownloadedKBytes()};
+    };
+    const auto totals = [this] {
+        const CCrawlController::SearchTotals figures = controller->Totals();
+        return Figures{figures.records, figures.visited, figures.downloadedKBytes};
+    };
+    AddListPage(Pages(6));
+    CreateController(2);
+    EXPECT_EQ(totals(), Figures(0, 0, 0)); // no search
+    CQueryItem& search = NewSearch("/");
+    EXPECT_EQ(totals(), Figures(0, 0, 0));
+
+    // Records added and their states changed by a crawl.
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(std::get<1>(totals()), 7);
+    EXPECT_GE(std::get<2>(totals()), (1500 + 6 * 700) / 1024);
+    EXPECT_EQ(totals(), walked(search));
+
+    // A subtree deleted as the URL tree deletes it: the records go, then the list is rebuilt.
+    int kept = 0;
+    search.URLItems.remove_if([&kept](const std::unique_ptr<CURLItem>&) { return ++kept > 4; });
+    document.UpdateAllViews(nullptr, Hint::ListRebuild);
+    EXPECT_EQ(std::get<0>(totals()), 4);
+    EXPECT_EQ(totals(), walked(search));
+
+    // Saved, cleared, loaded again and made active.
+    ASSERT_TRUE(document.DoFileSave());
+    document.ClearSearchResults(search);
+    EXPECT_EQ(totals(), Figures(0, 0, 0));
+    ASSERT_TRUE(document.OnOpenDocument(files.SearchListPath()));
+    document.UpdateAllViews(nullptr, Hint::ResultsCleared);
+    CQueryItem& loaded = *document.GetSearchList().front();
+    document.SetActiveSearch(&loaded);
+    document.UpdateAllViews(nullptr, Hint::ActiveSearchChanged);
+    EXPECT_EQ(std::get<0>(totals()), 4);
+    EXPECT_EQ(totals(), walked(loaded));
+}
+
 TEST_F(CrawlControllerTest, StartOnAFinishedSearchQueuesNothing)
 {
     AddListPage(Pages(3));
