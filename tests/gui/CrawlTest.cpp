@@ -1,6 +1,6 @@
 #include "support/ProgramFixture.h"
 
-#include "core/TestSite.h"
+#include "TestSite.h"
 #include "engine/CCrawlController.h"
 #include "engine/CrawlHost.h"
 #include "platform/CommandIds.h"
