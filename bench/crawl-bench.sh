@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Crawls a generated local site with brenvale-cli and with wget, side by side in one run, and
 # prints for each, from nginx's access log: requests, distinct pages, 404s, repeated fetches,
-# requests per page, pages per second, and the pages wget fetched that brenvale-cli missed.
+# requests per page, pages per second, and the pages wget fetched that brenvale-cli missed; and
+# beside the wall time the CPU time of the crawler's process (user + system) and per page.
 #
 #   bench/crawl-bench.sh [BUILD_DIR]           loopback (5,000 pages) and bandwidth-bound (500 pages)
 #   bench/crawl-bench.sh scaling [BUILD_DIR]   CPU time per page of brenvale-cli at 1,000 to 20,000 pages
@@ -65,7 +66,7 @@ crawl_wget() {
     times=$({ time wget -r -l "$1" -e robots=off --delete-after -nd -q -P "$WORK/wget" "http://$host/"; } 2>&1) || true
     read -r real user sys <<<"$times"
     log_since "$before" >"$2"
-    echo "$real"
+    echo "$real $(calc "$user + $sys")"
 }
 
 calc() { awk "BEGIN { print $1 }"; }
@@ -73,20 +74,21 @@ rate() { calc "$1 / $2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # compare NAME PAGES THROTTLED: RUNS (default 3) runs, each brenvale-cli then wget on the same
-# site; per run the traffic of each, then the medians and the median of the per-run ratios.
+# site; per run the traffic and the CPU time of each, then the medians and the median of the
+# per-run ratios.
 compare() {
     local name=$1 pages=$2 throttled=$3 depth runs=${RUNS:-3}
     rm -rf "$WORK/site"
     depth=$(gen_site "$WORK/site" "$pages" "$host" "localhost:$port")
     start_nginx "$WORK/site" "$port" "$throttled"
     printf '%s: %d generated pages, depth %d, %d runs side by side\n' "$name" "$pages" "$depth" "$runs"
-    printf '  %-4s %-14s %8s %9s %8s %6s %9s %8s %9s %7s\n' run crawler seconds requests pages 404s repeated \
-        "req/page" pages/s missed
+    printf '  %-4s %-14s %8s %7s %9s %8s %6s %9s %8s %9s %9s %7s\n' run crawler seconds "cpu s" requests pages \
+        404s repeated "req/page" pages/s "cpu ms/pg" missed
     : >"$WORK/rates"
     for run in $(seq "$runs"); do
-        local bt wt br wr bstats wstats missed
-        read -r bt _ < <(crawl_brenvale "$depth" "$WORK/b.log")
-        read -r wt < <(crawl_wget "$depth" "$WORK/w.log")
+        local bt wt bc wc br wr bcp wcp bstats wstats missed
+        read -r bt bc < <(crawl_brenvale "$depth" "$WORK/b.log")
+        read -r wt wc < <(crawl_wget "$depth" "$WORK/w.log")
         bstats=$(traffic "$WORK/b.log")
         wstats=$(traffic "$WORK/w.log")
         # Pages wget fetched that brenvale-cli did not.
@@ -95,16 +97,22 @@ compare() {
         read -r wreq wp wnf wrep <<<"$wstats"
         br=$(rate "$bp" "$bt")
         wr=$(rate "$wp" "$wt")
-        printf '  %-4d %-14s %8.2f %9d %8d %6d %9d %8.3f %9.1f %7d\n' "$run" "brenvale-cli" "$bt" "$breq" "$bp" \
-            "$bnf" "$brep" "$(rate "$breq" "$bp")" "$br" "$missed"
-        printf '  %-4d %-14s %8.2f %9d %8d %6d %9d %8.3f %9.1f %7s\n' "$run" "wget -r" "$wt" "$wreq" "$wp" "$wnf" \
-            "$wrep" "$(rate "$wreq" "$wp")" "$wr" "-"
-        echo "$br $wr $(rate "$br" "$wr")" >>"$WORK/rates"
+        # CPU milliseconds per page fetched with status 200.
+        bcp=$(calc "$bc * 1000 / $bp")
+        wcp=$(calc "$wc * 1000 / $wp")
+        printf '  %-4d %-14s %8.2f %7.2f %9d %8d %6d %9d %8.3f %9.1f %9.3f %7d\n' "$run" "brenvale-cli" "$bt" "$bc" \
+            "$breq" "$bp" "$bnf" "$brep" "$(rate "$breq" "$bp")" "$br" "$bcp" "$missed"
+        printf '  %-4d %-14s %8.2f %7.2f %9d %8d %6d %9d %8.3f %9.1f %9.3f %7s\n' "$run" "wget -r" "$wt" "$wc" \
+            "$wreq" "$wp" "$wnf" "$wrep" "$(rate "$wreq" "$wp")" "$wr" "$wcp" "-"
+        echo "$br $wr $(rate "$br" "$wr") $bc $wc $bcp $wcp $(rate "$bcp" "$wcp")" >>"$WORK/rates"
     done
     stop_nginx
+    col() { cut -d' ' -f"$1" "$WORK/rates" | median; }
     printf '  median pages/s: brenvale-cli %.1f (%d workers), wget %.1f; median ratio %.2f\n' \
-        "$(cut -d' ' -f1 "$WORK/rates" | median)" "$threads" "$(cut -d' ' -f2 "$WORK/rates" | median)" \
-        "$(cut -d' ' -f3 "$WORK/rates" | median)"
+        "$(col 1)" "$threads" "$(col 2)" "$(col 3)"
+    printf '  median CPU s: brenvale-cli %.2f, wget %.2f; median CPU ms/page: brenvale-cli %.3f, wget %.3f;' \
+        "$(col 4)" "$(col 5)" "$(col 6)" "$(col 7)"
+    printf ' median ratio %.2f\n' "$(col 8)"
 }
 
 if [ "$mode" = compare ]; then

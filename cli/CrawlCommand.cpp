@@ -149,10 +149,11 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
 }
 
 // The status bar's figures on one line, with the URLs queued or loading while a crawl runs.
-std::string ProgressText(CCrawlController& controller, const CQueryItem& search, int64_t seconds, bool running)
+std::string ProgressText(CCrawlController& controller, int64_t seconds, bool running)
 {
-    std::string text = CommandStates::PagesVisitedText(controller.PagesVisited(), int64_t(search.URLItems.size())) +
-                       ", " + CommandStates::DownloadedText(controller.DownloadedBytes() / 1024) + ", ";
+    const CCrawlController::SearchTotals totals = controller.Totals();
+    std::string text = CommandStates::PagesVisitedText(totals.visited, totals.records) + ", " +
+                       CommandStates::DownloadedText(totals.downloadedKBytes) + ", ";
     if (running && controller.Dispatcher())
         text += "Queued: " + std::to_string(controller.Dispatcher()->PendingCount()) + ", ";
     return text + CommandStates::ElapsedText(seconds);
@@ -239,9 +240,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     const bool terminal = isatty(STDERR_FILENO) == 1;
     host.SetElapsedObserver([&](int64_t seconds) {
         if (terminal)
-            std::fprintf(stderr, "\r\033[K%s", ProgressText(controller, *search, seconds, true).c_str());
+            std::fprintf(stderr, "\r\033[K%s", ProgressText(controller, seconds, true).c_str());
         else if (seconds > 0 && seconds % PlainProgressEvery == 0)
-            std::fprintf(stderr, "%s\n", ProgressText(controller, *search, seconds, true).c_str());
+            std::fprintf(stderr, "%s\n", ProgressText(controller, seconds, true).c_str());
         std::fflush(stderr);
     });
     bool finished = false;
@@ -268,7 +269,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     const int64_t seconds = int64_t(search->EndTime) - int64_t(search->StartTime);
     std::string summary = "\"" + DisplayText(search->Name).toStdString() + "\": ";
     if (host.MessageCount(WM_CRAWL_STARTED) > 0) {
-        summary += ProgressText(controller, *search, seconds, false);
+        summary += ProgressText(controller, seconds, false);
         if (controller.Dispatcher())
             summary += PoliteText(*controller.Dispatcher(), controller.DownloadSettings().politeness);
     } else

@@ -6,6 +6,7 @@
 #include "engine/CMultiHttpThread.h"
 #include "engine/CrawlHost.h"
 #include "engine/DownloadFilterLists.h"
+#include "engine/FetchBeginNotices.h"
 #include "engine/PoliteSettings.h"
 #include "platform/AutoSavePeriod.h"
 #include "platform/CommandIds.h"
@@ -62,12 +63,14 @@ CCrawlController::~CCrawlController()
 void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState)
 {
     m_notifyTarget = &notifyTarget;
+    m_beginNotices = std::make_unique<FetchBeginNotices>(notifyTarget);
     m_dispatcher = std::make_unique<CMultiHttpThread>();
     ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask);
 
     const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
     m_downloadSettings = CDownloadSettings{};
     m_downloadSettings.notifyTarget = &notifyTarget;
+    m_downloadSettings.beginNotices = m_beginNotices.get();
     m_downloadSettings.timeout = RequestTimeout;
     m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
     m_downloadSettings.useSystemProxy = connection.usePreconfig;
@@ -81,6 +84,7 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings.connectedState = connectedState;
     PoliteSettings::Apply(m_downloadSettings, m_settings);
     m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
+    ShareParserWithPool();
 
     m_pagesPerDomain = m_settings.Get(Settings::NumPages);
 }
@@ -88,6 +92,15 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
 bool CCrawlController::SetPoolSize(int poolSize)
 {
     return m_dispatcher && m_dispatcher->Configure(m_notifyTarget, poolSize, m_downloadSettings);
+}
+
+void CCrawlController::ShareParserWithPool()
+{
+    if (!m_dispatcher || (m_poolParser && m_poolParser->ConfiguredAs(m_parser)))
+        return;
+    // A copy shares the filter, which no one changes: configuring m_parser again makes it a new one.
+    m_poolParser = std::make_shared<const CPageParser>(m_parser);
+    m_dispatcher->SetPageParser(m_poolParser);
 }
 
 CQueryItem* CCrawlController::IndexedSearch()
@@ -151,8 +164,10 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     m_index.Appended(position);
 
     // A refusal (the pool is still stopping) leaves the record waiting for the next Start.
-    if (m_dispatcher)
+    if (m_dispatcher) {
+        ShareParserWithPool();
         m_dispatcher->AddURL((*position)->URL);
+    }
     m_document.SetModifiedFlag();
     return position;
 }
@@ -177,6 +192,7 @@ void CCrawlController::OnStart()
     const CPageParser::Configuration configuration = m_parser.GetConfiguration();
     m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
                        CPageParser::CrawlMask);
+    ShareParserWithPool();
 
     CQueryItem* search = m_document.GetActiveSearch();
     if (!search)
@@ -221,10 +237,14 @@ void CCrawlController::OnMessage(int message, CHttpDownloader* downloader)
         OnCrawlFinished();
         break;
     case WM_DOWNLOAD_BEGIN:
+        // Posted with no downloader; sent with one when the fetch waits for the limit check.
+        ApplyBegunFetches();
         if (downloader)
-            OnDownloadBegin(*downloader);
+            OnDownloadBegin(downloader->URL());
         break;
     case WM_DOWNLOAD_DONE:
+        // Its begin may still wait behind it: the record shows as loading first.
+        ApplyBegunFetches();
         if (downloader)
             OnDownloadDone(*downloader);
         break;
@@ -249,6 +269,9 @@ void CCrawlController::OnCrawlStarted()
     if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
         m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
     m_host.ShowIdleMessage();
+    // A search started again may be over a limit already: its first fetch asks.
+    if (CQueryItem* search = IndexedSearch())
+        UpdateBeginsNeedAnswer(*search);
 }
 
 void CCrawlController::OnCrawlFinished()
@@ -263,12 +286,23 @@ void CCrawlController::OnCrawlFinished()
     m_host.RunIdleUpdate();
 }
 
-void CCrawlController::OnDownloadBegin(const CHttpDownloader& downloader)
+void CCrawlController::ApplyBegunFetches()
+{
+    // One at a time: a limit question runs the message loop, whose handlers go on with the rest.
+    while (m_beginNotices) {
+        const std::optional<std::string> url = m_beginNotices->TakeFirst();
+        if (!url)
+            break;
+        OnDownloadBegin(*url);
+    }
+}
+
+void CCrawlController::OnDownloadBegin(const std::string& url)
 {
     CQueryItem* search = IndexedSearch();
     if (!search)
         return;
-    const auto position = FindRecord(*search, downloader.URL());
+    const auto position = FindRecord(*search, url);
     if (!position)
         return;
     m_index.SetState(***position, URL_STATE_LOADING);
@@ -294,14 +328,32 @@ void CCrawlController::CheckLimits(CQueryItem& search)
     // An open question runs the message loop: the reports handled meanwhile ask nothing more.
     if (!IsCrawling() || m_askingLimit)
         return;
-    const int64_t visited = m_index.PagesVisited();
-    const int64_t kbytes = m_index.DownloadedBytes() / 1024;
-    const int no = int(PromptAnswer::No);
-    if (search.MaxPages > 0 && visited >= search.MaxPages && m_pagesLimitAnswer == -1 && m_kbytesLimitAnswer != no)
-        AskLimit(PagesLimitText, visited, m_pagesLimitAnswer);
+    if (PagesLimitDue(search))
+        AskLimit(PagesLimitText, m_index.PagesVisited(), m_pagesLimitAnswer);
     // Checked again here: a No to the pages question suppresses this one.
-    if (search.MaxKBytes > 0 && kbytes >= search.MaxKBytes && m_kbytesLimitAnswer == -1 && m_pagesLimitAnswer != no)
-        AskLimit(KBytesLimitText, kbytes, m_kbytesLimitAnswer);
+    if (KBytesLimitDue(search))
+        AskLimit(KBytesLimitText, m_index.DownloadedBytes() / 1024, m_kbytesLimitAnswer);
+    UpdateBeginsNeedAnswer(search);
+}
+
+bool CCrawlController::PagesLimitDue(const CQueryItem& search) const
+{
+    return search.MaxPages > 0 && m_index.PagesVisited() >= search.MaxPages && m_pagesLimitAnswer == -1 &&
+           m_kbytesLimitAnswer != int(PromptAnswer::No);
+}
+
+bool CCrawlController::KBytesLimitDue(const CQueryItem& search) const
+{
+    return search.MaxKBytes > 0 && m_index.DownloadedBytes() / 1024 >= search.MaxKBytes && m_kbytesLimitAnswer == -1 &&
+           m_pagesLimitAnswer != int(PromptAnswer::No);
+}
+
+void CCrawlController::UpdateBeginsNeedAnswer(const CQueryItem& search)
+{
+    // The fetch that makes the question come waits for the answer, so a No stops it before it
+    // connects. Counts only grow during a crawl, so once due the flag stays until the answer.
+    if (m_beginNotices)
+        m_beginNotices->SetAnswerNeeded(PagesLimitDue(search) || KBytesLimitDue(search));
 }
 
 void CCrawlController::AskLimit(const char* format, int64_t value, int& answer)
@@ -327,7 +379,7 @@ void CCrawlController::AskLimit(const char* format, int64_t value, int& answer)
         m_host.SendCommand(Command::Pause);
 }
 
-void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
+void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
 {
     CQueryItem* search = IndexedSearch();
     if (!search)
@@ -338,9 +390,8 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     const URLPosition position = *found;
     CURLItem& item = **position;
 
-    CPageResult result;
-    // Links resolve against the address the page finally came from, after redirects.
-    m_parser.Parse(downloader.Body(), result, downloader.FinalURL());
+    // Parsed by the downloader; links resolve against the address the page finally came from.
+    CPageResult& result = downloader.Page();
     m_index.SetState(item, URL_STATE_DONE);
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
@@ -354,6 +405,7 @@ void CCrawlController::OnDownloadDone(const CHttpDownloader& downloader)
     ++m_crawlDone;
     if (URLDisplayFilter::HasFailed(item))
         ++m_crawlFailed;
+    UpdateBeginsNeedAnswer(*search);
 
     m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
@@ -454,6 +506,14 @@ int32_t CCrawlController::PagesVisited()
 int64_t CCrawlController::DownloadedBytes()
 {
     return IndexedSearch() ? m_index.DownloadedBytes() : 0;
+}
+
+CCrawlController::SearchTotals CCrawlController::Totals()
+{
+    const CQueryItem* search = IndexedSearch();
+    if (!search)
+        return {};
+    return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.DownloadedBytes() / 1024};
 }
 
 void CCrawlController::Announce(int hint, URLPosition position)

@@ -16,6 +16,7 @@
 
 class CBrenvaleDoc;
 class CHttpDownloader;
+class FetchBeginNotices;
 class CMultiHttpThread;
 class ConnectedState;
 class CrawlHost;
@@ -31,7 +32,9 @@ class SettingsStore;
 //
 // Everything here runs on the user-interface thread; the other threads reach it only through the
 // four messages of its notify target. It reaches its window only through its host, and its
-// commands (Start, Pause, Stop) through the host's command route and enabling rules.
+// commands (Start, Pause, Stop) through the host's command route and enabling rules. The
+// downloaders parse their pages themselves, with a copy of the parser taken when its configuration
+// last changed, so that only the record rules run here.
 class CCrawlController : public CommandTarget, public DocumentObserver
 {
 public:
@@ -93,12 +96,28 @@ public:
     int32_t PagesVisited();
     int64_t DownloadedBytes();
 
+    // The active search's figures the status bar shows, from the same index; zeros without one.
+    struct SearchTotals {
+        int64_t records = 0;
+        int64_t visited = 0; // records in state URL_STATE_DONE
+        int64_t downloadedKBytes = 0;
+    };
+    SearchTotals Totals();
+
 private:
     void OnCrawlStarted();
     void OnCrawlFinished();
-    void OnDownloadBegin(const CHttpDownloader& downloader);
-    void OnDownloadDone(const CHttpDownloader& downloader);
+    // Applies the begins the downloaders posted, in the order they began.
+    void ApplyBegunFetches();
+    void OnDownloadBegin(const std::string& url);
+    void OnDownloadDone(CHttpDownloader& downloader);
     void CheckLimits(CQueryItem& search);
+    bool PagesLimitDue(const CQueryItem& search) const;
+    bool KBytesLimitDue(const CQueryItem& search) const;
+    // Lets the downloaders post their begins unless the next one may ask a limit question.
+    void UpdateBeginsNeedAnswer(const CQueryItem& search);
+    // Hands the dispatcher a copy of the parser when its configuration has changed since the last.
+    void ShareParserWithPool();
     // A link found while the search's last record has the largest ID: stops the crawl and says why.
     void EndAtLastURLID();
     // Asks one limit question, storing its answer in answer, and pauses the crawl while it is open.
@@ -128,5 +147,7 @@ private:
     bool m_lastURLIDReached = false; // told in this crawl
     bool m_askingLimit = false;      // a limit question is open
     URLRecordIndex m_index;
+    std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
+    std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it
     std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
 };

@@ -4,6 +4,7 @@
 #include "records/URLText.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -73,13 +74,17 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
     SplitDelimited(m_arrSkip, LowerCase(skipText), ';');
     SplitDelimited(m_arrExclude, LowerCase(excludeText), '\n');
 
-    std::vector<std::string> needleTexts; // only the automaton needs them
+    // Only the automaton needs the texts. They are views of the lists above, which stay as they
+    // are from here on, and of the skip rules' texts, kept in a deque that never moves them: a
+    // list of 200,000 entries is not copied again.
+    std::vector<std::string_view> needleTexts;
+    std::deque<std::string> skipTexts;
     m_needles.clear();
     m_skipSlotNeedles.clear();
-    std::unordered_map<std::string, int32_t> ids;
+    std::unordered_map<std::string_view, int32_t> ids;
     ids.reserve(m_arrInclude.size() + m_arrExclude.size());
     // Empty texts get no needle: as entries they never match, as pieces they are always present.
-    const auto needleFor = [&](const std::string& text) {
+    const auto needleFor = [&](std::string_view text) {
         if (text.empty())
             return int32_t(-1);
         const auto [found, added] = ids.try_emplace(text, int32_t(needleTexts.size()));
@@ -89,8 +94,9 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
         }
         return found->second;
     };
-    const auto skipNeedleFor = [&](const std::string& text) {
-        const int32_t id = needleFor(text);
+    const auto skipNeedleFor = [&](const std::string& piece) {
+        const int32_t id =
+            needleFor(piece.empty() ? std::string_view() : std::string_view(skipTexts.emplace_back(piece)));
         if (id >= 0 && m_needles[std::size_t(id)].skipSlot < 0) {
             m_needles[std::size_t(id)].skipSlot = int32_t(m_skipSlotNeedles.size());
             m_skipSlotNeedles.push_back(id);

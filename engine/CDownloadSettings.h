@@ -8,6 +8,7 @@
 
 class ConnectedState;
 class Event;
+class FetchBeginNotices;
 class NotifyTarget;
 class Prompter;
 class RobotsCache;
@@ -16,6 +17,7 @@ class RobotsCache;
 // belong to the dispatcher and the downloaders only read them.
 struct CDownloadSettings {
     NotifyTarget* notifyTarget = nullptr; // receives 1044 and 1045; none means no messages
+    FetchBeginNotices* beginNotices = nullptr; // takes the 1044s that need no answer; none: all are sent
     Event* stopEvent = nullptr;           // set while the pool is stopping
     Event* pauseEvent = nullptr;          // set while the pool is paused
     int32_t timeout = 30000;              // milliseconds without data before a request fails

@@ -3,6 +3,7 @@
 #include "engine/CurlConnection.h"
 #include "engine/DownloadErrors.h"
 #include "engine/DownloadRequest.h"
+#include "engine/FetchBeginNotices.h"
 #include "engine/RetryAfter.h"
 #include "engine/RobotsCache.h"
 #include "platform/ConnectedState.h"
@@ -129,7 +130,7 @@ CHttpDownloader::~CHttpDownloader()
     curl_slist_free_all(m_requestHeaders);
 }
 
-void CHttpDownloader::Start(const std::string& url, bool mayRetryLater)
+void CHttpDownloader::Start(const std::string& url, bool mayRetryLater, std::shared_ptr<const CPageParser> parser)
 {
     m_idle.Wait();
     m_idle.Reset();
@@ -137,6 +138,7 @@ void CHttpDownloader::Start(const std::string& url, bool mayRetryLater)
         std::lock_guard lock(m_mutex);
         m_url = url;
         m_mayRetryLater = mayRetryLater;
+        m_parserGiven = std::move(parser);
         m_urlWaiting = true;
         if (!m_worker.joinable())
             m_worker = std::thread(&CHttpDownloader::WorkerMain, this);
@@ -189,7 +191,11 @@ void CHttpDownloader::Fetch()
         m_idle.Set();
         return;
     }
-    Report(WM_DOWNLOAD_BEGIN);
+    // A fetch that may ask the go-online question waits until its record shows as loading, so that
+    // the question never comes before it; without a connected-state layer the program is online.
+    const bool mayAskOnline = m_settings.connectedState != nullptr;
+    if (mayAskOnline || !m_settings.beginNotices || !m_settings.beginNotices->Add(m_url))
+        Report(WM_DOWNLOAD_BEGIN);
 
     m_body.clear();
     if (m_body.capacity() > KeptCapacity)
@@ -201,11 +207,31 @@ void CHttpDownloader::Fetch()
     m_bytesRead = 0;
     m_retryAfter.reset();
     m_errorCode = Download();
+    ParsePage();
 
     // A downloader destroyed in the middle of a fetch has no one left to report to.
     if (!m_quit)
         Report(WM_DOWNLOAD_DONE);
     m_idle.Set();
+}
+
+void CHttpDownloader::ParsePage()
+{
+    m_page = CPageResult{};
+    std::shared_ptr<const CPageParser> given;
+    {
+        std::lock_guard lock(m_mutex);
+        given = m_parserGiven;
+    }
+    if (!given)
+        return;
+    if (!m_parser || !m_parser->ConfiguredAs(*given))
+        m_parser = *given;
+    m_parser->Parse(m_body, m_page, m_finalUrl);
+    // Its working copy of a large page is not kept until the next one, as the body's buffer is not:
+    // a pool of many workers would hold one each. The next page copies the parser again.
+    if (m_body.size() > KeptCapacity)
+        m_parser.reset();
 }
 
 void CHttpDownloader::Report(int message)
@@ -260,6 +286,7 @@ int32_t CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_skipped = false;
     m_recvPaused = false;
     m_received = 0;
+    m_discarded = 0;
     m_retryAfterValue.clear();
 
     curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
@@ -385,9 +412,11 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
             m_retryAfter = ParseRetryAfter(m_retryAfterValue, std::time(nullptr));
         m_keep = DownloadRequest::IsTextPage(status, m_contentType);
         if (!m_keep) {
-            // Like closing the request unread: nothing of this answer is kept.
+            // Nothing of this answer is kept. A small body is read and dropped, so that the
+            // connection stays open for the next fetch; a large one closes it unread.
             m_skipped = true;
-            return 0;
+            if (m_contentLength > int64_t(DownloadRequest::DiscardLimit))
+                return 0;
         }
     }
     return line.size();
@@ -395,11 +424,16 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
 
 size_t CHttpDownloader::HandleBody(const char* data, size_t length)
 {
-    if (!m_keep)
-        return length;
     if (Paused()) {
         m_recvPaused = true;
         return CURL_WRITEFUNC_PAUSE;
+    }
+    if (!m_keep) {
+        if (!m_skipped)
+            return length;
+        // A body without a length that turns out large closes the connection after all.
+        m_discarded += int64_t(length);
+        return m_discarded > int64_t(DownloadRequest::DiscardLimit) ? 0 : length;
     }
     m_received += int64_t(length);
     const size_t room = DownloadRequest::BodyCap - std::min(DownloadRequest::BodyCap, m_body.size());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/CDownloadSettings.h"
+#include "engine/CPageParser.h"
+#include "engine/CPageResult.h"
 #include "platform/Event.h"
 
 #include <curl/curl.h>
@@ -9,16 +11,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 // Fetches one URL at a time with one GET on a worker thread of its own, keeping the body only
-// when the answer is a text page with status 200. It reports to its notify target before it
-// connects (1044) and when it has the result (1045), each time waiting until the report has been
-// handled, and becomes idle only afterwards. The worker thread and the libcurl handles live as
-// long as the downloader, so a server's connection is reused by the next fetch.
+// when the answer is a text page with status 200, and parses the page there when given a parser.
+// It reports to its notify target before it connects (1044: posted through the settings' begin
+// notices when they take it, else sent) and when it has the result (1045, sent: it waits until the
+// report has been handled), and becomes idle only afterwards. The worker thread and the libcurl
+// handles live as long as the downloader, so a server's connection is reused by the next fetch.
 //
 // The pool's pause event holds a fetch before it begins and before its next read; the stop event
 // ends it with 12017 at once, also while the server sends nothing.
@@ -33,8 +37,10 @@ public:
 
     // Waits until idle, then begins url on the worker thread and returns at once. mayRetryLater:
     // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
-    // says how long to wait before the one more try.
-    void Start(const std::string& url, bool mayRetryLater = false);
+    // says how long to wait before the one more try. parser: the configuration the page is parsed
+    // with, which no one changes any more (the worker parses with a copy that shares its filter);
+    // none: Page() stays empty.
+    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr);
 
     // The current or last fetch. Read them while handling this downloader's 1044 or 1045, or once
     // IdleEvent is set; the worker writes them in between.
@@ -47,6 +53,8 @@ public:
     // The address the page was finally fetched from: URL() unless redirects were followed.
     const std::string& FinalURL() const { return m_finalUrl; }
     std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
+    // The body parsed against FinalURL(); the handler of 1045 may take its fields.
+    CPageResult& Page() { return m_page; }
 
     // Set while no fetch is running.
     Event& IdleEvent() { return m_idle; }
@@ -61,6 +69,7 @@ private:
     int32_t Transfer(const std::string& url, const std::string& userAgent);
     void FollowPause();
     void FinishResult();
+    void ParsePage();
     void Report(int message);
     void Wake();
     bool Paused() const;
@@ -82,6 +91,7 @@ private:
     int32_t m_errorCode = 0;
     int32_t m_statusCode = 0;
     std::string m_finalUrl;
+    CPageResult m_page;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};
 
@@ -90,6 +100,10 @@ private:
     std::condition_variable m_wake;
     bool m_urlWaiting = false;
     bool m_mayRetryLater = false;
+    std::shared_ptr<const CPageParser> m_parserGiven; // with the URL
+
+    // The worker's copy of the parser it was last given: its buffers are reused from page to page.
+    std::optional<CPageParser> m_parser;
     std::atomic<bool> m_quit{false};
     std::thread m_worker;
 
@@ -99,9 +113,10 @@ private:
     bool m_hasLocation = false;
     bool m_redirecting = false; // the last complete header block is a redirect being followed
     bool m_keep = false;        // the answer that counts is a text page with status 200
-    bool m_skipped = false;     // the transfer was ended because its answer is not kept
+    bool m_skipped = false;     // the answer is not kept (its body is dropped or the transfer ended)
     bool m_recvPaused = false;
     int64_t m_received = 0;
+    int64_t m_discarded = 0; // body bytes of an answer that is not kept, read to keep the connection
     std::string m_retryAfterValue;
     std::optional<std::chrono::seconds> m_retryAfter;
 

@@ -76,6 +76,12 @@ bool CMultiHttpThread::AddURL(const std::string& url)
     return true;
 }
 
+void CMultiHttpThread::SetPageParser(std::shared_ptr<const CPageParser> parser)
+{
+    std::lock_guard lock(m_lock);
+    m_parser = std::move(parser);
+}
+
 void CMultiHttpThread::Stop()
 {
     {
@@ -255,6 +261,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
         NotifyTarget* target = nullptr;
         ConnectedState* connectedState = nullptr;
         Prompter* prompter = nullptr;
+        std::shared_ptr<const CPageParser> parser;
         {
             std::lock_guard lock(m_lock);
             if (m_idle.empty())
@@ -272,6 +279,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
             target = m_notifyTarget;
             connectedState = m_settings.connectedState;
             prompter = m_settings.prompter;
+            parser = m_parser;
         }
         // A run stopped while all its URLs waited for their hosts ends before the next one begins.
         if (endEarlierRun && target)
@@ -283,6 +291,6 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 Stop();
         }
         // Also right after a Stop: the downloader then ends at once with 12017.
-        downloader->Start(url, mayRetryLater);
+        downloader->Start(url, mayRetryLater, std::move(parser));
     }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 class CHttpDownloader;
+class CPageParser;
 
 // The crawl's scheduler: a thread of its own that hands the head of its URL queue to an idle
 // downloader of its pool as soon as both exist, and tells its notify target when a run begins
@@ -39,6 +40,9 @@ public:
     // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
     // still stopping and after Shutdown.
     bool AddURL(const std::string& url);
+    // The parser the pages of the URLs dispatched from now on are parsed with, on the downloaders'
+    // threads; no one may change it any more. None: pages are not parsed.
+    void SetPageParser(std::shared_ptr<const CPageParser> parser);
     // Ends the run: the queue empties, a pause ends, busy fetches end with 12017.
     void Stop();
     void SetPaused(bool paused);
@@ -86,6 +90,7 @@ private:
     NotifyTarget* m_notifyTarget = nullptr;
     int m_poolSize = 0;
     CDownloadSettings m_settings;
+    std::shared_ptr<const CPageParser> m_parser;
     std::unique_ptr<RobotsCache> m_robots; // before the pool: downloaders use it to the end
     HostSchedule m_schedule;
     int m_retriesAfterWait = 0;

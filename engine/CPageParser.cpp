@@ -165,8 +165,18 @@ void ForEachElement(std::string_view text, FindOpen findOpen, FindNext findNext,
 void CPageParser::Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
                             int32_t extractionMask)
 {
-    m_configuration = {LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask};
-    m_filter.Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText);
+    Configuration next{LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask};
+    // Building the filter of a long list takes a noticeable time, and every crawl start configures
+    // the parser again: unchanged lists keep the filter they have.
+    const bool sameLists = m_filter && next.IncludeText == m_configuration.IncludeText &&
+                           next.SkipText == m_configuration.SkipText && next.ExcludeText == m_configuration.ExcludeText;
+    m_configuration = std::move(next);
+    if (sameLists)
+        return;
+    // A new filter: copies made before go on with theirs.
+    auto filter = std::make_shared<CDownloadFilter>();
+    filter->Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText);
+    m_filter = std::move(filter);
 }
 
 int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL)

@@ -4,6 +4,7 @@
 #include "engine/CPageResult.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 // and it holds the download filter that every resolved link must pass. Every step is linear in the
 // page size: positions found once are reused instead of searched for again, and one pass copies
 // and normalises the page.
+//
+// A copy shares the filter with its original, so copying a configured parser is cheap; configuring
+// one of them gives it a filter of its own, and the others go on with the old one. So a crawl's
+// workers each parse with a copy while the original may be configured again.
 class CPageParser
 {
 public:
@@ -36,14 +41,20 @@ public:
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
                    int32_t extractionMask);
     const Configuration& GetConfiguration() const { return m_configuration; }
+    // Whether other was configured by the same Configure call as this parser (one is a copy of the
+    // other, made after it), so that both parse alike.
+    bool ConfiguredAs(const CPageParser& other) const
+    {
+        return m_filter == other.m_filter && m_configuration.ExtractionMask == other.m_configuration.ExtractionMask;
+    }
 
     // Parses the page (up to its first zero byte) found at baseURL, the address it was finally
     // fetched from, into result. A <base href> in the page replaces baseURL for its links. Fields whose mask
     // bit is not set are left as they were. Returns 0.
     int Parse(std::string_view page, CPageResult& result, const std::string& baseURL);
 
-    bool AcceptLink(const std::string& link) const { return m_filter.AcceptLink(link); }
-    LinkVerdict ExplainLink(const std::string& link) const { return m_filter.Explain(link); }
+    bool AcceptLink(const std::string& link) const { return m_filter->AcceptLink(link); }
+    LinkVerdict ExplainLink(const std::string& link) const { return m_filter->Explain(link); }
 
     // The value of attribute name in tag, read as the parser reads it; nullopt when missing.
     static std::optional<std::string> GetAttribute(std::string_view tag, std::string_view name);
@@ -63,7 +74,7 @@ private:
     std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
     std::string m_address;                // the link being extracted, reused from link to link
     std::string m_text;                   // its visible text, likewise
-    CDownloadFilter m_filter;
+    std::shared_ptr<const CDownloadFilter> m_filter = std::make_shared<const CDownloadFilter>();
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;
 };

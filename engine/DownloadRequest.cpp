@@ -1,5 +1,6 @@
 #include "engine/DownloadRequest.h"
 
+#include <atomic>
 #include <limits>
 #include <random>
 
@@ -19,11 +20,32 @@ std::string AcceptHeader()
 
 int DrawForSecond(std::time_t seconds)
 {
-    // Seeded afresh for each pick. The first draw of a well-mixed generator, so that neighbouring
+    // The first draw of a well-mixed generator seeded with the second, so that neighbouring
     // seconds do not draw neighbouring numbers.
     std::mt19937 generator(static_cast<uint32_t>(seconds));
     return static_cast<int>(generator() % 32768);
 }
+
+namespace
+{
+
+// The draw of the second the last pick fell in: the generator is seeded once a second, not once
+// a fetch. One word, so that every worker reads and replaces it without a lock: the second plus
+// one (zero: none yet) above the 15 bits of the draw.
+std::atomic<uint64_t> g_lastDraw{0};
+
+int DrawForSecondOnce(std::time_t seconds)
+{
+    const uint64_t key = (static_cast<uint64_t>(seconds) + 1) << 15;
+    const uint64_t last = g_lastDraw.load(std::memory_order_relaxed);
+    if ((last & ~uint64_t(32767)) == key)
+        return static_cast<int>(last & 32767);
+    const int draw = DrawForSecond(seconds);
+    g_lastDraw.store(key | static_cast<uint64_t>(draw), std::memory_order_relaxed);
+    return draw;
+}
+
+} // namespace
 
 int UserAgentSlot(int draw)
 {
@@ -34,7 +56,7 @@ std::string ChooseUserAgent(const std::string& configured, std::time_t now)
 {
     if (!configured.empty())
         return configured;
-    return std::string(UserAgents[static_cast<size_t>(UserAgentSlot(DrawForSecond(now)))]);
+    return std::string(UserAgents[static_cast<size_t>(UserAgentSlot(DrawForSecondOnce(now)))]);
 }
 
 bool IsTextPage(long status, std::string_view contentType)

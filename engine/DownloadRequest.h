@@ -31,12 +31,15 @@ inline constexpr long ConnectTimeoutMs = 120000;
 inline constexpr long MaxRedirects = 10;
 // The most of one page's body that is kept; the rest is read, counted and dropped.
 inline constexpr size_t BodyCap = 16 * 1024 * 1024;
+// The most of an answer that is not kept (a 404 page, an image) that is read and dropped so that
+// its connection can serve the next fetch; a longer one closes the connection.
+inline constexpr size_t DiscardLimit = 64 * 1024;
 
 // The Accept header: the types in order, as one list.
 std::string AcceptHeader();
 
 // The first draw (0 to 32767) of a generator seeded with the time in seconds, so that every fetch
-// that begins within the same second draws the same number.
+// that begins within the same second draws the same number. ChooseUserAgent seeds it once a second.
 int DrawForSecond(std::time_t seconds);
 // The table slot of a draw: slots 0 to 8 about equally likely, slot 9 only for 32767.
 int UserAgentSlot(int draw);

@@ -4,11 +4,10 @@
 #include "engine/CommandStates.h"
 #include "platform/CommandIds.h"
 #include "platform/HeadlessMessageLoop.h"
-#include "store/CBrenvaleDoc.h"
 
 HeadlessCrawlHost::HeadlessCrawlHost(HeadlessMessageLoop& loop, CBrenvaleDoc& document)
-    : m_loop(loop), m_document(document), m_route([this] {
-          return std::vector<CommandTarget*>{m_controller, &m_saveAll};
+    : m_loop(loop), m_documentCommands(document), m_route([this] {
+          return std::vector<CommandTarget*>{m_controller, &m_documentCommands};
       })
 {
 }
@@ -78,17 +77,4 @@ int HeadlessCrawlHost::MessageCount(int message) const
 {
     const auto found = m_messageCounts.find(message);
     return found == m_messageCounts.end() ? 0 : found->second;
-}
-
-bool HeadlessCrawlHost::SaveAllTarget::HasCommand(int id) const
-{
-    return id == Command::SaveAll;
-}
-
-void HeadlessCrawlHost::SaveAllTarget::OnCommand(int)
-{
-    if (m_host.m_document.DoFileSave())
-        ++m_host.m_saves;
-    else
-        ++m_host.m_saveFailures;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/CrawlHost.h"
 #include "platform/CommandRoute.h"
+#include "store/DocumentCommands.h"
 
 #include <functional>
 #include <map>
@@ -56,33 +57,17 @@ public:
     int MessageCount(int message) const;
     // The state message the status bar would show in place of its idle message.
     const std::string& StateMessage() const { return m_stateMessage; }
-    int SaveCount() const { return m_saves; }
-    int SaveFailures() const { return m_saveFailures; }
+    int SaveCount() const { return m_documentCommands.SaveCount(); }
+    int SaveFailures() const { return m_documentCommands.SaveFailures(); }
 
 private:
-    // Save All, the document's command.
-    class SaveAllTarget : public CommandTarget
-    {
-    public:
-        explicit SaveAllTarget(HeadlessCrawlHost& host) : m_host(host) {}
-        bool HasCommand(int id) const override;
-        void OnCommand(int id) override;
-        bool OnUpdateCommand(CommandState&) override { return false; }
-
-    private:
-        HeadlessCrawlHost& m_host;
-    };
-
     HeadlessMessageLoop& m_loop;
-    CBrenvaleDoc& m_document;
     CCrawlController* m_controller = nullptr;
-    SaveAllTarget m_saveAll{*this};
+    DocumentCommands m_documentCommands;
     CommandRoute m_route;
     std::map<int, std::chrono::milliseconds> m_timers;
     std::map<int, int> m_messageCounts;
     std::string m_stateMessage = "Ready";
-    int m_saves = 0;
-    int m_saveFailures = 0;
     std::function<void(int)> m_messageObserver;
     std::function<void(int64_t)> m_elapsedObserver;
 };

@@ -5,6 +5,11 @@
 
 void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::size_t tableLimit)
 {
+    Build(std::vector<std::string_view>(strings.begin(), strings.end()), tableLimit);
+}
+
+void SubstringAutomaton::Build(const std::vector<std::string_view>& strings, std::size_t tableLimit)
+{
     m_nodes.assign(1, Node{});
     m_rootNext.assign(256, 0);
 
@@ -12,38 +17,56 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::siz
     // consecutive ranges in byte order. Creating nodes breadth first from these ranges gives every
     // node its children side by side and every fail target a smaller number than the node.
     std::vector<int32_t> order;
+    std::size_t totalSize = 0;
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::string& s = strings[i];
-        if (!s.empty() && std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        const std::string_view s = strings[i];
+        if (!s.empty() && std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
             order.push_back(int32_t(i));
+            totalSize += s.size();
+        }
     }
-    const auto byteAt = [&](int32_t id, std::size_t depth) { return uint8_t(strings[std::size_t(id)][depth]); };
     std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const std::string& x = strings[std::size_t(a)];
-        const std::string& y = strings[std::size_t(b)];
         // Unsigned bytes, the order the children are searched in; ties keep the lower id first.
-        const int c = std::string_view(x).compare(y);
+        const int c = strings[std::size_t(a)].compare(strings[std::size_t(b)]);
         return c != 0 ? c < 0 : a < b;
     });
+    // The sorted strings side by side in one buffer, read below by their place in the order: the
+    // strings of a range lie next to each other, so a long list is read without a cache miss per
+    // byte.
+    std::string packed;
+    packed.reserve(totalSize);
+    std::vector<std::size_t> starts;
+    starts.reserve(order.size() + 1);
+    for (const int32_t id : order) {
+        starts.push_back(packed.size());
+        packed += strings[std::size_t(id)];
+    }
+    starts.push_back(packed.size());
+    const auto sizeAt = [&](uint32_t place) { return starts[place + 1] - starts[place]; };
+    const auto byteAt = [&](uint32_t place, std::size_t depth) { return uint8_t(packed[starts[place] + depth]); };
 
     struct Range {
         uint32_t begin, end, depth;
         int32_t parent;
     };
-    std::vector<Range> ranges{{0, uint32_t(order.size()), 0, -1}};
+    // At most one node per byte of the strings, and the root.
+    std::vector<Range> ranges;
+    ranges.reserve(totalSize + 1);
+    m_nodes.reserve(totalSize + 1);
+    ranges.push_back({0, uint32_t(order.size()), 0, -1});
     for (std::size_t node = 0; node < m_nodes.size(); ++node) {
         Range range = ranges[node];
         // The one string that ends here sorts first; equal strings after it are never reported.
-        while (range.begin < range.end && strings[std::size_t(order[range.begin])].size() == range.depth) {
+        while (range.begin < range.end && sizeAt(range.begin) == range.depth) {
             if (m_nodes[node].string < 0)
                 m_nodes[node].string = order[range.begin];
             ++range.begin;
         }
         m_nodes[node].childBegin = int32_t(m_nodes.size());
         for (uint32_t first = range.begin; first < range.end;) {
-            const uint8_t byte = byteAt(order[first], range.depth);
+            const uint8_t byte = byteAt(first, range.depth);
             uint32_t last = first + 1;
-            while (last < range.end && byteAt(order[last], range.depth) == byte)
+            while (last < range.end && byteAt(last, range.depth) == byte)
                 ++last;
             Node child;
             child.label = byte;
@@ -64,7 +87,7 @@ void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::siz
         const Node& fail = m_nodes[std::size_t(n.fail)];
         n.output = fail.string >= 0 ? n.fail : fail.output;
     }
-    m_nodes.shrink_to_fit(); // grown by doubling: up to twice the nodes' size otherwise
+    m_nodes.shrink_to_fit(); // reserved for the worst case
     BuildTable(tableLimit);
 }
 

@@ -17,6 +17,8 @@ public:
     static constexpr std::size_t DefaultTableLimit = std::size_t(1) << 20;
 
     // Builds the automaton over the strings; a string's index is its id. Empty strings never match.
+    // The strings need not outlive the call.
+    void Build(const std::vector<std::string_view>& strings, std::size_t tableLimit = DefaultTableLimit);
     void Build(const std::vector<std::string>& strings, std::size_t tableLimit = DefaultTableLimit);
 
     // Calls found(id) for every occurrence of a string in text, ending positions left to right;

@@ -16,9 +16,16 @@ void HeadlessMessageLoop::Send(int message, CHttpDownloader* downloader)
     }
     Pending pending{message, downloader, false, {}};
     std::unique_lock lock(m_mutex);
-    m_queue.push_back(&pending);
+    m_queue.push_back(Queued{message, downloader, &pending});
     m_arrived.notify_all();
     pending.handledSignal.wait(lock, [&pending] { return pending.handled; });
+}
+
+void HeadlessMessageLoop::Post(int message, CHttpDownloader* downloader)
+{
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(Queued{message, downloader, nullptr});
+    m_arrived.notify_all();
 }
 
 void HeadlessMessageLoop::WaitHandlingMessages(Event& done)
@@ -123,15 +130,17 @@ bool HeadlessMessageLoop::PumpUntil(std::optional<Clock::time_point> deadline)
 
     bool handled = false;
     while (!m_queue.empty()) {
-        Pending* pending = m_queue.front();
+        const Queued queued = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
         if (m_messageHandler)
-            m_messageHandler(pending->message, pending->downloader);
+            m_messageHandler(queued.message, queued.downloader);
         lock.lock();
-        pending->handled = true;
-        // Under the lock: once it is released the sender may return and its Pending is gone.
-        pending->handledSignal.notify_one();
+        if (queued.sender) {
+            queued.sender->handled = true;
+            // Under the lock: once it is released the sender may return and its Pending is gone.
+            queued.sender->handledSignal.notify_one();
+        }
         handled = true;
     }
 

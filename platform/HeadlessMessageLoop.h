@@ -30,6 +30,7 @@ public:
     void SetTimerHandler(TimerHandler handler) { m_timerHandler = std::move(handler); }
 
     void Send(int message, CHttpDownloader* downloader) override;
+    void Post(int message, CHttpDownloader* downloader) override;
     void WaitHandlingMessages(Event& done) override;
     // The same with a limit; returns whether done was set in time.
     bool WaitHandlingMessagesFor(Event& done, std::chrono::milliseconds timeout);
@@ -54,6 +55,12 @@ private:
         bool handled = false;
         std::condition_variable handledSignal; // wakes this sender only
     };
+    // A sent message waits in its sender's Pending; a posted one has none.
+    struct Queued {
+        int message;
+        CHttpDownloader* downloader;
+        Pending* sender;
+    };
     struct Timer {
         std::chrono::milliseconds interval;
         std::chrono::steady_clock::time_point due;
@@ -71,7 +78,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_arrived; // a message, a wake-up or a timer change
-    std::deque<Pending*> m_queue;
+    std::deque<Queued> m_queue;
     std::map<int, Timer> m_timers;
     bool m_woken = false;
     bool m_quit = false;

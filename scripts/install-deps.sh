@@ -8,7 +8,7 @@ packages=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
     fonts-dejavu-core
-    nginx-light wget
+    nginx-light wget linux-perf
 )
 
 missing=()

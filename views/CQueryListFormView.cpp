@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/DocumentEdits.h"
 #include "views/SearchTreeModel.h"
 #include "views/ViewCommands.h"
 
@@ -172,16 +173,9 @@ void CQueryListFormView::OnCurrentChanged()
 
 void CQueryListFormView::OnRenamed(CQueryItem* search, const std::string& name)
 {
-    CBrenvaleDoc& doc = m_context.document;
-    const SearchPosition position = doc.FindSearch(search);
-    // A search without a name could be neither seen nor picked in the tree: the old name stays,
-    // as the properties sheet requires a name too.
-    if (position == doc.GetSearchList().end() || name.empty())
-        return;
-    search->Name = name;
-    CUpdateHint hint{position};
-    doc.UpdateAllViews(this, Hint::SearchChanged, &hint);
-    doc.SetModifiedFlag();
+    // An empty name is refused there: the old name stays, as the properties sheet requires a name too.
+    if (search)
+        DocumentEdits(m_context.document).RenameSearch(*search, name, this);
 }
 
 void CQueryListFormView::DeleteSelectedSearch()

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/ui/CommandActions.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/DocumentEdits.h"
 #include "views/URLTreeModel.h"
 #include "views/ViewCommands.h"
 #include "widgets/CProgressBar.h"
@@ -12,7 +13,6 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QTreeView>
-#include <unordered_set>
 
 CURLListFormView::CURLListFormView(ViewContext context, QWidget* parent)
     : QWidget(parent), m_context(context), m_caption(new VerticalCaption(QStringLiteral("URL Tree"), this)),
@@ -121,19 +121,12 @@ void CURLListFormView::DeleteSelectedSubtree()
         return;
     CQueryItem* search = doc.GetActiveSearch();
     const QModelIndex current = m_tree->selectionModel()->currentIndex();
-    if (!search || !m_model->RecordAt(current))
+    const CURLItem* top = m_model->RecordAt(current);
+    if (!search || !top)
         return;
-    const std::vector<CURLItem*> removed = m_model->RemoveSubtree(current);
-    // One pass over the list, whatever the size of the subtree.
-    const std::unordered_set<const CURLItem*> gone(removed.begin(), removed.end());
-    search->URLItems.remove_if([&gone](const std::unique_ptr<CURLItem>& item) { return gone.count(item.get()) > 0; });
-    // A record shown elsewhere (its parent came later in the list) must not keep a dangling parent.
-    for (auto& item : search->URLItems) {
-        if (item->Parent && gone.count(item->Parent))
-            item->Parent = nullptr;
-    }
-    doc.SetModifiedFlag();
-    doc.UpdateAllViews(this, Hint::ListRebuild);
+    // The items go before their records, so the tree never shows a record that is gone.
+    m_model->RemoveSubtree(current);
+    DocumentEdits(doc).DeleteSubtree(*search, *top, this);
 }
 
 bool CURLListFormView::HasCommand(int id) const

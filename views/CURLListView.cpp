@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/ui/CommandActions.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/DocumentEdits.h"
 #include "views/ListColumnLayout.h"
 #include "views/URLListModel.h"
 #include "views/ViewCommands.h"
@@ -200,13 +201,9 @@ void CURLListView::MarkSelectedDeleted()
     const CFilterSettings filter = doc.GetFilter();
     const bool removeRows = doc.IsFilterUsed() && filter.m_bHideDeletedURL;
     const std::vector<int> rows = SelectedRows();
-    for (int row : rows) {
-        if (CURLItem* record = m_model->RecordAt(row))
-            record->Deleted = 1;
-    }
+    DocumentEdits(doc).MarkDeleted(SelectedRecords());
     if (removeRows)
         m_model->RemoveRows(rows);
-    doc.SetModifiedFlag();
     viewport()->update();
 }
 

@@ -80,11 +80,13 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     resize(520, sizeHint().height());
 }
 
-int CURLPropertiesDlg::Run(CURLItem& record)
+std::optional<URLFields> CURLPropertiesDlg::Run(const CURLItem& record)
 {
     m_pRecord = &record;
+    m_accepted.reset();
     FillFromRecord();
-    return exec();
+    exec();
+    return m_accepted;
 }
 
 void CURLPropertiesDlg::FillFromRecord()
@@ -127,11 +129,6 @@ void CURLPropertiesDlg::accept()
     }
     if (!data.MaxChars(m_referrer, m_strReferrer))
         return;
-    CURLItem& record = *m_pRecord;
-    record.URL = values[0];
-    record.Name = values[1];
-    record.Title = values[2];
-    record.Keywords = values[3];
-    record.Description = values[4];
+    m_accepted = URLFields{values[0], values[1], values[2], values[3], values[4]};
     QDialog::accept();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "records/URLFields.h"
 #include "widgets/StoredTextField.h"
 
 #include <QDialog>
+#include <optional>
 
 struct CURLItem;
 class CHyperLink;
@@ -11,18 +13,19 @@ class QLabel;
 class QLineEdit;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
-// the URL, name, title, keywords and description, and writes them back on OK. The result line
+// the URL, name, title, keywords and description, and gives them back on OK. The result line
 // says how its fetch ended. The "URL:" and
 // "Refferer URL:" labels are links to the two addresses. The fields stretch with the dialog.
-// The caller repaints the views and marks the document modified after OK.
+// The caller hands them to the document and repaints the views.
 class CURLPropertiesDlg : public QDialog
 {
     Q_OBJECT
 public:
     CURLPropertiesDlg(Prompter& prompter, QWidget* parent = nullptr);
 
-    // Shows the record modally; QDialog::Accepted when OK wrote the edits into it.
-    int Run(CURLItem& record);
+    // Shows the record modally: the edited fields on OK, none on Cancel. The record itself is left
+    // as it is.
+    std::optional<URLFields> Run(const CURLItem& record);
     // Whether https pages are fetched: off, a refused https record says where to turn them on.
     void SetHttpsAllowed(bool allowed) { m_bHttpsAllowed = allowed; }
 
@@ -35,7 +38,8 @@ private:
     void FillFromRecord();
 
     Prompter& m_prompter;
-    CURLItem* m_pRecord = nullptr;
+    const CURLItem* m_pRecord = nullptr;
+    std::optional<URLFields> m_accepted;
     StoredTextField m_fields[5]; // URL, name, title, keywords, description
     std::string m_strReferrer;
     QLineEdit* m_number;

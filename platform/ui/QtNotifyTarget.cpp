@@ -18,6 +18,13 @@ void QtNotifyTarget::Send(int message, CHttpDownloader* downloader)
         this, [this, message, downloader] { m_handler(message, downloader); }, Qt::BlockingQueuedConnection);
 }
 
+void QtNotifyTarget::Post(int message, CHttpDownloader* downloader)
+{
+    // Queued behind the calls sent or posted before it, blocking ones included.
+    QMetaObject::invokeMethod(
+        this, [this, message, downloader] { m_handler(message, downloader); }, Qt::QueuedConnection);
+}
+
 void QtNotifyTarget::WaitHandlingMessages(Event& done)
 {
     QEventLoop loop;

@@ -13,7 +13,7 @@ CSearchPropSheet::CSearchPropSheet(Prompter& prompter, QWidget* parent)
     connect(m_page, &CSearchPropPage::AcceptableChanged, OkButton(), &QPushButton::setEnabled);
 }
 
-int CSearchPropSheet::EditSearch(CQueryItem& search)
+std::optional<SearchFields> CSearchPropSheet::EditSearch(const CQueryItem& search)
 {
     setWindowTitle(tr("%1 Properties").arg(tr("Search")));
     m_page->m_strName = search.Name;
@@ -25,11 +25,6 @@ int CSearchPropSheet::EditSearch(CQueryItem& search)
     m_page->m_nDownloadedKBytes = search.DownloadedKBytes();
 
     if (exec() != QDialog::Accepted)
-        return QDialog::Rejected;
-    search.Name = m_page->m_strName;
-    search.URL = m_page->m_strURL;
-    search.MaxDepthLevel = m_page->m_nDepth;
-    search.MaxPages = m_page->m_nPages;
-    search.MaxKBytes = m_page->m_nKBytes;
-    return QDialog::Accepted;
+        return std::nullopt;
+    return SearchFields{m_page->m_strName, m_page->m_strURL, m_page->m_nDepth, m_page->m_nPages, m_page->m_nKBytes};
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "records/SearchFields.h"
 #include "widgets/PropertySheetDialog.h"
 
-struct CQueryItem;
+#include <optional>
+
 class CSearchPropPage;
 class Prompter;
 
 // "Search Properties": edits a stored search's name, start URL and limits and shows its results.
-// The caller announces an accepted change (hint 7) and marks the document modified.
+// The caller hands an accepted change to the document, which announces it.
 class CSearchPropSheet : public PropertySheetDialog
 {
     Q_OBJECT
@@ -16,9 +18,9 @@ public:
 
     CSearchPropPage* Page() const { return m_page; }
 
-    // Runs the sheet for the search; on OK the search has taken the new values and the result is
-    // QDialog::Accepted. On Cancel the search is untouched.
-    int EditSearch(CQueryItem& search);
+    // Runs the sheet for the search: the new values on OK, none on Cancel. The search itself is
+    // left as it is.
+    std::optional<SearchFields> EditSearch(const CQueryItem& search);
 
 private:
     CSearchPropPage* m_page;

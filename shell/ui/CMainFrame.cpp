@@ -10,10 +10,12 @@
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "shell/ui/DialogCommands.h"
-#include "shell/ui/DocumentCommands.h"
+#include "shell/ui/FrameChangeWatch.h"
 #include "shell/ui/FrameCommands.h"
+#include "shell/ui/FrameContext.h"
 #include "shell/ui/FrameStatus.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/DocumentCommands.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
@@ -45,8 +47,8 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
                        CommandTarget* application)
     : m_document(document), m_settings(settings), m_prompter(prompter), m_paths(paths),
       m_documentCommands(std::make_unique<DocumentCommands>(document)),
-      m_frameCommands(std::make_unique<FrameCommands>(*this)),
-      m_dialogCommands(std::make_unique<DialogCommands>(*this, paths)), m_application(application)
+      m_frameCommands(std::make_unique<FrameCommands>(PartsContext())),
+      m_dialogCommands(std::make_unique<DialogCommands>(PartsContext(), paths)), m_application(application)
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(Artwork::ProgramIcon());
@@ -76,10 +78,11 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
     // The URL list's display filter, exactly as the Edit Filter command loads it.
     m_document.SetFilter(CFilterSettings::Read(m_settings, m_paths, m_prompter));
 
-    m_frameStatus = std::make_unique<FrameStatus>(*this);
+    m_frameStatus = std::make_unique<FrameStatus>(PartsContext());
     StartCrawlMachinery();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_idle = new IdleUpdater([this] { RunIdleUpdate(); }, IdleGapMs, this);
+    new FrameChangeWatch(*this, *m_idle);
 }
 
 CMainFrame::~CMainFrame()
@@ -173,17 +176,39 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::StartCrawlMachinery()
 {
-    m_crawlHost = std::make_unique<DesktopCrawlHost>(*this, *m_frameStatus);
+    m_crawlHost = std::make_unique<DesktopCrawlHost>(PartsContext(), *m_frameStatus);
     m_controller = std::make_unique<CCrawlController>(m_document, *m_crawlHost, m_prompter, m_settings, m_paths);
     m_crawlHost->Attach(m_controller.get());
     m_notifyTarget = new QtNotifyTarget(
         [this](int message, CHttpDownloader* downloader) {
             if (m_controller)
                 m_controller->OnMessage(message, downloader);
+            RefreshWhenIdle();
         },
         this);
     m_controller->SetUp(*m_notifyTarget);
     m_frameCommands->SetCrawlCommands(m_controller.get());
+}
+
+FrameContext CMainFrame::PartsContext()
+{
+    return {m_document,
+            m_settings,
+            m_prompter,
+            *this,
+            m_actions,
+            m_status,
+            m_toolBar,
+            m_searchTree,
+            m_urlList,
+            m_urlTree,
+            m_activeView,
+            m_controller,
+            m_crawlHost,
+            [this] { return Crawl(); },
+            [this](int step) { CyclePane(step); },
+            [this] { RunIdleUpdate(); },
+            [this] { RefreshWhenIdle(); }};
 }
 
 CrawlStatus CMainFrame::Crawl() const
@@ -193,10 +218,24 @@ CrawlStatus CMainFrame::Crawl() const
     return m_controller ? m_controller->Status() : CrawlStatus{};
 }
 
+void CMainFrame::SetCrawlStatusSource(std::function<CrawlStatus()> source)
+{
+    m_crawlStatus = std::move(source);
+    RefreshWhenIdle();
+}
+
+void CMainFrame::RefreshWhenIdle()
+{
+    if (m_idle)
+        m_idle->Invalidate();
+}
+
 void CMainFrame::SetActiveView(QWidget* view)
 {
-    if (view == m_searchTree || view == m_urlList || view == m_urlTree)
+    if (view == m_searchTree || view == m_urlList || view == m_urlTree) {
         m_activeView = view;
+        RefreshWhenIdle(); // commands go to another view
+    }
 }
 
 void CMainFrame::OnFocusChanged(QWidget* now)

@@ -21,6 +21,7 @@ class DialogCommands;
 class DocumentCommands;
 class FrameCommands;
 class FrameStatus;
+struct FrameContext;
 class IdleUpdater;
 class Prompter;
 class QSplitter;
@@ -60,7 +61,7 @@ public:
 
     CrawlStatus Crawl() const;
     // Tests stand in for the crawl's state; by default it is the controller's.
-    void SetCrawlStatusSource(std::function<CrawlStatus()> source) { m_crawlStatus = std::move(source); }
+    void SetCrawlStatusSource(std::function<CrawlStatus()> source);
     CCrawlController* Controller() const { return m_controller.get(); }
     DesktopCrawlHost* CrawlHost() const { return m_crawlHost.get(); }
 
@@ -69,6 +70,9 @@ public:
 
     // The idle refresh of toolbar, status panes and caption, run at once.
     void RunIdleUpdate();
+    // Something the idle refresh shows may have changed: it runs when the event loop is next idle.
+    void RefreshWhenIdle();
+    const IdleUpdater& IdleRefresh() const { return *m_idle; }
 
     // The window's size at the very first start, before any placement is stored.
     static constexpr QSize FirstStartSize{1240, 680};
@@ -89,6 +93,8 @@ private:
     void RestorePlacement();
     void StorePlacement();
     void OnFocusChanged(QWidget* now);
+    // What the frame's parts are handed instead of the whole frame.
+    FrameContext PartsContext();
 
     CBrenvaleDoc& m_document;
     SettingsStore& m_settings;

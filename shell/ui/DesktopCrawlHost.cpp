@@ -3,12 +3,14 @@
 #include "engine/CCrawlController.h"
 #include "engine/CommandStates.h"
 #include "platform/ui/CommandActions.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/FrameStatus.h"
 #include "views/CURLListView.h"
 #include "widgets/StatusBarPanes.h"
 
-DesktopCrawlHost::DesktopCrawlHost(CMainFrame& frame, FrameStatus& status) : m_frame(frame), m_status(status) {}
+DesktopCrawlHost::DesktopCrawlHost(FrameContext context, FrameStatus& status)
+    : m_context(std::move(context)), m_status(status)
+{
+}
 
 DesktopCrawlHost::~DesktopCrawlHost() = default;
 
@@ -20,6 +22,8 @@ void DesktopCrawlHost::StartTimer(int timerId, std::chrono::milliseconds interva
         connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
             if (m_controller)
                 m_controller->OnTimer(timerId);
+            // The progress pane's pages per second changes with the time alone.
+            m_context.refreshWhenIdle();
         });
     }
     timer->start(interval);
@@ -45,24 +49,24 @@ std::chrono::milliseconds DesktopCrawlHost::TimerInterval(int timerId) const
 
 void DesktopCrawlHost::SendCommand(int commandId)
 {
-    m_frame.Actions().Execute(commandId);
+    m_context.actions->Execute(commandId);
 }
 
 void DesktopCrawlHost::ShowIdleMessage()
 {
-    if (StatusBarPanes* panes = m_frame.StatusPanes())
-        panes->SetMessageText(QString::fromStdString(CommandStates::StateMessage(m_frame.Crawl())));
+    if (StatusBarPanes* panes = m_context.statusBar)
+        panes->SetMessageText(QString::fromStdString(CommandStates::StateMessage(m_context.crawl())));
 }
 
 void DesktopCrawlHost::RunIdleUpdate()
 {
-    m_frame.RunIdleUpdate();
+    m_context.runIdleUpdate();
 }
 
 void DesktopCrawlHost::RedrawURLList()
 {
     // Coalesced with the other pages that finish before the next paint.
-    if (CURLListView* list = m_frame.URLList())
+    if (CURLListView* list = m_context.urlList)
         list->viewport()->update();
 }
 
@@ -83,6 +87,6 @@ void DesktopCrawlHost::StopAnimation()
 
 void DesktopCrawlHost::ShowElapsedTime(int64_t seconds)
 {
-    if (StatusBarPanes* panes = m_frame.StatusPanes())
+    if (StatusBarPanes* panes = m_context.statusBar)
         panes->SetPaneText(StatusBarPanes::Elapsed, QString::fromStdString(CommandStates::ElapsedText(seconds)));
 }

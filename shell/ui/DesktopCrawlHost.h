@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CrawlHost.h"
+#include "shell/ui/FrameContext.h"
 
 #include <QObject>
 #include <QTimer>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class CCrawlController;
-class CMainFrame;
 class FrameStatus;
 
 // The crawl controller's host in the desktop program: the frame's timers 103, 109 and 110, its
@@ -18,7 +18,7 @@ class DesktopCrawlHost : public QObject, public CrawlHost
     Q_OBJECT
 
 public:
-    DesktopCrawlHost(CMainFrame& frame, FrameStatus& status);
+    DesktopCrawlHost(FrameContext context, FrameStatus& status);
     ~DesktopCrawlHost() override;
 
     void Attach(CCrawlController* controller) { m_controller = controller; }
@@ -39,7 +39,7 @@ public:
     std::chrono::milliseconds TimerInterval(int timerId) const;
 
 private:
-    CMainFrame& m_frame;
+    FrameContext m_context;
     FrameStatus& m_status;
     CCrawlController* m_controller = nullptr;
     std::map<int, std::unique_ptr<QTimer>> m_timers;

@@ -11,12 +11,12 @@
 #include "search/ui/CSearchPropSheet.h"
 #include "shell/ApplySettingsToCrawl.h"
 #include "shell/ui/CAboutDlg.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSettingsPropSheet.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/CFilterSettings.h"
 #include "store/CUpdateHint.h"
+#include "store/DocumentEdits.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLFilterDlg.h"
 #include "views/CURLListFormView.h"
@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 namespace
 {
@@ -55,14 +56,17 @@ private:
 
 } // namespace
 
-DialogCommands::DialogCommands(CMainFrame& frame, const ListFilePaths& lists) : m_frame(frame), m_lists(lists) {}
+DialogCommands::DialogCommands(FrameContext context, const ListFilePaths& lists)
+    : m_context(std::move(context)), m_lists(lists)
+{
+}
 
 DialogCommands::~DialogCommands() = default;
 
 CExportWizardSheet& DialogCommands::ExportWizard()
 {
     if (!m_exportWizard)
-        m_exportWizard = std::make_unique<CExportWizardSheet>(&m_frame);
+        m_exportWizard = std::make_unique<CExportWizardSheet>(&m_context.window);
     return *m_exportWizard;
 }
 
@@ -114,7 +118,7 @@ void DialogCommands::OnCommand(int id)
         URLProperties();
         break;
     case Command::PropertiesOfActiveView:
-        if (m_frame.ActiveView() == m_frame.SearchTree())
+        if (m_context.activeView == m_context.searchTree)
             SearchProperties();
         else
             URLProperties();
@@ -126,7 +130,7 @@ void DialogCommands::OnCommand(int id)
 
 bool DialogCommands::OnUpdateCommand(CommandState& state)
 {
-    const CBrenvaleDoc& doc = m_frame.Document();
+    const CBrenvaleDoc& doc = m_context.document;
     switch (state.id) {
     case Command::ExportCurrent:
     case Command::ExportAll:
@@ -134,7 +138,7 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
         state.checked = false;
         return true;
     case Command::ExportShown:
-        state.enabled = doc.GetActiveSearch() != nullptr && m_frame.URLList() && m_frame.URLList()->ItemCount() > 0;
+        state.enabled = doc.GetActiveSearch() != nullptr && m_context.urlList && m_context.urlList->ItemCount() > 0;
         state.checked = false;
         return true;
     case Command::About:
@@ -151,55 +155,55 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
         return true;
     case Command::PropertiesOfActiveView:
         state.enabled =
-            m_frame.ActiveView() == m_frame.SearchTree() ? SelectedSearch() != nullptr : SelectedRecord() != nullptr;
+            m_context.activeView == m_context.searchTree ? SelectedSearch() != nullptr : SelectedRecord() != nullptr;
         state.checked = false;
         return true;
     default:
-        return CommandStates::FrameState(state, m_frame.Crawl(), doc.GetActiveSearch());
+        return CommandStates::FrameState(state, m_context.crawl(), doc.GetActiveSearch());
     }
 }
 
 CQueryItem* DialogCommands::SelectedSearch() const
 {
-    CQueryListFormView* tree = m_frame.SearchTree();
+    CQueryListFormView* tree = m_context.searchTree;
     return tree ? tree->SelectedSearch() : nullptr;
 }
 
 CURLItem* DialogCommands::SelectedRecord() const
 {
-    if (m_frame.ActiveView() == m_frame.URLTree() && m_frame.URLTree())
-        return m_frame.URLTree()->SelectedRecord();
-    if (m_frame.ActiveView() == m_frame.URLList() && m_frame.URLList()) {
-        const std::vector<int> rows = m_frame.URLList()->SelectedRows();
-        return rows.empty() ? nullptr : m_frame.URLList()->Model()->RecordAt(rows.front());
+    if (m_context.activeView == m_context.urlTree && m_context.urlTree)
+        return m_context.urlTree->SelectedRecord();
+    if (m_context.activeView == m_context.urlList && m_context.urlList) {
+        const std::vector<int> rows = m_context.urlList->SelectedRows();
+        return rows.empty() ? nullptr : m_context.urlList->Model()->RecordAt(rows.front());
     }
     return nullptr;
 }
 
 void DialogCommands::NewSearch()
 {
-    CNewQueryWizardSheet wizard(ReadSearchHosts(m_frame.Settings()), m_frame.Prompts(), &m_frame);
+    CNewQueryWizardSheet wizard(ReadSearchHosts(m_context.settings), m_context.prompter, &m_context.window);
     if (wizard.exec() != QDialog::Accepted)
         return;
-    m_frame.Document().AddSearch(wizard.m_strName, wizard.m_strURL, wizard.m_nDepth, wizard.m_nPages, wizard.m_nKBytes);
+    m_context.document.AddSearch(wizard.m_strName, wizard.m_strURL, wizard.m_nDepth, wizard.m_nPages, wizard.m_nKBytes);
 }
 
 void DialogCommands::Settings()
 {
-    CSettingsPropSheet sheet(m_frame.Settings(), m_lists, m_frame.Prompts(), &m_frame);
+    CSettingsPropSheet sheet(m_context.settings, m_lists, m_context.prompter, &m_context.window);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    if (CCrawlController* controller = m_frame.Controller(); controller && m_frame.CrawlHost())
-        ApplySettingsToCrawl(*controller, *m_frame.CrawlHost(), m_frame.Settings(), m_lists, m_frame.Prompts());
+    if (CCrawlController* controller = m_context.controller.get(); controller && m_context.crawlHost)
+        ApplySettingsToCrawl(*controller, *m_context.crawlHost, m_context.settings, m_lists, m_context.prompter);
 }
 
 void DialogCommands::EditFilter()
 {
-    CURLFilterDlg dialog(m_frame.Settings(), m_lists, m_frame.Prompts(), &m_frame);
+    CURLFilterDlg dialog(m_context.settings, m_lists, m_context.prompter, &m_context.window);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CBrenvaleDoc& doc = m_frame.Document();
-    doc.SetFilter(CFilterSettings::Read(m_frame.Settings(), m_lists, m_frame.Prompts()));
+    CBrenvaleDoc& doc = m_context.document;
+    doc.SetFilter(CFilterSettings::Read(m_context.settings, m_lists, m_context.prompter));
     doc.EnableFilter();
     doc.UpdateAllViews(nullptr, Hint::ListRebuild);
 }
@@ -215,7 +219,7 @@ QString DialogCommands::ExportFolder() const
 
 void DialogCommands::Export(bool allSearches, bool shownOnly)
 {
-    CBrenvaleDoc& doc = m_frame.Document();
+    CBrenvaleDoc& doc = m_context.document;
     CExportWizardSheet& wizard = ExportWizard();
     const QDir folder(ExportFolder());
     wizard.SetFileName(
@@ -228,9 +232,9 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
     if (QFileInfo(chosen).isRelative())
         choices.fileName = folder.filePath(chosen).toStdString();
     std::vector<const CURLItem*> shown;
-    if (shownOnly && m_frame.URLList())
-        shown.assign(m_frame.URLList()->Model()->Records().begin(), m_frame.URLList()->Model()->Records().end());
-    ArrowCursorPrompter prompter(m_frame.Prompts());
+    if (shownOnly && m_context.urlList)
+        shown.assign(m_context.urlList->Model()->Records().begin(), m_context.urlList->Model()->Records().end());
+    ArrowCursorPrompter prompter(m_context.prompter);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportResult result = ExportWriter::Export(doc, choices, prompter, shownOnly ? &shown : nullptr);
     QGuiApplication::restoreOverrideCursor();
@@ -238,14 +242,14 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
         return;
     const QFileInfo written(QString::fromStdString(choices.fileName));
     m_lastExportFolder = written.absolutePath();
-    if (m_frame.Prompts().Ask(ExportWriter::CompletedQuestion(written.absoluteFilePath().toStdString()), "Brenvale",
-                              PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
+    if (m_context.prompter.Ask(ExportWriter::CompletedQuestion(written.absoluteFilePath().toStdString()), "Brenvale",
+                               PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
         QDesktopServices::openUrl(QUrl::fromLocalFile(written.absoluteFilePath()));
 }
 
 void DialogCommands::About()
 {
-    CAboutDlg about(m_frame.Prompts(), &m_frame);
+    CAboutDlg about(m_context.prompter, &m_context.window);
     about.exec();
 }
 
@@ -254,13 +258,9 @@ void DialogCommands::SearchProperties()
     CQueryItem* search = SelectedSearch();
     if (!search)
         return;
-    CSearchPropSheet sheet(m_frame.Prompts(), &m_frame);
-    if (sheet.EditSearch(*search) != QDialog::Accepted)
-        return;
-    CBrenvaleDoc& doc = m_frame.Document();
-    CUpdateHint hint{doc.FindSearch(search)};
-    doc.UpdateAllViews(nullptr, Hint::SearchChanged, &hint);
-    doc.SetModifiedFlag();
+    CSearchPropSheet sheet(m_context.prompter, &m_context.window);
+    if (const std::optional<SearchFields> fields = sheet.EditSearch(*search))
+        DocumentEdits(m_context.document).ApplySearchFields(*search, *fields);
 }
 
 void DialogCommands::URLProperties()
@@ -268,13 +268,13 @@ void DialogCommands::URLProperties()
     CURLItem* record = SelectedRecord();
     if (!record)
         return;
-    CURLPropertiesDlg dialog(m_frame.Prompts(), &m_frame);
-    dialog.SetHttpsAllowed(m_frame.Settings().Get(Settings::AllowHTTPS) != 0);
-    if (dialog.Run(*record) != QDialog::Accepted)
+    CURLPropertiesDlg dialog(m_context.prompter, &m_context.window);
+    dialog.SetHttpsAllowed(m_context.settings.Get(Settings::AllowHTTPS) != 0);
+    const std::optional<URLFields> fields = dialog.Run(*record);
+    if (!fields)
         return;
-    // Edited records must be saved like any other change.
-    m_frame.Document().SetModifiedFlag();
-    m_frame.update();
-    if (m_frame.URLList())
-        m_frame.URLList()->viewport()->update();
+    DocumentEdits(m_context.document).ApplyURLFields(*record, *fields);
+    m_context.window.update();
+    if (m_context.urlList)
+        m_context.urlList->viewport()->update();
 }

@@ -2,12 +2,12 @@
 
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
+#include "shell/ui/FrameContext.h"
 
 #include <QString>
 #include <memory>
 
 class CExportWizardSheet;
-class CMainFrame;
 struct CQueryItem;
 struct CURLItem;
 
@@ -18,7 +18,7 @@ struct CURLItem;
 class DialogCommands : public CommandTarget
 {
 public:
-    DialogCommands(CMainFrame& frame, const ListFilePaths& lists);
+    DialogCommands(FrameContext context, const ListFilePaths& lists);
     ~DialogCommands() override;
 
     bool HasCommand(int id) const override;
@@ -42,7 +42,7 @@ private:
     CQueryItem* SelectedSearch() const;
     CURLItem* SelectedRecord() const;
 
-    CMainFrame& m_frame;
+    FrameContext m_context;
     ListFilePaths m_lists;
     std::unique_ptr<CExportWizardSheet> m_exportWizard;
     QString m_lastExportFolder;

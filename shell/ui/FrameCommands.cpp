@@ -1,7 +1,6 @@
 #include "shell/ui/FrameCommands.h"
 
 #include "platform/CommandIds.h"
-#include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "widgets/StatusBarPanes.h"
@@ -32,24 +31,24 @@ void FrameCommands::OnCommand(int id)
         break;
     case Command::DeleteSearch:
         // Acts on the search selected in the search tree, whichever pane is active.
-        if (CQueryListFormView* tree = m_frame.SearchTree())
+        if (CQueryListFormView* tree = m_context.searchTree)
             tree->OnCommand(id);
         break;
     case Command::ApplyFilter:
         ToggleFilter();
         break;
     case Command::NextPane:
-        m_frame.CyclePane(1);
+        m_context.cyclePane(1);
         break;
     case Command::PreviousPane:
-        m_frame.CyclePane(-1);
+        m_context.cyclePane(-1);
         break;
     case Command::ViewToolbar:
-        if (QWidget* bar = m_frame.ToolBar())
+        if (QWidget* bar = m_context.toolBar)
             bar->setVisible(bar->isHidden());
         break;
     case Command::ViewStatusBar:
-        if (QWidget* bar = m_frame.StatusPanes())
+        if (QWidget* bar = m_context.statusBar)
             bar->setVisible(bar->isHidden());
         break;
     default:
@@ -65,15 +64,15 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
     // Hidden by the user, not merely not on screen yet.
     case Command::ViewToolbar:
         state.enabled = true;
-        state.checked = m_frame.ToolBar() && !m_frame.ToolBar()->isHidden();
+        state.checked = m_context.toolBar && !m_context.toolBar->isHidden();
         return true;
     case Command::ViewStatusBar:
         state.enabled = true;
-        state.checked = m_frame.StatusPanes() && !m_frame.StatusPanes()->isHidden();
+        state.checked = m_context.statusBar && !m_context.statusBar->isHidden();
         return true;
     case Command::ApplyFilter: {
         // Only a filter with a rule can be switched on; the check shows it is on.
-        const CBrenvaleDoc& doc = m_frame.Document();
+        const CBrenvaleDoc& doc = m_context.document;
         state.enabled = doc.GetFilter().HasAnyRule();
         state.checked = state.enabled && doc.IsFilterUsed();
         return true;
@@ -82,7 +81,7 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
     case Command::DeleteSearch:
     case Command::DeleteSelected:
     case Command::DeleteURL:
-        return CommandStates::FrameState(state, m_frame.Crawl(), m_frame.Document().GetActiveSearch());
+        return CommandStates::FrameState(state, m_context.crawl(), m_context.document.GetActiveSearch());
     default:
         // A rule for a command nobody carries out yet would offer a command that does nothing.
         return m_crawl && m_crawl->HasCommand(state.id) && m_crawl->OnUpdateCommand(state);
@@ -91,7 +90,7 @@ bool FrameCommands::OnUpdateCommand(CommandState& state)
 
 void FrameCommands::ToggleFilter()
 {
-    CBrenvaleDoc& doc = m_frame.Document();
+    CBrenvaleDoc& doc = m_context.document;
     if (doc.IsFilterUsed())
         doc.DisableFilter();
     else
@@ -101,7 +100,7 @@ void FrameCommands::ToggleFilter()
 
 void FrameCommands::Clear()
 {
-    CBrenvaleDoc& doc = m_frame.Document();
+    CBrenvaleDoc& doc = m_context.document;
     CQueryItem* search = doc.GetActiveSearch();
     if (!search || !doc.ConfirmClearResults())
         return;

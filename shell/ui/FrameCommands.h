@@ -1,10 +1,7 @@
 #pragma once
 
 #include "platform/CommandTarget.h"
-
-#include <functional>
-
-class CMainFrame;
+#include "shell/ui/FrameContext.h"
 
 // The main frame's link of the command route: Clear, the forwarding of Delete and Properties to
 // the search tree, pane cycling, the toolbar and status bar switches, switching the URL display
@@ -13,7 +10,7 @@ class CMainFrame;
 class FrameCommands : public CommandTarget
 {
 public:
-    explicit FrameCommands(CMainFrame& frame) : m_frame(frame) {}
+    explicit FrameCommands(FrameContext context) : m_context(std::move(context)) {}
 
     bool HasCommand(int id) const override;
     void OnCommand(int id) override;
@@ -26,6 +23,6 @@ private:
     void Clear();
     void ToggleFilter();
 
-    CMainFrame& m_frame;
+    FrameContext m_context;
     CommandTarget* m_crawl = nullptr;
 };

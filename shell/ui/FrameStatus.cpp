@@ -2,7 +2,6 @@
 
 #include "engine/CCrawlController.h"
 #include "engine/CommandStates.h"
-#include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListView.h"
 #include "widgets/Artwork.h"
@@ -20,11 +19,11 @@ QString Text(const std::string& text)
 
 } // namespace
 
-FrameStatus::FrameStatus(CMainFrame& frame) : m_frame(frame)
+FrameStatus::FrameStatus(FrameContext context) : m_context(std::move(context))
 {
     for (int i = 0; i < 4; ++i)
         m_frames[i] = Artwork::Icon(QStringLiteral(":/animation/frame%1.svg").arg(i));
-    if (StatusBarPanes* status = m_frame.StatusPanes()) {
+    if (StatusBarPanes* status = m_context.statusBar) {
         // Before the counters, shown only while a crawl runs.
         m_progress = new QLabel(status);
         m_progress->setObjectName(QStringLiteral("crawlProgressPane"));
@@ -36,28 +35,29 @@ FrameStatus::FrameStatus(CMainFrame& frame) : m_frame(frame)
 
 void FrameStatus::Refresh()
 {
-    StatusBarPanes* status = m_frame.StatusPanes();
+    StatusBarPanes* status = m_context.statusBar;
     if (!status)
         return;
-    const CrawlStatus crawl = m_frame.Crawl();
+    const CrawlStatus crawl = m_context.crawl();
     // A fly-by prompt or another message in front keeps its place; pane 0 shows again after it.
     if (status->currentMessage().isEmpty())
         status->SetMessageText(Text(CommandStates::StateMessage(crawl)));
 
-    const CQueryItem* search = m_frame.Document().GetActiveSearch();
-    const int64_t total = search ? int64_t(search->URLItems.size()) : 0;
-    const int64_t shown = m_frame.URLList() ? m_frame.URLList()->ItemCount() : 0;
-    status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, total)));
+    const CQueryItem* search = m_context.document.GetActiveSearch();
+    // The controller keeps these as records change: no walk over the records on each refresh.
+    const CCrawlController::SearchTotals totals =
+        m_context.controller.get() ? m_context.controller.get()->Totals() : CCrawlController::SearchTotals{};
+    const int64_t shown = m_context.urlList ? m_context.urlList->ItemCount() : 0;
+    status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, totals.records)));
     status->SetPaneText(StatusBarPanes::PagesVisited,
-                        Text(CommandStates::PagesVisitedText(search ? search->PagesVisited() : 0, total)));
-    status->SetPaneText(StatusBarPanes::Downloaded,
-                        Text(CommandStates::DownloadedText(search ? search->DownloadedKBytes() : 0)));
+                        Text(CommandStates::PagesVisitedText(totals.visited, totals.records)));
+    status->SetPaneText(StatusBarPanes::Downloaded, Text(CommandStates::DownloadedText(totals.downloadedKBytes)));
     if (search && !crawl.crawling)
         status->SetPaneText(StatusBarPanes::Elapsed, Text(CommandStates::ElapsedText(*search)));
     if (m_progress) {
-        const bool show = crawl.crawling && m_frame.Controller();
+        const bool show = crawl.crawling && m_context.controller.get();
         if (show)
-            m_progress->setText(Text(CommandStates::CrawlProgressText(m_frame.Controller()->Progress())));
+            m_progress->setText(Text(CommandStates::CrawlProgressText(m_context.controller.get()->Progress())));
         m_progress->setVisible(show);
     }
 }
@@ -70,13 +70,13 @@ void FrameStatus::StartAnimation()
 
 void FrameStatus::NextAnimationFrame()
 {
-    if (StatusBarPanes* status = m_frame.StatusPanes())
+    if (StatusBarPanes* status = m_context.statusBar)
         status->SetMessageIcon(m_frames[m_frameIndex]);
     m_frameIndex = (m_frameIndex + 1) % 4;
 }
 
 void FrameStatus::StopAnimation()
 {
-    if (StatusBarPanes* status = m_frame.StatusPanes())
+    if (StatusBarPanes* status = m_context.statusBar)
         status->SetMessageIcon(QIcon());
 }

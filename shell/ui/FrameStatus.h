@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/ui/FrameContext.h"
+
 #include <QIcon>
 
-class CMainFrame;
 class QLabel;
 
 // What the status bar shows: the state message in place of "Ready", the animation while a crawl
@@ -10,7 +11,7 @@ class QLabel;
 class FrameStatus
 {
 public:
-    explicit FrameStatus(CMainFrame& frame);
+    explicit FrameStatus(FrameContext context);
 
     // The idle refresh of the status panes.
     void Refresh();
@@ -22,7 +23,7 @@ public:
     int AnimationFrame() const { return m_frameIndex; }
 
 private:
-    CMainFrame& m_frame;
+    FrameContext m_context;
     QIcon m_frames[4];
     int m_frameIndex = 0;
     QLabel* m_progress = nullptr; // waiting, done, failed and pages per second during a crawl

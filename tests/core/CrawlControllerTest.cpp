@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <thread>
 #include <tuple>
 
@@ -325,6 +326,50 @@ TEST_F(CrawlControllerTest, DepthLimitAndLongTitles)
     EXPECT_EQ(records[1].title, "A") << "level-1 pages are fetched, only their links are not recorded";
 }
 
+// The status bar shows the controller's totals: through every change a search's records go
+// through, they are what a walk over the records counts.
+TEST_F(CrawlControllerTest, TotalsFollowTheRecordsThroughCrawlDeleteClearAndLoad)
+{
+    using Figures = std::tuple<int64_t, int64_t, int64_t>; // records, visited, kilobytes
+    const auto walked = [](const CQueryItem& search) {
+        return Figures{int64_t(search.URLItems.size()), search.PagesVisited(), search.DownloadedKBytes()};
+    };
+    const auto totals = [this] {
+        const CCrawlController::SearchTotals figures = controller->Totals();
+        return Figures{figures.records, figures.visited, figures.downloadedKBytes};
+    };
+    AddListPage(Pages(6));
+    CreateController(2);
+    EXPECT_EQ(totals(), Figures(0, 0, 0)); // no search
+    CQueryItem& search = NewSearch("/");
+    EXPECT_EQ(totals(), Figures(0, 0, 0));
+
+    // Records added and their states changed by a crawl.
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(std::get<1>(totals()), 7);
+    EXPECT_GE(std::get<2>(totals()), (1500 + 6 * 700) / 1024);
+    EXPECT_EQ(totals(), walked(search));
+
+    // A subtree deleted as the URL tree deletes it: the records go, then the list is rebuilt.
+    int kept = 0;
+    search.URLItems.remove_if([&kept](const std::unique_ptr<CURLItem>&) { return ++kept > 4; });
+    document.UpdateAllViews(nullptr, Hint::ListRebuild);
+    EXPECT_EQ(std::get<0>(totals()), 4);
+    EXPECT_EQ(totals(), walked(search));
+
+    // Saved, cleared, loaded again and made active.
+    ASSERT_TRUE(document.DoFileSave());
+    document.ClearSearchResults(search);
+    EXPECT_EQ(totals(), Figures(0, 0, 0));
+    ASSERT_TRUE(document.OnOpenDocument(files.SearchListPath()));
+    document.UpdateAllViews(nullptr, Hint::ResultsCleared);
+    CQueryItem& loaded = *document.GetSearchList().front();
+    document.SetActiveSearch(&loaded);
+    document.UpdateAllViews(nullptr, Hint::ActiveSearchChanged);
+    EXPECT_EQ(std::get<0>(totals()), 4);
+    EXPECT_EQ(totals(), walked(loaded));
+}
+
 TEST_F(CrawlControllerTest, StartOnAFinishedSearchQueuesNothing)
 {
     AddListPage(Pages(3));
@@ -487,6 +532,67 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
         EXPECT_FALSE(controller->IsPaused());
         controller.reset();
     }
+}
+
+TEST_F(CrawlControllerTest, TheFetchThatMeetsALimitWaitsForTheAnswer)
+{
+    // Once "/" is done, the next fetch to begin asks; No, after a user's moment, stops it before it
+    // connects.
+    AddListPage(Pages(3));
+    PumpingPrompter prompter(loop, PromptAnswer::No);
+    CreateController(1, nullptr, &prompter);
+    prompter.controller = controller.get();
+    NewSearch("/", 2, 1);
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(RequestedSince(0), std::vector<std::string>{"/"});
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].state, URL_STATE_DONE);
+    EXPECT_EQ(records[1].code, URLCode::Cancelled);
+}
+
+TEST_F(CrawlControllerTest, EveryRecordShowsLoadingBeforeDoneWithManyWorkers)
+{
+    AddListPage(Pages(40));
+    CreateController(8);
+    CQueryItem& search = NewSearch("/");
+    // The state of each record whenever a hint 5 names it.
+    std::map<const CURLItem*, std::vector<int32_t>> shown;
+    struct StateLog : DocumentObserver {
+        std::map<const CURLItem*, std::vector<int32_t>>& shown;
+        explicit StateLog(std::map<const CURLItem*, std::vector<int32_t>>& log) : shown(log) {}
+        void OnUpdate(DocumentObserver*, int hint, CUpdateHint* hintObject) override
+        {
+            if (hint == Hint::ItemChanged)
+                shown[hintObject->Item()->get()].push_back(hintObject->Item()->get()->State);
+        }
+    } stateLog(shown);
+    document.AddObserver(&stateLog);
+    ASSERT_TRUE(Crawl());
+    document.RemoveObserver(&stateLog);
+    ASSERT_EQ(search.URLItems.size(), 41u);
+    for (const auto& item : search.URLItems)
+        EXPECT_EQ(shown[item.get()], (std::vector<int32_t>{URL_STATE_LOADING, URL_STATE_DONE})) << item->URL;
+}
+
+TEST_F(CrawlControllerTest, AFilterConfiguredBetweenCrawlsHoldsForTheNext)
+{
+    AddListPage(Pages(3));
+    CreateController(2);
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(Records().size(), 4u);
+    // As the settings sheet's OK does: new lists, the rest kept.
+    CPageParser& parser = controller->Parser();
+    const CPageParser::Configuration kept = parser.GetConfiguration();
+    parser.Configure(kept.IncludeText, kept.SkipText, "p2.html", kept.ExtractionMask);
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    std::vector<std::string> urls;
+    for (const RecordView& record : Records())
+        urls.push_back(record.url);
+    EXPECT_EQ(urls, (std::vector<std::string>{"/", "/p1.html", "/p3.html"}));
 }
 
 TEST_F(CrawlControllerTest, TheFetchTimeLimitComesFromTheSettingsInSeconds)

@@ -11,6 +11,35 @@
 namespace
 {
 
+// The parser keeps its filter while the lists stay the same: every configuration decides as its
+// own lists say, whatever came before it.
+TEST(DownloadFilterListsTest, ReconfiguringTheParserFollowsTheNewestLists)
+{
+    struct Step {
+        const char* include;
+        const char* exclude;
+        int32_t mask;
+        bool acceptsPage; // http://host.com/a.html
+        bool acceptsGif;  // http://host.com/a.gif
+    };
+    const Step steps[] = {
+        {"", "", CPageParser::InitialMask, true, true},
+        {"", ".gif", CPageParser::InitialMask, true, false},
+        {"", ".GIF", CPageParser::CrawlMask, true, false}, // the same list, only the mask changes
+        {"other.org", ".gif", CPageParser::CrawlMask, false, false},
+        {"", "", CPageParser::CrawlMask, true, true},
+        {"", "a.", CPageParser::InitialMask, false, false},
+    };
+    CPageParser parser;
+    for (const Step& step : steps) {
+        parser.Configure(step.include, "", step.exclude, step.mask);
+        const std::string named = std::string("include '") + step.include + "', exclude '" + step.exclude + "'";
+        EXPECT_EQ(parser.GetConfiguration().ExtractionMask, step.mask) << named;
+        EXPECT_EQ(parser.AcceptLink("http://host.com/a.html"), step.acceptsPage) << named;
+        EXPECT_EQ(parser.AcceptLink("http://host.com/a.gif"), step.acceptsGif) << named;
+    }
+}
+
 TEST(DownloadFilterListsTest, AddDefaultsAppendsAfterTrimmedTexts)
 {
     const std::string excludeDefaults = "googleadservices.com\r\ncache\r\nrelated\r\nanswers.com\r\njavascript\r\n"

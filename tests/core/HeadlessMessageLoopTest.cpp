@@ -41,6 +41,33 @@ TEST(HeadlessMessageLoopTest, SendWaitsUntilTheLoopThreadHasHandledTheMessage)
     EXPECT_EQ(handled, (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_CRAWL_FINISHED}));
 }
 
+TEST(HeadlessMessageLoopTest, PostReturnsAtOnceAndIsHandledInOrderWithSends)
+{
+    HeadlessMessageLoop loop;
+    std::vector<int> handled;
+    loop.SetMessageHandler([&](int message, CHttpDownloader*) { handled.push_back(message); });
+    Event posted;
+    Event done;
+    std::thread sender([&] {
+        loop.Post(WM_DOWNLOAD_BEGIN, nullptr);
+        loop.Post(WM_CRAWL_STARTED, nullptr);
+        posted.Set(); // without anyone pumping
+        loop.Send(WM_DOWNLOAD_DONE, nullptr);
+        done.Set();
+    });
+    EXPECT_TRUE(posted.WaitFor(5s)) << "Post waited for the loop";
+    EXPECT_TRUE(handled.empty());
+    EXPECT_TRUE(loop.WaitHandlingMessagesFor(done, 5s));
+    sender.join();
+    EXPECT_EQ(handled, (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_CRAWL_STARTED, WM_DOWNLOAD_DONE}));
+
+    // From the loop's own thread too, a posted message waits for the next pump.
+    loop.Post(WM_CRAWL_FINISHED, nullptr);
+    EXPECT_EQ(handled.size(), 3u);
+    EXPECT_TRUE(loop.Pump(0ms));
+    EXPECT_EQ(handled.back(), WM_CRAWL_FINISHED);
+}
+
 TEST(HeadlessMessageLoopTest, WaitHandlingMessagesLetsSendersFinishAndReturnsOnTheEvent)
 {
     HeadlessMessageLoop loop;

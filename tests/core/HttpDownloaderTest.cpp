@@ -6,6 +6,7 @@
 
 #include "engine/CHttpDownloader.h"
 #include "engine/DownloadRequest.h"
+#include "engine/FetchBeginNotices.h"
 #include "platform/ConnectedState.h"
 #include "platform/ScriptedPrompter.h"
 #include "records/CURLItem.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -25,6 +28,7 @@ namespace
 const std::string PageBody = "<html><head><title>A page</title></head><body><a href=\"/next\">next</a></body></html>";
 constexpr size_t HugeSize = 100 * 1024 * 1024;
 constexpr size_t EndlessLength = 1000 * 1000 * 1000;
+constexpr size_t BigImageSize = 200 * 1024; // well above what is read only to keep the connection
 
 // Serves 'a' bytes in blocks, as many as asked for, without holding them in memory.
 bool ServeBlocks(size_t remaining, httplib::DataSink& sink)
@@ -215,6 +219,59 @@ TEST_F(HttpDownloaderTest, ReportsBeginAndDoneWithTheResultVisibleDuringDone)
     EXPECT_EQ(log.entries[1].length, int32_t(PageBody.size()));
 }
 
+TEST_F(HttpDownloaderTest, ParsesThePageItFetchedBeforeReportingDone)
+{
+    CPageParser configured;
+    configured.Configure("", "", "", CPageParser::CrawlMask);
+    const auto parser = std::make_shared<const CPageParser>(configured);
+    std::vector<CPageResult> seen;
+    log.reaction = [&](int message, CHttpDownloader* downloader) {
+        if (message == WM_DOWNLOAD_DONE)
+            seen.push_back(downloader->Page());
+    };
+    CHttpDownloader downloader(Settings());
+    // The links of a redirected page resolve against where it came from; a page that is not kept
+    // has nothing, whatever the last page had; without a parser nothing is parsed.
+    for (const std::string path : {"/redirect", "/missing"}) {
+        downloader.Start(server.Url(path), false, parser);
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << path;
+    }
+    Fetch(downloader, server.Url("/page"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].Title, "A page");
+    EXPECT_EQ(seen[0].Links, (std::vector<CPageLink>{{"next", server.Url("/next")}}));
+    for (size_t i : {1, 2}) {
+        EXPECT_EQ(seen[i].Title, "") << i;
+        EXPECT_TRUE(seen[i].Links.empty()) << i;
+    }
+}
+
+TEST_F(HttpDownloaderTest, APostedBeginLetsTheFetchGoOnWithoutWaitingForTheLoop)
+{
+    // Nobody pumps the loop until the server has the request, unless the begin needs an answer.
+    for (const bool answerNeeded : {false, true}) {
+        SCOPED_TRACE(answerNeeded ? "answer needed" : "posted");
+        log.entries.clear();
+        FetchBeginNotices notices(loop);
+        notices.SetAnswerNeeded(answerNeeded);
+        CDownloadSettings settings = Settings();
+        settings.beginNotices = &notices;
+        CHttpDownloader downloader(settings);
+        const size_t before = server.Requests().size();
+        downloader.Start(server.Url("/page"));
+        const auto deadline = std::chrono::steady_clock::now() + (answerNeeded ? 300ms : 10s);
+        while (server.Requests().size() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(server.Requests().size(), before + (answerNeeded ? 0 : 1));
+        ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
+        ASSERT_EQ(log.Messages(), (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE}));
+        // A posted begin names no downloader: its URL waits in the notices.
+        EXPECT_EQ(log.entries[0].url, answerNeeded ? server.Url("/page") : "");
+        EXPECT_EQ(notices.TakeFirst(), answerNeeded ? std::nullopt : std::optional(server.Url("/page")));
+        EXPECT_EQ(notices.TakeFirst(), std::nullopt);
+    }
+}
+
 TEST_F(HttpDownloaderTest, SendsTheAcceptListAndOneAgentOfTheTable)
 {
     CHttpDownloader downloader(Settings());
@@ -247,6 +304,85 @@ TEST_F(HttpDownloaderTest, KeepsTheConnectionForTheNextFetch)
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].remotePort, requests[1].remotePort);
+}
+
+TEST_F(HttpDownloaderTest, AnswersThatAreNotKeptKeepTheConnectionUnlessTheirBodyIsLarge)
+{
+    LocalHttpServer counted{[](httplib::Server& routes) {
+        routes.set_keep_alive_max_count(1000); // the server never ends a connection by itself
+        routes.Get("/page", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PageBody, "text/html");
+        });
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("<html>" + std::string(4000, 'x') + "</html>", "text/html");
+        });
+        routes.Get("/image", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(20 * 1024, 'x'), "image/gif");
+        });
+        routes.Get("/redirect-image",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/image"); });
+        routes.Get("/missing-chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
+                sink.write(PageBody.data(), PageBody.size());
+                sink.done();
+                return true;
+            });
+        });
+        routes.Get("/big-image", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(BigImageSize, 'x'), "image/jpeg");
+        });
+        routes.Get("/big-image-chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("image/jpeg", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= BigImageSize) {
+                    sink.done();
+                    return true;
+                }
+                return ServeBlocks(BigImageSize - offset, sink);
+            });
+        });
+    }};
+    // Each fetch in turn, and whether it must come on a new connection: only the first and the
+    // one after a large body that was not kept.
+    const struct {
+        std::string path;
+        bool newConnection;
+    } fetches[] = {
+        {"/page", true},
+        {"/missing", false},
+        {"/image", false},
+        {"/missing-chunked", false},
+        {"/redirect-image", false},
+        {"/page", false},
+        {"/big-image", false},
+        {"/page", true},
+        {"/big-image-chunked", false},
+        {"/page", true},
+    };
+    CHttpDownloader downloader(Settings());
+    for (const auto& fetch : fetches) {
+        Fetch(downloader, counted.Url(fetch.path));
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok) << fetch.path;
+        EXPECT_EQ(downloader.Body(), fetch.path == "/page" ? PageBody : "") << fetch.path;
+        EXPECT_EQ(downloader.Length(), fetch.path == "/page" ? int32_t(PageBody.size()) : 0) << fetch.path;
+    }
+    // The server's requests, the redirect's target after the redirect.
+    const auto requests = counted.Requests();
+    ASSERT_EQ(requests.size(), std::size(fetches) + 1);
+    std::set<int> connections;
+    size_t request = 0;
+    for (size_t i = 0; i < std::size(fetches); ++i, ++request) {
+        EXPECT_EQ(requests[request].path, fetches[i].path);
+        const bool newConnection = i == 0 || requests[request].remotePort != requests[request - 1].remotePort;
+        EXPECT_EQ(newConnection, fetches[i].newConnection) << i << " " << fetches[i].path;
+        connections.insert(requests[request].remotePort);
+        if (fetches[i].path == "/redirect-image") {
+            ++request;
+            EXPECT_EQ(requests[request].remotePort, requests[request - 1].remotePort) << "the redirect's target";
+        }
+    }
+    EXPECT_EQ(connections.size(), 3u);
 }
 
 TEST_F(HttpDownloaderTest, AddressesThatAreNotHttpEndWith12005)

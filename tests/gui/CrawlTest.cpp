@@ -1,5 +1,6 @@
 #include "support/ProgramFixture.h"
 
+#include "SamplePages.h"
 #include "TestSite.h"
 #include "engine/CCrawlController.h"
 #include "engine/CrawlHost.h"
@@ -338,6 +339,58 @@ private Q_SLOTS:
               longestGap);
         // Generous, for a loaded machine: a frozen window stops for seconds.
         QVERIFY2(longestGap < 1000, "the window must stay responsive during a crawl");
+    }
+
+    void windowStaysResponsiveWithALongExcludeList()
+    {
+        // 200,000 exclude entries: building their filter takes a noticeable time, which must not
+        // fall on the event loop when a crawl starts. One page has 10,000 links, each of which an
+        // entry excludes.
+        constexpr int pages = 300;
+        TestSite site;
+        for (int i = 0; i < pages; ++i) {
+            std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
+            for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
+                body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
+            if (i == 0)
+                body += "<a href=\"/banners\">banners</a>";
+            site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
+        }
+        std::string banners = "<html><title>Banners</title>";
+        for (int i = 0; i < 10000; ++i)
+            banners +=
+                "<a href=\"/banner/" + std::to_string(4 * i + 1) + "/ad.html\">ad " + std::to_string(i) + "</a>\n";
+        site.Add("/banners", banners + "</html>");
+        ProgramFixture program;
+        QFile list(QString::fromStdString(program.ProgramDirectory()) + QStringLiteral("ExclURLList.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(QByteArray::fromStdString(samples::LongExcludeList() + "/p299"));
+        list.close();
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Filtered", site.Url("/"));
+        search.MaxDepthLevel = 10;
+
+        // The longest time the event loop went without serving a 10 ms timer, from before the
+        // Start command until the crawl's end, and once more for a second crawl.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        for (int round = 0; round < 2; ++round) {
+            QTest::qWait(50);
+            sinceTick.start();
+            ticker.start();
+            QVERIFY(program.Frame().Actions().Execute(Command::Start));
+            QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 60000);
+            ticker.stop();
+            // The last entry of the list keeps its page out: the filter is the configured one.
+            QCOMPARE(CountFetched(search), pages); // and the page of banners
+            QCOMPARE(int(search.URLItems.size()), pages);
+        }
+        qInfo("%d pages with 200,000 exclude entries: longest pause of the event loop %lld ms", pages, longestGap);
+        // Far below the time the filter takes to build, and generous for a loaded machine.
+        QVERIFY2(longestGap < 300, "the window must stay responsive when a crawl starts");
     }
 
     void closingDuringACrawlStopsItWithoutAQuestion()

@@ -40,6 +40,31 @@ private Q_SLOTS:
         QCOMPARE(seenAfterSend, std::vector<size_t>({1, 2, 3, 4}));
     }
 
+    void postReturnsAtOnceAndIsHandledInOrderWithSends()
+    {
+        std::vector<int> handled;
+        QtNotifyTarget target([&](int message, CHttpDownloader*) { handled.push_back(message); });
+        Event posted;
+        Event done;
+        std::thread worker([&] {
+            target.Post(1044, nullptr);
+            target.Post(1034, nullptr);
+            posted.Set(); // while the user-interface thread waits below, handling nothing
+            target.Send(1045, nullptr);
+            done.Set();
+        });
+        QVERIFY(posted.WaitFor(std::chrono::seconds(5)));
+        QVERIFY(handled.empty());
+        target.WaitHandlingMessages(done);
+        worker.join();
+        QCOMPARE(handled, std::vector<int>({1044, 1034, 1045}));
+
+        // On the user-interface thread itself it waits for the event loop too.
+        target.Post(1035, nullptr);
+        QCOMPARE(handled.size(), size_t(3));
+        QTRY_COMPARE(handled.size(), size_t(4));
+    }
+
     void sendOnTheUserInterfaceThreadRunsAtOnce()
     {
         int calls = 0;

@@ -275,6 +275,39 @@ private Q_SLOTS:
                  std::string("Are you sure you want to delete selected URL and all extracted URLs from it?"));
     }
 
+    void urlTreeAndDocumentAgreeOnASubtreeWithALaterParent()
+    {
+        // "early" names "b/1" as its parent, which comes later in the list: the tree shows it at
+        // the top, so deleting "b" takes "b" and "b/1" only, in the tree as in the document.
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Later parent");
+        CURLItem& root = program.AddRecord(search, "http://example.com/");
+        program.AddRecord(search, "http://example.com/a", &root);
+        CURLItem& early = program.AddRecord(search, "http://example.com/early");
+        CURLItem& b = program.AddRecord(search, "http://example.com/b", &root);
+        early.Parent = &program.AddRecord(search, "http://example.com/b/1", &b);
+        program.Document().UpdateAllViews(nullptr, Hint::ActiveSearchChanged);
+        CURLListFormView* view = program.Frame().URLTree();
+        QAbstractItemModelTester tester(view->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(RowsOf(*view->Model()), QStringList({u"http://example.com/"_s, u"http://example.com/early"_s}));
+
+        view->Tree()->setCurrentIndex(view->Model()->IndexOf(&b));
+        program.Frame().SetActiveView(view);
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(program.Frame().Actions().Execute(Command::DeleteSelected));
+        QStringList left;
+        for (const auto& record : search.URLItems)
+            left << QString::fromStdString(record->URL);
+        QCOMPARE(left,
+                 QStringList({u"http://example.com/"_s, u"http://example.com/a"_s, u"http://example.com/early"_s}));
+        QCOMPARE(early.Parent, nullptr);
+        QCOMPARE(RowsOf(*view->Model()), QStringList({u"http://example.com/"_s, u"http://example.com/early"_s}));
+        QCOMPARE(RowsOf(*view->Model(), 0, view->Model()->IndexOf(&root)), QStringList({u"http://example.com/a"_s}));
+        QCOMPARE(program.Frame().URLList()->ItemCount(), 3);
+        QVERIFY(program.Document().IsModified());
+    }
+
     void urlListColumnsAndPlainText()
     {
         ProgramFixture program;

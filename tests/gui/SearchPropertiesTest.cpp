@@ -41,12 +41,17 @@ class SearchPropertiesTest : public QObject
 private:
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
-    // Runs the sheet on the search; edit acts on the open sheet and returns whether to press OK.
+    // Runs the sheet on the search; edit acts on the open sheet. On OK the search takes the new values,
+    // as the document gives them to it.
     int Edit(CQueryItem& search, std::function<void(QWidget*)> edit)
     {
         CSearchPropSheet sheet(*m_prompter);
         WhenModal([edit](QWidget* dialog) { edit(dialog); });
-        return sheet.EditSearch(search);
+        const std::optional<SearchFields> fields = sheet.EditSearch(search);
+        if (!fields)
+            return QDialog::Rejected;
+        fields->ApplyTo(search);
+        return QDialog::Accepted;
     }
 
 private Q_SLOTS:

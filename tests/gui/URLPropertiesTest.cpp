@@ -24,11 +24,16 @@ private:
     CURLItem m_parent;
     CURLItem m_record;
 
+    // Runs the dialog on the record and, on OK, hands the edits to the record as the document does.
     int Run(CURLItem& record, std::function<void(QWidget*)> act)
     {
         CURLPropertiesDlg dialog(*m_prompter);
         WhenModal(std::move(act));
-        return dialog.Run(record);
+        const std::optional<URLFields> fields = dialog.Run(record);
+        if (!fields)
+            return QDialog::Rejected;
+        fields->ApplyTo(record);
+        return QDialog::Accepted;
     }
 
 private Q_SLOTS:

@@ -1,4 +1,4 @@
-#include "shell/ui/DocumentCommands.h"
+#include "store/DocumentCommands.h"
 
 #include "platform/CommandIds.h"
 #include "store/CBrenvaleDoc.h"
@@ -11,10 +11,17 @@ bool DocumentCommands::HasCommand(int id) const
 void DocumentCommands::OnCommand(int id)
 {
     if (id == Command::SaveAll)
-        m_document.DoFileSave();
+        SaveAll();
 }
 
 bool DocumentCommands::OnUpdateCommand(CommandState&)
 {
     return false;
+}
+
+bool DocumentCommands::SaveAll()
+{
+    const bool saved = m_document.DoFileSave();
+    ++(saved ? m_saves : m_saveFailures);
+    return saved;
 }
