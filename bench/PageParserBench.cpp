@@ -5,7 +5,7 @@
 
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
-#include "tests/core/SamplePages.h"
+#include "tests/support/SamplePages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
 #include "records/URLText.h"
-#include "tests/core/LiteralDownloadFilter.h"
-#include "tests/core/LiteralPageParser.h"
+#include "tests/support/LiteralDownloadFilter.h"
+#include "tests/support/LiteralPageParser.h"
 
 #include <algorithm>
 #include <cstdint>

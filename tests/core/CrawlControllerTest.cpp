@@ -391,6 +391,9 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
         pages.push_back(page);
     site.Add("/slow.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 30s});
     AddListPage(pages);
+    // The first fast page comes once the slow one has been asked for: that request belongs to
+    // this crawl, never to the next.
+    site.Add("/p1.html", TestSite::Page{.body = site.Served("/p1.html"), .answerAfter = "/slow.html"});
     CreateController(2);
     NewSearch("/");
     host.SetMessageObserver([this](int message) {

@@ -1,6 +1,5 @@
 #include "platform/FileFunctions.h"
 #include "TestSupport.h"
-#include "platform/ProgramDirectory.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <QDir>
@@ -116,21 +115,6 @@ TEST(FileFunctionsTest, WriteWholeFileReportsAFullDisk)
     EXPECT_EQ(prompter.Questions()[0].buttons, PromptButtons::RetryCancel);
     EXPECT_EQ(folder.Read("list.txt"), "old");
     EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files).size(), 1);
-}
-
-TEST(ProgramDirectoryTest, FollowsTheOrderOfChoices)
-{
-    TempFolder home, exe, data;
-    qputenv("BRENVALE_HOME", QByteArray::fromStdString(home.Path()));
-    EXPECT_EQ(ProgramDirectory(exe.Path()), home.Path());
-
-    qunsetenv("BRENVALE_HOME");
-    EXPECT_EQ(ProgramDirectory(exe.Path().substr(0, exe.Path().size() - 1)), exe.Path());
-
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
-    EXPECT_EQ(ProgramDirectory("/nonexistent/brenvale"), data.Path() + "Brenvale/");
-    EXPECT_TRUE(QDir(QString::fromStdString(data.Path() + "Brenvale")).exists());
-    qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "platform/DisplayText.h"
 #include "records/CQueryItem.h"
 #include "records/RecordText.h"
 
@@ -99,15 +98,6 @@ TEST(RecordsTest, DerivedFiguresCountDoneRecordsAndWholeKilobytes)
     }
     EXPECT_EQ(search.PagesVisited(), 2);
     EXPECT_EQ(search.DownloadedKBytes(), (4000000000LL + 1023) / 1024); // no 32-bit overflow
-}
-
-TEST(DisplayTextTest, DecodesUtf8AndFallsBackToLatin1)
-{
-    EXPECT_EQ(DisplayText("caf\xc3\xa9"), QStringLiteral("caf\u00e9"));
-    EXPECT_EQ(DisplayText("caf\xe9"), QStringLiteral("caf\u00e9"));
-    EXPECT_EQ(DisplayText(std::string("a\0b", 3)).size(), 3);
-    EXPECT_TRUE(IsValidUtf8("plain"));
-    EXPECT_FALSE(IsValidUtf8("\xff"));
 }
 
 } // namespace

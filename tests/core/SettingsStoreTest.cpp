@@ -1,6 +1,5 @@
 #include "platform/SettingsStore.h"
-#include "TestSupport.h"
-#include "platform/ConnectionChoice.h"
+#include "SettingsFixture.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
 
@@ -8,11 +7,6 @@
 
 namespace
 {
-
-struct SettingsFixture : ::testing::Test {
-    TempFolder folder;
-    SettingsStore store{QString::fromStdString(folder.File("Brenvale.conf"))};
-};
 
 TEST_F(SettingsFixture, MissingValuesReadAsTheirDefaults)
 {
@@ -59,43 +53,6 @@ TEST_F(SettingsFixture, ValuesOfTheWrongTypeReadAsTheirDefaults)
     EXPECT_EQ(hand.Get(Settings::AutoSaveMin), 5);
     EXPECT_EQ(hand.Get(Settings::NumThreads), 12);
     EXPECT_EQ(hand.Get(Settings::ProxyServer), "");
-}
-
-TEST(ConnectionChoiceTest, ProxyServerSplitsAtTheFirstColon)
-{
-    struct Case {
-        const char* text;
-        const char* host;
-        int port;
-    } cases[] = {
-        {"proxy.example:3128", "proxy.example", 3128},
-        {":8080", "", 8080},
-        {"proxy.example", "", 0},
-        {"", "", 0},
-        {"host:", "host", 0},
-        {"host:80x1", "host", 80},
-        {"host:a:1", "host", 0},
-    };
-    for (const Case& c : cases) {
-        std::string host = "old";
-        int port = -1;
-        ConnectionChoice::SplitProxy(c.text, host, port);
-        EXPECT_EQ(host, c.host) << c.text;
-        EXPECT_EQ(port, c.port) << c.text;
-    }
-}
-
-TEST_F(SettingsFixture, ConnectionChoiceFollowsTheSettings)
-{
-    EXPECT_TRUE(ConnectionChoice::Read(store).usePreconfig);
-    store.Set(Settings::UsePreconfigProxy, 0);
-    store.Set(Settings::ProxyServer, "proxy:3128");
-    ConnectionChoice choice = ConnectionChoice::Read(store);
-    EXPECT_FALSE(choice.Direct());
-    EXPECT_EQ(choice.proxyHost, "proxy");
-    EXPECT_EQ(choice.proxyPort, 3128);
-    store.Set(Settings::ProxyServer, ":3128");
-    EXPECT_TRUE(ConnectionChoice::Read(store).Direct());
 }
 
 // Settings that cannot be written on a full disk are reported and the old file stays.

@@ -1,7 +1,7 @@
 #include "support/ProgramFixture.h"
 
-#include "core/SamplePages.h"
-#include "core/TestSite.h"
+#include "SamplePages.h"
+#include "TestSite.h"
 #include "engine/CCrawlController.h"
 #include "engine/CrawlHost.h"
 #include "platform/CommandIds.h"

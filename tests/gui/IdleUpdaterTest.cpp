@@ -1,6 +1,6 @@
 #include "support/ProgramFixture.h"
 
-#include "core/TestSite.h"
+#include "TestSite.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"

@@ -181,6 +181,7 @@ private Q_SLOTS:
             QTest::mousePress(control->viewport(), Qt::RightButton, {}, at);
             QTest::mouseRelease(control->viewport(), Qt::RightButton, {}, at);
             bool shown = false;
+            bool looked = false;
             CQueryItem* actsOn = nullptr;
             QTimer::singleShot(50, control, [&] {
                 if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -189,10 +190,13 @@ private Q_SLOTS:
                     QVERIFY(actsOn == program.Document().GetActiveSearch());
                     menu->close();
                 }
+                looked = true;
             });
             QContextMenuEvent request(QContextMenuEvent::Mouse, at, control->viewport()->mapToGlobal(at));
             QApplication::sendEvent(control->viewport(), &request);
-            QTest::qWait(150);
+            // Waits for the look itself, however late the timer fires on a loaded machine.
+            if (!QTest::qWaitFor([&] { return looked; }, 10000))
+                QTest::qFail("the menu was never looked at", __FILE__, __LINE__);
             return shown ? actsOn : nullptr;
         };
         QCOMPARE(program.Document().GetActiveSearch(), &two);

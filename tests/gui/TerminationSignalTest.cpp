@@ -1,4 +1,4 @@
-#include "core/TestSite.h"
+#include "TestSite.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandActions.h"
 #include "shell/ui/CBrenvaleApp.h"

@@ -2,6 +2,9 @@
 
 #include "records/URLText.h"
 
+#include <algorithm>
+#include <thread>
+
 TestSite::TestSite()
     : server([this](httplib::Server& routes) {
           routes.Get(
@@ -20,6 +23,13 @@ void TestSite::AddRedirect(const std::string& path, const std::string& location)
 {
     std::lock_guard lock(m_mutex);
     m_redirects[path] = location;
+}
+
+bool TestSite::WasRequested(const std::string& path) const
+{
+    const auto requests = server.Requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [&path](const LocalHttpServer::Request& request) { return request.path == path; });
 }
 
 std::string TestSite::Served(const std::string& path) const
@@ -53,6 +63,11 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
             return;
         }
         page = found->second;
+    }
+    if (!page.answerAfter.empty()) {
+        const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!WasRequested(page.answerAfter) && !server.Stopping() && std::chrono::steady_clock::now() < latest)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     response.status = page.status;
     const std::string body = Served(request.path);

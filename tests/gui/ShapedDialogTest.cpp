@@ -1,7 +1,5 @@
 #include "shell/ui/CSplashWnd.h"
-#include "widgets/CProgressBar.h"
 #include "widgets/CShapedDialog.h"
-#include "widgets/StatusBarPanes.h"
 
 #include <QtTest>
 
@@ -10,8 +8,8 @@ static bool SameArea(const QRegion& a, const QRegion& b)
     return a.xored(b).isEmpty();
 }
 
-// The shaped window, the splash and the status-bar progress bar.
-class ShellWidgetsTest : public QObject
+// The shaped window: its region, and dragging it (here as the splash).
+class ShapedDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -36,18 +34,6 @@ private Q_SLOTS:
         solid.fill(qRgb(1, 2, 3));
         QVERIFY(SameArea(CShapedDialog::CreateRegionFromBitmap(solid, qRgb(255, 255, 255), true), QRegion(0, 0, 5, 5)));
         QVERIFY(CShapedDialog::CreateRegionFromBitmap(QImage(), qRgb(255, 255, 255), true).isEmpty());
-    }
-
-    void splashTakesItsPicturesSizeAndShape()
-    {
-        CSplashWnd splash;
-        QVERIFY(splash.HasPicture());
-        QCOMPARE(splash.size(), QSize(448, 336));
-        QVERIFY(!splash.mask().isEmpty());
-        // The corners of the picture are white, so they are not part of the window.
-        QVERIFY(!splash.mask().contains(QPoint(0, 0)));
-        QVERIFY(splash.mask().contains(QPoint(118, 128)));
-        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void dragMovesOnlyWithTheLeftButtonAlone_data()
@@ -77,42 +63,7 @@ private Q_SLOTS:
         QApplication::sendEvent(&splash, &move);
         QCOMPARE(splash.pos() != before, moves);
     }
-
-    void progressBarPlacement()
-    {
-        // A 600-pixel pane, a 100-pixel message and a 4-pixel space put the bar from 116 to 454.
-        const QRect pane(0, 0, 600, 20);
-        const QRect bar = CProgressBar::PlaceInPane(pane, 100, 4, 70);
-        QCOMPARE(bar.left(), 116);
-        QCOMPARE(bar.left() + bar.width(), 454);
-        QCOMPARE(bar.top(), 2);
-        QCOMPARE(bar.top() + bar.height(), 18);
-        // A message wider than the pane leaves a bar of no width.
-        QCOMPARE(CProgressBar::PlaceInPane(pane, 700, 4, 70).width(), 0);
-    }
-
-    void progressBarLivesAsLongAsTheOperation()
-    {
-        CProgressBar orphan(nullptr);
-        QVERIFY(!orphan.CreateInStatusBar(QStringLiteral("Reading log:"), 70, 10, false));
-        QCOMPARE(orphan.ShowAndStep(), 0);
-
-        StatusBarPanes status;
-        status.resize(900, 24);
-        status.show();
-        {
-            CProgressBar bar(&status);
-            QVERIFY(bar.CreateInStatusBar(QStringLiteral("Reading log:"), 70, 70000, false));
-            QCOMPARE(status.MessageText(), QStringLiteral("Reading log:"));
-            QCOMPARE(bar.maximum(), 70000); // kept whole, not cut to 16 bits
-            QCOMPARE(bar.ShowAndStep(), 0);
-            QCOMPARE(bar.ShowAndStep(), 1);
-            QVERIFY(bar.isVisible());
-            QVERIFY(bar.geometry().left() > 0);
-        }
-        QCOMPARE(status.MessageText(), QStringLiteral("Ready"));
-    }
 };
 
-QTEST_MAIN(ShellWidgetsTest)
-#include "ShellWidgetsTest.moc"
+QTEST_MAIN(ShapedDialogTest)
+#include "ShapedDialogTest.moc"

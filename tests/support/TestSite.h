@@ -22,6 +22,9 @@ public:
         std::chrono::milliseconds slow{0};
         // What a slow page sends every 20 ms; "{n}" counts 1, 2, 3...
         std::string trickle = " ";
+        // Answered only once this path has been asked for (at most 10 s later): orders two
+        // fetches by what the server saw, not by how fast each one happened to be.
+        std::string answerAfter{};
     };
 
     TestSite();
@@ -37,6 +40,7 @@ public:
     std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
     std::string Other() const { return "localhost:" + std::to_string(server.Port()); }
     int RequestCount() const { return int(server.Requests().size()); }
+    bool WasRequested(const std::string& path) const;
 
 private:
     void Serve(const httplib::Request& request, httplib::Response& response) const;
