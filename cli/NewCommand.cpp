@@ -3,7 +3,7 @@
 #include "cli/QueryOptions.h"
 #include "platform/DisplayText.h"
 #include "search/CAdvancedSearchOptions.h"
-#include "search/NewSearchValidation.h"
+#include "search/SearchFields.h"
 
 #include <QCommandLineParser>
 
@@ -43,40 +43,41 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (service == parser.isSet(url))
         return UsageError(QStringLiteral("new needs either --url or --service"));
 
-    NewSearchBoxes boxes;
-    boxes.searchEngineURL = service;
-    boxes.name = StoredText(parser.value(name));
-    if (parser.isSet(url))
-        boxes.customURL = StoredText(parser.value(url));
+    // The wizard's boxes: a typed URL ("http://" unless given), or keywords and the URL built from them.
+    const std::string searchName = StoredText(parser.value(name));
+    const std::string customURL = parser.isSet(url) ? StoredText(parser.value(url)) : std::string("http://");
     // Accepted advanced options replace the keyword line with their combined words.
     const std::string combined = options.GetCombinedWords();
-    boxes.keywords = combined.empty() ? entries.keywords : combined;
-    boxes.searchURL = BuildSearchURL(service ? entries.service : SearchService::GoogleWeb, boxes.keywords, options);
-    if (parser.isSet(depth))
-        boxes.depth = StoredText(parser.value(depth));
-    if (parser.isSet(pages))
-        boxes.pages = StoredText(parser.value(pages));
-    if (parser.isSet(kbytes))
-        boxes.kbytes = StoredText(parser.value(kbytes));
-    if (!NewSearchFinishEnabled(boxes)) {
-        if (boxes.name.empty())
+    const std::string keywords = combined.empty() ? entries.keywords : combined;
+    const std::string searchURL =
+        BuildSearchURL(service ? entries.service : SearchService::GoogleWeb, keywords, options);
+    if (!SearchFieldsFilled(searchName, service ? keywords : customURL)) {
+        if (searchName.empty())
             return UsageError(QStringLiteral("new needs a --name"));
         return UsageError(service ? QStringLiteral("new --service needs --keywords or a word option")
                                   : QStringLiteral("new needs a non-empty --url"));
     }
-    NewSearchValues values;
-    const std::string invalid = ValidateNewSearch(boxes, values);
-    if (!invalid.empty())
-        return UsageError(QString::fromStdString(invalid));
+    SearchFieldTexts boxes;
+    if (parser.isSet(depth))
+        boxes.depth = StoredText(parser.value(depth));
+    if (parser.isSet(pages))
+        boxes.pages = LimitText(StoredText(parser.value(pages)));
+    if (parser.isSet(kbytes))
+        boxes.kbytes = LimitText(StoredText(parser.value(kbytes)));
+    boxes.texts = {{SearchField::URL, customURL}, {SearchField::BuiltURL, searchURL}, {SearchField::Name, searchName}};
+    SearchLimits limits;
+    if (const auto invalid = ValidateSearchFields(boxes, limits))
+        return UsageError(QString::fromStdString(invalid->message));
 
     CliDocument session(context, CliDocument::Access::Write, parser.isSet(force));
     if (!session.Ready())
         return CliExit::Failure;
     CBrenvaleDoc& document = session.Document();
-    const SearchPosition added = document.AddSearch(values.name, values.url, values.depth, values.pages, values.kbytes);
+    const SearchPosition added =
+        document.AddSearch(searchName, service ? searchURL : customURL, limits.depth, limits.pages, limits.kbytes);
     const auto position = std::distance(document.GetSearchList().begin(), added);
     if (!session.SaveAndClose())
         return Failure(QStringLiteral("the new search was not saved"));
-    PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(values.name)));
+    PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(searchName)));
     return CliExit::Ok;
 }

@@ -1,7 +1,7 @@
 # brenvale_core: every non-ui source of the subsystem folders. It links Qt6::Core and libcurl only;
 # cmake/CheckIncludes.cmake fails the build on an include against cmake/FolderLayers.cmake, among
 # them a core file that names a Gui or Widgets header.
-set(BRENVALE_CORE_DIRS platform records store engine search export shell)
+set(BRENVALE_CORE_DIRS platform records store engine search export)
 set(BRENVALE_CORE_SOURCES)
 foreach(dir IN LISTS BRENVALE_CORE_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS

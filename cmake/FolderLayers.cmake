@@ -11,13 +11,12 @@ set(BRENVALE_FOLDER_LAYERS
     "engine: store records platform"
     "search: records platform"
     "export: store records platform"
-    "shell: engine store records platform"
-    "cli: shell export search engine store records platform"
+    "cli: export search engine store records platform"
     # the desktop program
     "platform/ui: platform"
     "widgets: platform/ui records platform"
     "views: widgets platform/ui engine store records platform"
     "search/ui: widgets platform/ui search engine store records platform"
     "export/ui: widgets platform/ui export store records platform"
-    "shell/ui: views search/ui export/ui widgets platform/ui shell export search engine store records platform")
+    "shell/ui: views search/ui export/ui widgets platform/ui export search engine store records platform")
 set(BRENVALE_GUI_FOLDERS platform/ui widgets views search/ui export/ui shell/ui)

@@ -67,26 +67,48 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_dispatcher = std::make_unique<CMultiHttpThread>();
     ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask);
 
-    const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
+    // What the settings never change.
     m_downloadSettings = CDownloadSettings{};
     m_downloadSettings.notifyTarget = &notifyTarget;
     m_downloadSettings.beginNotices = m_beginNotices.get();
     m_downloadSettings.timeout = RequestTimeout;
-    m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
-    m_downloadSettings.useSystemProxy = connection.usePreconfig;
-    m_downloadSettings.proxyHost = connection.proxyHost;
-    m_downloadSettings.proxyPort = connection.proxyPort;
-    m_downloadSettings.userAgent = ReadSystemUserAgent();
-    m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
     // Certificates other than the system's are trusted only where a test names them.
     m_downloadSettings.caFile = qEnvironmentVariable(TestCAFileVariable).toStdString();
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
-    PoliteSettings::Apply(m_downloadSettings, m_settings);
-    m_dispatcher->Configure(&notifyTarget, m_settings.Get(Settings::NumThreads), m_downloadSettings);
+    ReadCrawlSettings();
     ShareParserWithPool();
+}
 
+void CCrawlController::ApplySettings()
+{
+    ReadCrawlSettings();
+    RestartAutoSave();
+    const CPageParser::Configuration kept = m_parser.GetConfiguration();
+    m_parser.Configure(ReadFilterList(m_lists.inclListPath, m_prompter), kept.SkipText,
+                       ReadFilterList(m_lists.exclListPath, m_prompter), kept.ExtractionMask);
+    ShareParserWithPool();
+}
+
+void CCrawlController::ReadCrawlSettings()
+{
     m_pagesPerDomain = m_settings.Get(Settings::NumPages);
+    // A stored proxy without a port means no named proxy, at start-up and after the sheet alike.
+    const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
+    m_downloadSettings.useSystemProxy = connection.usePreconfig;
+    m_downloadSettings.proxyHost = connection.proxyHost;
+    m_downloadSettings.proxyPort = connection.proxyPort;
+    m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
+    m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
+    PoliteSettings::Apply(m_downloadSettings, m_settings);
+    SetPoolSize(m_settings.Get(Settings::NumThreads));
+}
+
+void CCrawlController::RestartAutoSave()
+{
+    m_host.StopTimer(CrawlTimer::AutoSave);
+    if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
+        m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
 }
 
 bool CCrawlController::SetPoolSize(int poolSize)
@@ -266,8 +288,7 @@ void CCrawlController::OnCrawlStarted()
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
     m_host.StartTimer(CrawlTimer::Animation, std::chrono::milliseconds(400));
     m_host.StartAnimation();
-    if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
-        m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
+    RestartAutoSave();
     m_host.ShowIdleMessage();
     // A search started again may be over a limit already: its first fetch asks.
     if (CQueryItem* search = IndexedSearch())

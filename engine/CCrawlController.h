@@ -46,9 +46,16 @@ public:
     CCrawlController& operator=(const CCrawlController&) = delete;
 
     // Creates the dispatcher with its pool, configures the parser from the list files and reads the
-    // pages per domain, all from the settings store. Reports go to notifyTarget, which must keep
+    // crawl's settings (pages per domain, download settings, pool size), all from the settings
+    // store; the desktop and brenvale-cli alike. Reports go to notifyTarget, which must keep
     // handling messages whenever the controller waits for the pool. connectedState null: online.
     void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
+    // After the settings sheet's OK: reads the crawl's settings again as SetUp does (pages per
+    // domain, connection, https, fetch time limit, polite crawling, the number of downloaders, for
+    // which the idle pool is rebuilt), restarts the autosave timer (it runs from now on when
+    // enabled, also between crawls) and rereads the download filter lists, keeping the skip rules
+    // and the extraction mask.
+    void ApplySettings();
     // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
     // a crawl runs.
     bool SetPoolSize(int poolSize);
@@ -105,6 +112,11 @@ public:
     SearchTotals Totals();
 
 private:
+    // The settings SetUp and ApplySettings share, read from the store into the controller and
+    // the pool.
+    void ReadCrawlSettings();
+    // Timer 110 from "AutoSaveEnabled" and "AutoSaveMin": started afresh, or stopped when disabled.
+    void RestartAutoSave();
     void OnCrawlStarted();
     void OnCrawlFinished();
     // Applies the begins the downloaders posted, in the order they began.

@@ -1,5 +1,7 @@
 #include "engine/URLRecordIndex.h"
 
+#include "records/RecordText.h"
+
 namespace
 {
 

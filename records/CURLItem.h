@@ -34,9 +34,6 @@ inline constexpr int32_t RobotsUnreachable = 13002; // the host's robots.txt cou
 inline constexpr int32_t RetryLater = 13003;        // the server asked to wait (Retry-After); fetched again after it
 } // namespace URLCode
 
-// The longest text a record's Title, Keywords, Description and URL hold.
-inline constexpr size_t MaxRecordText = 255;
-
 // One URL found while running a search. Records are created, changed and deleted on the
 // user-interface thread only; workers report through messages.
 struct CURLItem {

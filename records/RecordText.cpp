@@ -1,7 +1,6 @@
 #include "records/RecordText.h"
 
 #include "platform/DisplayText.h"
-#include "records/CURLItem.h"
 
 namespace
 {

@@ -6,6 +6,10 @@
 // Length limits and line-break handling for the texts of searches and records. A character is a
 // code point when the text is valid UTF-8 and a byte otherwise, so a cut never splits a character.
 
+// The longest text a search's Name and URL and a record's Title, Keywords, Description and URL
+// hold, in characters.
+inline constexpr size_t MaxRecordText = 255;
+
 size_t CharacterCount(const std::string& text);
 
 // The text's first maxChars characters.

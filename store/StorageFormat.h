@@ -14,7 +14,4 @@ inline constexpr const char* URLListHeader =
 inline constexpr const char* SchemaText = "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
                                           "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n";
 
-// The longest text a stored text column holds, in characters.
-inline constexpr size_t MaxColumnText = 255;
-
 } // namespace StorageFormat

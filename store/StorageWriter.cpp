@@ -28,11 +28,11 @@ constexpr const char* CommitMarkerName = "SaveCommitted.txt";
 // The steps of a save, in order.
 enum class SaveStep { SearchListWritten = 1, URLListWritten, Committed, SearchListReplaced, URLListReplaced, Finished };
 
-// A text column: its double quotes removed, line breaks as spaces, cut to the column's length,
+// A text column: its double quotes removed, line breaks as spaces, cut as every record text is,
 // enclosed in double quotes.
 void AppendText(std::string& out, const std::string& text)
 {
-    if (text.size() <= StorageFormat::MaxColumnText && text.find_first_of("\"\r\n") == std::string::npos) {
+    if (text.size() <= MaxRecordText && text.find_first_of("\"\r\n") == std::string::npos) {
         out += '"';
         out += text;
         out += '"';

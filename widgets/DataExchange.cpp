@@ -1,5 +1,7 @@
 #include "widgets/DataExchange.h"
 
+#include "platform/BoxValues.h"
+#include "platform/DisplayText.h"
 #include "platform/Prompter.h"
 #include "records/RecordText.h"
 
@@ -26,35 +28,11 @@ QString BoxText(const QWidget* box)
     return {};
 }
 
-std::optional<int> DataExchange::ParseInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-std::string DataExchange::IntMessage()
-{
-    return "Please enter an integer.";
-}
-
-std::string DataExchange::RangeMessage(int minimum, int maximum)
-{
-    return "Please enter an integer between " + std::to_string(minimum) + " and " + std::to_string(maximum) + ".";
-}
-
-std::string DataExchange::LengthMessage(std::size_t limit)
-{
-    return "Please enter no more than " + std::to_string(limit) + " characters.";
-}
-
 bool DataExchange::Int(QWidget* box, int& value)
 {
-    const std::optional<int> number = ParseInt(BoxText(box));
+    const std::optional<int> number = BoxValues::ParseInt(StoredText(BoxText(box)));
     if (!number) {
-        Fail(box, IntMessage());
+        Fail(box, BoxValues::IntMessage());
         return false;
     }
     value = *number;
@@ -67,7 +45,7 @@ bool DataExchange::IntInRange(QWidget* box, int minimum, int maximum, int& value
     if (!Int(box, number))
         return false;
     if (number < minimum || number > maximum) {
-        Fail(box, RangeMessage(minimum, maximum));
+        Fail(box, BoxValues::RangeMessage(minimum, maximum));
         return false;
     }
     value = number;
@@ -78,7 +56,7 @@ bool DataExchange::MaxChars(QWidget* box, const std::string& text, std::size_t l
 {
     if (CharacterCount(text) <= limit)
         return true;
-    Fail(box, LengthMessage(limit));
+    Fail(box, BoxValues::LengthMessage(limit));
     return false;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "records/CURLItem.h"
+#include "records/RecordText.h"
 
 #include <QString>
 #include <cstddef>
-#include <optional>
 #include <string>
 
 class Prompter;
@@ -19,21 +18,15 @@ public:
 
     static constexpr std::size_t MaxText = MaxRecordText;
 
-    // The integer in the text, as "%d" would read it: optional white space and sign, digits, nothing
-    // else; nullopt for anything else, an empty text or a number outside the int range.
-    static std::optional<int> ParseInt(const QString& text);
-
-    // Reads an integer from the box's text (a QLineEdit or a NumberSpinEdit).
+    // Reads an integer from the box's text (a QLineEdit or a NumberSpinEdit) as BoxValues::ParseInt
+    // does.
     bool Int(QWidget* box, int& value);
     bool IntInRange(QWidget* box, int minimum, int maximum, int& value);
     // Refuses text longer than the limit, counted in characters as records count them.
     bool MaxChars(QWidget* box, const std::string& text, std::size_t limit = MaxText);
 
+    // Shows the message and puts the focus on the box, its text selected.
     void Fail(QWidget* box, const std::string& message);
-
-    static std::string IntMessage();
-    static std::string RangeMessage(int minimum, int maximum);
-    static std::string LengthMessage(std::size_t limit);
 
 private:
     Prompter& m_prompter;

@@ -1,25 +1,15 @@
 #include "widgets/LinkTarget.h"
 
-#include "platform/DisplayText.h"
 #include "platform/Prompter.h"
-#include "widgets/OpenLink.h"
+#include "records/LinkPolicy.h"
 #include "widgets/UserGuide.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 QUrl HyperLinkUrl(const std::string& target)
 {
-    const QUrl url(DisplayText(target).trimmed(), QUrl::TolerantMode);
-    if (IsOpenableLink(target))
-        return url;
-    if (url.isValid() && url.isLocalFile()) {
-        const QString guide = UserGuidePath();
-        if (!guide.isEmpty() && QFileInfo(url.toLocalFile()).canonicalFilePath() == guide)
-            return url;
-    }
-    return {};
+    return OpenableLink(target, UserGuidePath());
 }
 
 LinkOpenResult OpenLinkTarget(const std::string& target)
@@ -36,7 +26,7 @@ std::string OpenErrorText(LinkOpenResult result)
     case LinkOpenResult::Opened:
         return {};
     case LinkOpenResult::NotAllowed:
-        return "Only web addresses (http, https) and e-mail addresses (mailto) can be opened.";
+        return LinkRefusedText;
     case LinkOpenResult::Failed:
         break;
     }

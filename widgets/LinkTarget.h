@@ -5,12 +5,12 @@
 class Prompter;
 class QUrl;
 
-// What a hyperlink may open: the web and mail addresses that OpenLink hands on (http, https,
-// mailto) and the program's own user guide. Anything else a page or a record may hold (file:,
-// javascript:, custom schemes) is refused.
+// Opening a link with the desktop's handler, for every link of the program: what may be opened is
+// decided by OpenableLink (records/LinkPolicy.h).
 enum class LinkOpenResult { Opened, NotAllowed, Failed };
 
-// The target as a URL when it may be opened; an invalid URL otherwise.
+// The target as a URL when it may be opened, the installed user guide included; an invalid URL
+// otherwise.
 QUrl HyperLinkUrl(const std::string& target);
 
 // Opens an allowed target with the desktop's handler (the browser, the mail program).

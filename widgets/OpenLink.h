@@ -5,12 +5,10 @@
 
 class Prompter;
 
-// Hands a record's URL to the desktop's browser or mail program. Only http, https and mailto
-// addresses go out; anything else, which a page may have planted, gets a message instead, and so
-// does a browser that cannot be started.
+// Hands a record's URL to the desktop's browser or mail program, as a hyperlink does: what the
+// link policy refuses (records/LinkPolicy.h), which a page may have planted, gets its message
+// instead, and so does a browser that cannot be started.
 bool OpenLink(const std::string& url, Prompter& prompter);
-// Whether OpenLink would hand the URL on.
-bool IsOpenableLink(const std::string& url);
 
 // Puts the URL on the clipboard as plain text; a missing clipboard is reported.
 bool CopyLink(const std::string& url, Prompter& prompter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/RecordText.h"
+
 #include <QValidator>
 
 class QLineEdit;
@@ -15,7 +17,7 @@ public:
     TypingLimit(QLineEdit* edit, int limit);
 
     // Installs a limit on the edit; the edit owns it.
-    static void Apply(QLineEdit* edit, int limit = 255);
+    static void Apply(QLineEdit* edit, int limit = int(MaxRecordText));
 
     State validate(QString& input, int& pos) const override;
 

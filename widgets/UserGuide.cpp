@@ -1,6 +1,7 @@
 #include "widgets/UserGuide.h"
 
 #include "widgets/LinkTarget.h"
+#include "widgets/OpenLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,8 +41,5 @@ bool OpenUserGuide(Prompter& prompter)
                       "The user guide \"" + std::string(UserGuideFileName) + "\" is not installed beside the program.");
         return false;
     }
-    const LinkOpenResult result = OpenLinkTarget(guide.toString(QUrl::FullyEncoded).toStdString());
-    if (result != LinkOpenResult::Opened)
-        ShowOpenError(result, prompter);
-    return result == LinkOpenResult::Opened;
+    return OpenLink(guide.toString(QUrl::FullyEncoded).toStdString(), prompter);
 }

@@ -1,8 +1,9 @@
 #include "search/ui/CNewQueryPropPage.h"
 
 #include "platform/DisplayText.h"
+#include "search/SearchFields.h"
 #include "search/ui/CAdvancedSearchDlg.h"
-#include "widgets/DataExchange.h"
+#include "search/ui/SearchFieldBoxes.h"
 #include "widgets/Named.h"
 #include "widgets/NumberSpinEdit.h"
 #include "widgets/PlainLabel.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 #include <climits>
 
-namespace
-{
-
-} // namespace
-
 CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompter, QWidget* parent)
     : QWizardPage(parent), m_prompter(prompter), m_dlgAdvanced(hosts), m_name(Named(new QLineEdit(this), "nameEdit")),
       m_searchEngineMode(Named(new QRadioButton(tr("Search Engine URL"), this), "searchEngineRadio")),
@@ -32,7 +28,7 @@ CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompte
       m_advanced(Named(new QPushButton(tr("&Advanced"), this), "advancedButton")), m_services(new QButtonGroup(this)),
       m_searchURL(Named(new QLineEdit(this), "searchURLEdit")),
       m_customURL(Named(new QLineEdit(this), "customURLEdit")),
-      m_depth(Named(new NumberSpinEdit(1, 20, 1, this), "depthEdit")),
+      m_depth(Named(new NumberSpinEdit(MinSearchDepth, MaxSearchDepth, 1, this), "depthEdit")),
       m_pages(Named(new NumberSpinEdit(0, INT_MAX, 100, this), "pagesEdit")),
       m_kbytes(Named(new NumberSpinEdit(0, INT_MAX, 500, this), "kbytesEdit"))
 {
@@ -144,9 +140,8 @@ void CNewQueryPropPage::OnURLModeChanged()
 
 bool CNewQueryPropPage::isComplete() const
 {
-    if (m_name->text().isEmpty())
-        return false;
-    return m_searchEngineMode->isChecked() ? !m_keywords->text().isEmpty() : !m_customURL->text().isEmpty();
+    const QLineEdit* start = m_searchEngineMode->isChecked() ? m_keywords : m_customURL;
+    return SearchFieldsFilled(StoredText(m_name->text()), StoredText(start->text()));
 }
 
 void CNewQueryPropPage::UpdateFinishButton()
@@ -176,26 +171,22 @@ void CNewQueryPropPage::OnAdvanced()
 
 bool CNewQueryPropPage::validatePage()
 {
-    if (m_pages->text().isEmpty())
-        m_pages->SetText(QStringLiteral("0"));
-    if (m_kbytes->text().isEmpty())
-        m_kbytes->SetText(QStringLiteral("0"));
-
-    DataExchange data(m_prompter);
-    int kbytes = 0, depth = 0, pages = 0;
-    if (!data.Int(m_kbytes, kbytes) || !data.IntInRange(m_depth, 1, 20, depth) || !data.Int(m_pages, pages))
-        return false;
-    const std::string keywords = StoredText(m_keywords->text());
+    for (NumberSpinEdit* box : {m_pages, m_kbytes})
+        box->SetText(DisplayText(LimitText(StoredText(box->text()))));
     const std::string customURL = StoredText(m_customURL->text());
     const std::string name = StoredText(m_name->text());
-    if (!data.MaxChars(m_customURL, customURL) || !data.MaxChars(m_searchURL, m_strSearchURL) ||
-        !data.MaxChars(m_name, name))
+    SearchLimits limits;
+    if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
+                          {{SearchField::URL, m_customURL, customURL},
+                           {SearchField::BuiltURL, m_searchURL, m_strSearchURL},
+                           {SearchField::Name, m_name, name}},
+                          m_prompter, limits))
         return false;
 
-    m_nKBytes = kbytes;
-    m_nDepth = depth;
-    m_nPages = pages;
-    m_strKeywords = keywords;
+    m_nKBytes = limits.kbytes;
+    m_nDepth = limits.depth;
+    m_nPages = limits.pages;
+    m_strKeywords = StoredText(m_keywords->text());
     m_strCustomURL = customURL;
     m_strName = name;
     m_bSearchEngineURL = m_searchEngineMode->isChecked();

@@ -1,7 +1,8 @@
 #include "search/ui/CSearchPropPage.h"
 
 #include "platform/DisplayText.h"
-#include "widgets/DataExchange.h"
+#include "search/SearchFields.h"
+#include "search/ui/SearchFieldBoxes.h"
 #include "widgets/Named.h"
 #include "widgets/NumberSpinEdit.h"
 #include "widgets/PlainLabel.h"
@@ -33,7 +34,8 @@ QLineEdit* MakeResult(QWidget* parent, const char* name)
 
 CSearchPropPage::CSearchPropPage(Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("General"), parent), m_prompter(prompter), m_name(new QLineEdit(this)),
-      m_url(new QPlainTextEdit(this)), m_depth(Named(new NumberSpinEdit(1, 20, 1, this), "depthEdit")),
+      m_url(new QPlainTextEdit(this)),
+      m_depth(Named(new NumberSpinEdit(MinSearchDepth, MaxSearchDepth, 1, this), "depthEdit")),
       m_pages(Named(new NumberSpinEdit(0, INT_MAX, 100, this), "pagesEdit")),
       m_kbytes(Named(new NumberSpinEdit(0, INT_MAX, 500, this), "kbytesEdit")),
       m_pagesVisited(MakeResult(this, "pagesVisitedEdit")), m_downloaded(MakeResult(this, "downloadedEdit"))
@@ -89,23 +91,21 @@ void CSearchPropPage::Load()
 
 bool CSearchPropPage::CanAccept() const
 {
-    return !m_name->text().isEmpty() && !m_url->toPlainText().isEmpty();
+    return SearchFieldsFilled(StoredText(m_name->text()), StoredText(m_url->toPlainText()));
 }
 
 bool CSearchPropPage::Validate()
 {
-    DataExchange data(m_prompter);
-    int kbytes = 0, depth = 0, pages = 0;
-    if (!data.Int(m_kbytes, kbytes) || !data.IntInRange(m_depth, 1, 20, depth) || !data.Int(m_pages, pages))
-        return false;
     // The search list keeps 255 characters of each; longer text would be cut when saved.
     const std::string url = m_urlField.Read(m_url->toPlainText());
     const std::string name = m_nameField.Read(m_name->text());
-    if (!data.MaxChars(m_url, url) || !data.MaxChars(m_name, name))
+    SearchLimits limits;
+    if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
+                          {{SearchField::URL, m_url, url}, {SearchField::Name, m_name, name}}, m_prompter, limits))
         return false;
-    m_nKBytes = kbytes;
-    m_nDepth = depth;
-    m_nPages = pages;
+    m_nKBytes = limits.kbytes;
+    m_nDepth = limits.depth;
+    m_nPages = limits.pages;
     m_strURL = url;
     m_strName = name;
     return true;

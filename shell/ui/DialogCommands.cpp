@@ -9,7 +9,6 @@
 #include "search/SearchTemplates.h"
 #include "search/ui/CNewQueryWizardSheet.h"
 #include "search/ui/CSearchPropSheet.h"
-#include "shell/ApplySettingsToCrawl.h"
 #include "shell/ui/CAboutDlg.h"
 #include "shell/ui/CSettingsPropSheet.h"
 #include "shell/ui/DesktopCrawlHost.h"
@@ -193,8 +192,8 @@ void DialogCommands::Settings()
     CSettingsPropSheet sheet(m_context.settings, m_lists, m_context.prompter, &m_context.window);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    if (CCrawlController* controller = m_context.controller.get(); controller && m_context.crawlHost)
-        ApplySettingsToCrawl(*controller, *m_context.crawlHost, m_context.settings, m_lists, m_context.prompter);
+    if (CCrawlController* controller = m_context.controller.get())
+        controller->ApplySettings();
 }
 
 void DialogCommands::EditFilter()

@@ -6,7 +6,6 @@
 #include "platform/ConnectedState.h"
 #include "platform/Settings.h"
 #include "records/RecordStatusText.h"
-#include "shell/ApplySettingsToCrawl.h"
 
 #include <gtest/gtest.h>
 
@@ -608,7 +607,7 @@ TEST_F(CrawlControllerTest, TheFetchTimeLimitComesFromTheSettingsInSeconds)
     // The settings sheet's OK hands a new value to the running program.
     CreateController(1);
     files.settings.Set(Settings::FetchTimeLimit, 45);
-    ApplySettingsToCrawl(*controller, host, files.settings, ListFilePaths::In(files.folder.Path()), files.prompter);
+    controller->ApplySettings();
     EXPECT_EQ(controller->DownloadSettings().fetchTimeLimit, 45000);
 }
 
@@ -705,7 +704,8 @@ TEST_F(CrawlControllerTest, ACancelledGoOnlineQuestionStopsTheCrawl)
 TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
 {
     AddListPage(Pages(2));
-    // The stored minutes, and the period the crawl saves at: a minute to a day, whatever is stored.
+    // The stored minutes, and the period the crawl and the settings sheet's OK save at: a minute to
+    // a day, whatever is stored.
     const struct {
         int enabled;
         std::optional<int> stored;
@@ -738,6 +738,12 @@ TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
         EXPECT_EQ(period.count(), c.period.count()) << (c.stored ? *c.stored : -1);
         EXPECT_FALSE(host.IsTimerRunning(CrawlTimer::AutoSave));
         host.SetMessageObserver(nullptr);
+        // The sheet's OK starts it at once, with no crawl running, or stops it.
+        host.StartTimer(CrawlTimer::AutoSave, 7min);
+        controller->ApplySettings();
+        EXPECT_EQ(host.TimerInterval(CrawlTimer::AutoSave).count(), c.period.count()) << (c.stored ? *c.stored : -1);
+        EXPECT_EQ(host.IsTimerRunning(CrawlTimer::AutoSave), c.enabled != 0);
+        host.StopTimer(CrawlTimer::AutoSave);
         controller.reset();
     }
 

@@ -92,6 +92,8 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
         {"two\r\nlines", "two lines"},
         {"  spaces around  ", "  spaces around  "},
         {std::string(300, 'x'), std::string(255, 'x')},
+        // Cut at characters, as the crawl and the dialogs count: whole letters, valid UTF-8.
+        {QString(300, QChar(0x0416)).toStdString(), QString(255, QChar(0x0416)).toStdString()},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -110,7 +112,7 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
             ASSERT_EQ(loaded.size(), 1u) << c.stored;
             const CQueryItem& back = *loaded.front();
             EXPECT_EQ(back.Name, c.readBack);
-            EXPECT_EQ(back.URL, FirstCharacters("http://a/" + c.readBack, 255));
+            EXPECT_EQ(back.URL, CutRecordText("http://a/" + c.readBack));
             ASSERT_EQ(back.URLItems.size(), 1u);
             const CURLItem& backItem = *back.URLItems.front();
             for (const std::string* text : {&backItem.Name, &backItem.Title, &backItem.Keywords, &backItem.Description})

@@ -224,6 +224,10 @@ TEST_F(StoreCommandsTest, NewRefusesWhatTheWizardRefuses)
         {{QStringLiteral("--name"), QStringLiteral("n"), QStringLiteral("--url"), QStringLiteral("http://a/"),
           QStringLiteral("--pages"), QStringLiteral("99999999999")},
          "Please enter an integer."},
+        // One sign only, as the wizard's boxes read it.
+        {{QStringLiteral("--name"), QStringLiteral("n"), QStringLiteral("--url"), QStringLiteral("http://a/"),
+          QStringLiteral("--pages"), QStringLiteral("+-5")},
+         "Please enter an integer."},
         {{QStringLiteral("--name"), longText, QStringLiteral("--url"), QStringLiteral("http://a/")},
          "Please enter no more than 255 characters."},
         {{QStringLiteral("--name"), QStringLiteral("n"), QStringLiteral("--url"),

@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Settings.h"
 #include "platform/ui/CommandActions.h"
+#include "records/LinkPolicy.h"
 #include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
@@ -11,6 +12,7 @@
 #include "views/SearchTreeModel.h"
 #include "views/URLListModel.h"
 #include "views/URLTreeModel.h"
+#include "widgets/LinkTarget.h"
 #include "widgets/OpenLink.h"
 
 #include <QAbstractItemModelTester>
@@ -504,11 +506,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(bool, opens);
-        QCOMPARE(IsOpenableLink(url.toStdString()), opens);
+        QCOMPARE(HyperLinkUrl(url.toStdString()).isValid(), opens);
         if (!opens) {
             ScriptedPrompter prompts(PromptAnswer::Ok);
             QVERIFY(!OpenLink(url.toStdString(), prompts));
             QCOMPARE(prompts.Questions().size(), size_t(1));
+            // The views refuse with the hyperlinks' message.
+            QCOMPARE(prompts.Questions()[0].text, "Unable to open hyperlink:\n\n" + std::string(LinkRefusedText));
         }
     }
 

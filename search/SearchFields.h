@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The checks on a search's name, start URL and limits, wherever they are typed: the new-search
+// wizard's Finish, the search properties' OK and brenvale-cli's new.
+
+// The checked boxes of the search dialogs.
+enum class SearchField { KBytes, Depth, Pages, URL, BuiltURL, Name };
+
+// What the boxes hold, as typed: the three limits and the texts that keep at most 255 characters,
+// in the order they are checked.
+struct SearchFieldTexts {
+    std::string kbytes = "0";
+    std::string depth = "3";
+    std::string pages = "0";
+    std::vector<std::pair<SearchField, std::string>> texts;
+};
+
+struct SearchLimits {
+    int depth = 3;
+    int pages = 0;
+    int kbytes = 0;
+};
+
+// A failed check: the box to put the focus on and the standard message for it.
+struct SearchFieldError {
+    SearchField field;
+    std::string message;
+};
+
+inline constexpr int MinSearchDepth = 1;
+inline constexpr int MaxSearchDepth = 20;
+
+// A search may be added or kept once it has a name and a start: the URL, or in the wizard's search
+// engine mode the keywords.
+bool SearchFieldsFilled(const std::string& name, const std::string& start);
+
+// What an empty pages or kilobytes box stands for: "0", no limit. The wizard's Finish puts it into
+// the box.
+std::string LimitText(std::string typed);
+
+// The checks in order, stopping at the first failure: kilobytes an integer, depth an integer from
+// 1 to 20, pages an integer, then each text at most 255 characters. Fills limits when all pass.
+std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchLimits& limits);

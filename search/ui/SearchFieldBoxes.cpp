@@ -1,0 +1,29 @@
+#include "search/ui/SearchFieldBoxes.h"
+
+#include "platform/DisplayText.h"
+#include "widgets/DataExchange.h"
+
+bool CheckSearchBoxes(QWidget* kbytes, QWidget* depth, QWidget* pages, const std::vector<SearchTextBox>& texts,
+                      Prompter& prompter, SearchLimits& limits)
+{
+    SearchFieldTexts typed;
+    typed.kbytes = StoredText(BoxText(kbytes));
+    typed.depth = StoredText(BoxText(depth));
+    typed.pages = StoredText(BoxText(pages));
+    std::vector<std::pair<SearchField, QWidget*>> boxes = {
+        {SearchField::KBytes, kbytes}, {SearchField::Depth, depth}, {SearchField::Pages, pages}};
+    for (const SearchTextBox& text : texts) {
+        typed.texts.emplace_back(text.field, text.text);
+        boxes.emplace_back(text.field, text.box);
+    }
+    const std::optional<SearchFieldError> invalid = ValidateSearchFields(typed, limits);
+    if (!invalid)
+        return true;
+    for (const auto& [field, box] : boxes) {
+        if (field == invalid->field) {
+            DataExchange(prompter).Fail(box, invalid->message);
+            break;
+        }
+    }
+    return false;
+}
