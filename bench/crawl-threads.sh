@@ -30,10 +30,10 @@ perf record -q -e cpu-clock -F "${FREQ:-4000}" -o "$WORK/perf.data" -- \
 tail -n 1 "$WORK/cli.log"
 # The process's first thread is the user-interface thread: the lowest thread id.
 report() { perf report -i "$WORK/perf.data" --stdio --quiet "$@" 2>/dev/null; }
-main=$(report --sort pid | awk '/%/ { n = split($2, t, ":"); print t[1] }' | sort -n | head -n 1)
+main=$(report --sort pid | awk '/%/ { n = split($2, t, ":"); print t[1] }' | sort -n | head -n 1 || true)
 echo "CPU samples by thread, each sample 1/FREQ s of CPU (the user-interface thread is $main):"
-report --sort pid -n | head -n 14
+report --sort pid -n | head -n 14 || true
 echo "Where the user-interface thread's samples went (top ${TOP:-25}):"
-report --tid "$main" --percentage relative -n --sort dso,sym | head -n "${TOP:-25}"
+report --tid "$main" --percentage relative -n --sort dso,sym | head -n "${TOP:-25}" || true
 echo "Where all threads' samples went (top ${TOP:-25}):"
-report -n --sort sym | head -n "${TOP:-25}"
+report -n --sort sym | head -n "${TOP:-25}" || true
