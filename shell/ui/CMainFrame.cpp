@@ -82,7 +82,7 @@ CMainFrame::CMainFrame(CBrenvaleDoc& document, SettingsStore& settings, Prompter
     StartCrawlMachinery();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_idle = new IdleUpdater([this] { RunIdleUpdate(); }, IdleGapMs, this);
-    new FrameChangeWatch(*this, *m_idle);
+    new FrameChangeWatch(PartsContext(), *m_idle);
 }
 
 CMainFrame::~CMainFrame()

@@ -2,7 +2,6 @@
 
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/IdleUpdater.h"
-#include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
@@ -13,23 +12,23 @@
 #include <QToolBar>
 #include <QTreeView>
 
-FrameChangeWatch::FrameChangeWatch(CMainFrame& frame, IdleUpdater& idle)
-    : QObject(&frame), m_document(frame.Document()), m_idle(idle)
+FrameChangeWatch::FrameChangeWatch(const FrameContext& context, IdleUpdater& idle)
+    : QObject(&context.window), m_document(context.document), m_idle(idle)
 {
     m_document.AddObserver(this);
     const auto changed = [this] { m_idle.Invalidate(); };
-    connect(&frame.Actions(), &CommandActions::executed, this, changed);
+    connect(context.actions, &CommandActions::executed, this, changed);
     connect(qApp, &QApplication::focusChanged, this, changed);
-    if (frame.ToolBar())
-        connect(frame.ToolBar(), &QToolBar::visibilityChanged, this, changed);
+    if (context.toolBar)
+        connect(context.toolBar, &QToolBar::visibilityChanged, this, changed);
     // Pane 0 is not refreshed while a prompt covers it: it catches up once the prompt goes.
-    if (frame.StatusPanes())
-        connect(frame.StatusPanes(), &QStatusBar::messageChanged, this, changed);
-    if (frame.SearchTree())
-        WatchView(frame.SearchTree()->Tree());
-    WatchView(frame.URLList());
-    if (frame.URLTree())
-        WatchView(frame.URLTree()->Tree());
+    if (context.statusBar)
+        connect(context.statusBar, &QStatusBar::messageChanged, this, changed);
+    if (context.searchTree)
+        WatchView(context.searchTree->Tree());
+    WatchView(context.urlList);
+    if (context.urlTree)
+        WatchView(context.urlTree->Tree());
 }
 
 FrameChangeWatch::~FrameChangeWatch()

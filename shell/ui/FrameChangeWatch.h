@@ -1,11 +1,10 @@
 #pragma once
 
+#include "shell/ui/FrameContext.h"
 #include "store/DocumentObserver.h"
 
 #include <QObject>
 
-class CBrenvaleDoc;
-class CMainFrame;
 class IdleUpdater;
 class QAbstractItemView;
 
@@ -18,7 +17,8 @@ class FrameChangeWatch : public QObject, public DocumentObserver
     Q_OBJECT
 
 public:
-    FrameChangeWatch(CMainFrame& frame, IdleUpdater& idle);
+    // Made once the panes exist; a child of the window.
+    FrameChangeWatch(const FrameContext& context, IdleUpdater& idle);
     ~FrameChangeWatch() override;
 
     void OnUpdate(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject) override;

@@ -18,9 +18,10 @@ class QWidget;
 class SettingsStore;
 class StatusBarPanes;
 
-// What the main frame's parts (its command links and the crawl's host) need of the window around
-// them, handed in by the frame. The panes, the controller and its host are the frame's own
-// pointers, read when a part acts: null before they exist and once they are gone.
+// What the main frame's parts (its command links, the crawl's host, the status bar and the change
+// watch) need of the window around them, handed in by the frame. The panes, the controller and its
+// host are the frame's own pointers, read when a part acts: null before they exist and once they
+// are gone.
 struct FrameContext {
     CBrenvaleDoc& document;
     SettingsStore& settings;
