@@ -3,7 +3,7 @@
 #include "cli/QueryOptions.h"
 #include "platform/DisplayText.h"
 #include "search/CAdvancedSearchOptions.h"
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 
 #include <QCommandLineParser>
 

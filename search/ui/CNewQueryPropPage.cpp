@@ -1,7 +1,7 @@
 #include "search/ui/CNewQueryPropPage.h"
 
 #include "platform/DisplayText.h"
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 #include "search/ui/CAdvancedSearchDlg.h"
 #include "search/ui/SearchFieldBoxes.h"
 #include "widgets/Named.h"

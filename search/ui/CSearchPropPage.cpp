@@ -1,7 +1,7 @@
 #include "search/ui/CSearchPropPage.h"
 
 #include "platform/DisplayText.h"
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 #include "search/ui/SearchFieldBoxes.h"
 #include "widgets/Named.h"
 #include "widgets/NumberSpinEdit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 
 #include "platform/BoxValues.h"
 #include "records/RecordText.h"

@@ -1,4 +1,4 @@
-#include "search/SearchFields.h"
+#include "search/SearchFieldChecks.h"
 #include "platform/BoxValues.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ std::string Cyrillic(int characters)
 }
 
 // The one reading of a number box, for every dialog and brenvale-cli.
-TEST(SearchFieldsTest, NumberBoxesReadAsPercentD)
+TEST(SearchFieldChecksTest, NumberBoxesReadAsPercentD)
 {
     const struct {
         std::string text;
@@ -52,7 +52,7 @@ TEST(SearchFieldsTest, NumberBoxesReadAsPercentD)
 
 // The checks of the wizard's Finish, the properties' OK and brenvale-cli's new: in box order, the
 // first failure names its box and message.
-TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
+TEST(SearchFieldChecksTest, TheFirstFailedCheckNamesItsBox)
 {
     const std::string integer = "Please enter an integer.";
     const std::string range = "Please enter an integer between 1 and 20.";
@@ -110,7 +110,7 @@ TEST(SearchFieldsTest, TheFirstFailedCheckNamesItsBox)
     }
 }
 
-TEST(SearchFieldsTest, EmptyLimitsMeanNoneAndASearchNeedsANameAndAStart)
+TEST(SearchFieldChecksTest, EmptyLimitsMeanNoneAndASearchNeedsANameAndAStart)
 {
     EXPECT_EQ(LimitText(""), "0");
     EXPECT_EQ(LimitText("12"), "12");
