@@ -106,6 +106,44 @@ private:
     int m_open = 0;
 };
 
+// A site of the given number of pages in which page i links to pages 3i+1 to 3i+3; the root page
+// may carry more markup.
+void AddTreeSite(TestSite& site, int pages, const std::string& moreOnRoot = {})
+{
+    for (int i = 0; i < pages; ++i) {
+        std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
+        for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
+            body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
+        if (i == 0)
+            body += moreOnRoot;
+        site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
+    }
+}
+
+// The longest time the event loop went without serving a 10 ms timer while the meter ran.
+class EventLoopGapMeter
+{
+public:
+    EventLoopGapMeter()
+    {
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker,
+                         [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+    }
+    void Start()
+    {
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    void Stop() { m_ticker.stop(); }
+    qint64 Longest() const { return m_longest; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 // Whole crawls driven by the Start command against a server on 127.0.0.1.
@@ -306,12 +344,7 @@ private Q_SLOTS:
         // A site of 1,500 pages, each linking to three more, crawled by 50 downloaders at once.
         constexpr int pages = 1500;
         TestSite site;
-        for (int i = 0; i < pages; ++i) {
-            std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
-            for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
-                body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
-            site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
-        }
+        AddTreeSite(site, pages);
         ProgramFixture program;
         SettingsStore(program.ConfigDirectory() + QStringLiteral("/Brenvale/Brenvale.conf"))
             .Set(Settings::NumThreads, 50);
@@ -320,19 +353,14 @@ private Q_SLOTS:
         CQueryItem& search = program.AddSearch("Wide", site.Url("/"));
         search.MaxDepthLevel = 10;
 
-        // The longest time the event loop went without serving a 10 ms timer.
-        QElapsedTimer sinceTick;
-        qint64 longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        EventLoopGapMeter gaps;
         QElapsedTimer clock;
         clock.start();
-        sinceTick.start();
-        ticker.start();
+        gaps.Start();
         QVERIFY(program.Frame().Actions().Execute(Command::Start));
         QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 120000);
-        ticker.stop();
+        gaps.Stop();
+        const qint64 longestGap = gaps.Longest();
         QCOMPARE(int(search.URLItems.size()), pages);
         QCOMPARE(CountFetched(search), pages);
         qInfo("50 workers, %d pages: %lld ms, longest pause of the event loop %lld ms", pages, clock.elapsed(),
@@ -348,14 +376,7 @@ private Q_SLOTS:
         // entry excludes.
         constexpr int pages = 300;
         TestSite site;
-        for (int i = 0; i < pages; ++i) {
-            std::string body = "<html><title>Page " + std::to_string(i) + "</title>";
-            for (int child = 3 * i + 1; child <= 3 * i + 3 && child < pages; ++child)
-                body += "<a href=\"/p" + std::to_string(child) + "\">link " + std::to_string(child) + "</a>";
-            if (i == 0)
-                body += "<a href=\"/banners\">banners</a>";
-            site.Add(i == 0 ? "/" : "/p" + std::to_string(i), body + "</html>");
-        }
+        AddTreeSite(site, pages, "<a href=\"/banners\">banners</a>");
         std::string banners = "<html><title>Banners</title>";
         for (int i = 0; i < 10000; ++i)
             banners +=
@@ -370,24 +391,19 @@ private Q_SLOTS:
         CQueryItem& search = program.AddSearch("Filtered", site.Url("/"));
         search.MaxDepthLevel = 10;
 
-        // The longest time the event loop went without serving a 10 ms timer, from before the
-        // Start command until the crawl's end, and once more for a second crawl.
-        QElapsedTimer sinceTick;
-        qint64 longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        // From before the Start command until the crawl's end, and once more for a second crawl.
+        EventLoopGapMeter gaps;
         for (int round = 0; round < 2; ++round) {
             QTest::qWait(50);
-            sinceTick.start();
-            ticker.start();
+            gaps.Start();
             QVERIFY(program.Frame().Actions().Execute(Command::Start));
             QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 60000);
-            ticker.stop();
+            gaps.Stop();
             // The last entry of the list keeps its page out: the filter is the configured one.
             QCOMPARE(CountFetched(search), pages); // and the page of banners
             QCOMPARE(int(search.URLItems.size()), pages);
         }
+        const qint64 longestGap = gaps.Longest();
         qInfo("%d pages with 200,000 exclude entries: longest pause of the event loop %lld ms", pages, longestGap);
         // Far below the time the filter takes to build, and generous for a loaded machine.
         QVERIFY2(longestGap < 300, "the window must stay responsive when a crawl starts");
