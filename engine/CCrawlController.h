@@ -162,5 +162,5 @@ private:
     URLRecordIndex m_index;
     std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
     std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it
-    std::unique_ptr<CMultiHttpThread> m_dispatcher; // last: its shutdown still reports to the members above
+    std::unique_ptr<CMultiHttpThread> m_dispatcher;    // last: its shutdown still reports to the members above
 };

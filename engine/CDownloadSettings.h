@@ -16,12 +16,12 @@ class RobotsCache;
 // The configuration every downloader of a pool receives. The pointers are not owned; the events
 // belong to the dispatcher and the downloaders only read them.
 struct CDownloadSettings {
-    NotifyTarget* notifyTarget = nullptr; // gets WM_DOWNLOAD_BEGIN and WM_DOWNLOAD_DONE; none: no messages
+    NotifyTarget* notifyTarget = nullptr;      // gets WM_DOWNLOAD_BEGIN and WM_DOWNLOAD_DONE; none: no messages
     FetchBeginNotices* beginNotices = nullptr; // takes the WM_DOWNLOAD_BEGINs that need no answer; none: all are sent
-    Event* stopEvent = nullptr;           // set while the pool is stopping
-    Event* pauseEvent = nullptr;          // set while the pool is paused
-    int32_t timeout = 30000;              // milliseconds without data before a request fails
-    int64_t fetchTimeLimit = 300000;      // milliseconds a whole fetch may take, paused time not counted
+    Event* stopEvent = nullptr;                // set while the pool is stopping
+    Event* pauseEvent = nullptr;               // set while the pool is paused
+    int32_t timeout = 30000;                   // milliseconds without data before a request fails
+    int64_t fetchTimeLimit = 300000;           // milliseconds a whole fetch may take, paused time not counted
     int32_t proxyPort = 0;
     bool useSystemProxy = true;               // the environment's proxies (http_proxy, no_proxy) decide
     std::string proxyHost;                    // the named proxy; empty for a direct connection

@@ -20,6 +20,9 @@ LinkOpenResult OpenLinkTarget(const std::string& target)
     return QDesktopServices::openUrl(url) ? LinkOpenResult::Opened : LinkOpenResult::Failed;
 }
 
+namespace
+{
+
 std::string OpenErrorText(LinkOpenResult result)
 {
     switch (result) {
@@ -32,6 +35,8 @@ std::string OpenErrorText(LinkOpenResult result)
     }
     return "There is no application associated\nwith the given filename extension.";
 }
+
+} // namespace
 
 void ShowOpenError(LinkOpenResult result, Prompter& prompter, const std::string& detail)
 {

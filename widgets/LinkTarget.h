@@ -19,4 +19,3 @@ LinkOpenResult OpenLinkTarget(const std::string& target);
 // "Unable to open hyperlink:" and the reason, with a warning icon. detail replaces the standard
 // reason when given.
 void ShowOpenError(LinkOpenResult result, Prompter& prompter, const std::string& detail = {});
-std::string OpenErrorText(LinkOpenResult result);

@@ -90,8 +90,8 @@ TEST_F(CrawlRecordRulesTest, DuplicatesLengthAndFragments)
         std::string stored;
     } cases[] = {
         {base + "Page.html", true, base + "Page.html"},
-        {base + "page.HTML", false, ""},                  // letter case is ignored
-        {base + "Page.html#top", false, ""},              // the fragment goes first
+        {base + "page.HTML", false, ""},             // letter case is ignored
+        {base + "Page.html#top", false, ""},         // the fragment goes first
         {base + "q?x=1#frag", true, base + "q?x=1"}, // the fragment goes with a query too
         {base + "Q?X=1#FRAG", false, ""},
         {base + "q?x=1#other", false, ""},
