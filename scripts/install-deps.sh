@@ -10,6 +10,10 @@ packages=(
     fonts-dejavu-core
     nginx-light wget linux-perf
 )
+# `install-deps.sh bench` adds the real sites bench/real-sites.sh crawls and its peer.
+if [ "${1:-}" = bench ]; then
+    packages+=(python3.11-doc cmake-doc linkchecker)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Crawls real documentation sites that nobody here wrote, the HTML docs of Python 3.11 and CMake
+# from their Debian packages, served by nginx on 127.0.0.1, with brenvale-cli and with
+# `wget --spider` (and linkchecker when LINKCHECKER=1), side by side in one run. For each site it
+# prints, from nginx's access log and the stored records: requests, distinct pages answered 200,
+# 404s, repeated fetches; brenvale-cli's records with a 4xx status beside the broken links wget
+# reports, the false ones (4xx records wget does not report) and the missed ones; records without
+# an answer; and stored titles that still hold character references.
+#
+#   bench/real-sites.sh [BUILD_DIR]
+#
+# BUILD_DIR defaults to build. DEPTH (default 4) and THREADS (default 8) change the runs. The
+# third site is the Python docs with REMOVED (default 20) pages taken out, so that there are real
+# broken links to find. Needs python3.11-doc, cmake-doc, nginx and wget (scripts/install-deps.sh
+# bench installs them). Exits 1 when any check of a site fails: a false 4xx record, a broken link
+# missed, requests more than 1% above the pages
+# fetched and the broken links wget reports, or a title with "&#" or "&mdash;".
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-common.sh"
+
+build=$(cd "${1:-$here/../build}" && pwd)
+cli="$build/cli/brenvale-cli"
+[ -x "$cli" ] || { echo "no brenvale-cli in $build; build it first" >&2; exit 1; }
+depth=${DEPTH:-4}
+threads=${THREADS:-8}
+removed=${REMOVED:-20}
+python_docs=/usr/share/doc/python3.11/html
+cmake_docs=/usr/share/doc/cmake-data/html
+for d in "$python_docs" "$cmake_docs"; do
+    [ -f "$d/index.html" ] || { echo "no $d/index.html: install python3.11-doc and cmake-doc" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+trap 'stop_nginx; rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME="$WORK/config"
+TIMEFORMAT='%R'
+port=$(free_port)
+host="127.0.0.1:$port"
+failed=0
+
+# The Python docs as symbolic links, less REMOVED pages of the library reference picked evenly.
+mkdir -p "$WORK/python-less"
+cp -as "$python_docs/." "$WORK/python-less/"
+mapfile -t pages < <(cd "$WORK/python-less" && find library -name '*.html' | sort)
+step=$((${#pages[@]} / removed))
+for i in $(seq 0 $((removed - 1))); do rm -f "$WORK/python-less/${pages[$((i * step + 1))]}"; done
+
+log_since() { tail -n "+$(($1 + 1))" "$WORK/nginx/access.log"; }
+
+# identity: addresses without their fragment, one a line, sorted and unique.
+identity() { sed 's/#.*//' | sort -u; }
+
+# run_site NAME ROOT
+run_site() {
+    local name=$1 root=$2 before seconds
+    start_nginx "$root" "$port" 0
+    new_search "$WORK/data" site "http://$host/index.html" "$depth"
+    before=$(served)
+    seconds=$({ time "$cli" --data-dir "$WORK/data" crawl site --threads "$threads" 2>"$WORK/cli.log" >/dev/null; } 2>&1) || true
+    log_since "$before" >"$WORK/b.log"
+    "$cli" --data-dir "$WORK/data" results site --json >"$WORK/records.json"
+    python3 - "$WORK/records.json" "$WORK" <<'EOF'
+import json, sys
+records = json.load(open(sys.argv[1]))
+work = sys.argv[2]
+with open(work + "/b4xx", "w") as out:
+    for r in records:
+        if 400 <= r.get("status", 0) < 500:
+            out.write(r["url"] + "\n")
+noanswer = sum(1 for r in records if r["state"] == 3 and r.get("status", 0) == 0 and r["code"] != 0)
+titles = sum(1 for r in records if "&#" in r["title"] or "&mdash;" in r["title"])
+with open(work + "/bstats", "w") as out:
+    out.write(f"{len(records)} {noanswer} {titles}\n")
+EOF
+    before=$(served)
+    local wseconds
+    wseconds=$({ time wget --spider -r -l "$depth" -e robots=off -nd -nv -o "$WORK/wget.log" "http://$host/index.html"; } 2>&1) || true
+    log_since "$before" >"$WORK/w.log"
+    # wget ends its log with "Found N broken links." and the addresses, one a line.
+    awk '/^Found [0-9]+ broken link/ { on = 1; next } on && /^http/ { print $1 }' "$WORK/wget.log" | identity >"$WORK/wbroken"
+    local lseconds="-" lbroken="-"
+    if [ "${LINKCHECKER:-0}" = 1 ]; then
+        lseconds=$({ time linkchecker --no-status --recursion-level="$depth" --check-extern=0 -o csv \
+            "http://$host/index.html" >"$WORK/lc.csv" 2>/dev/null; } 2>&1) || true
+        lbroken=$(grep -c ';404 Not Found;' "$WORK/lc.csv" || true)
+    fi
+    stop_nginx
+
+    local req distinct pages nf rep total noanswer titles b4xx false missed wreq
+    # Distinct addresses are the URIs asked for, whatever the answer; pages those answered 200.
+    read -r req distinct pages nf rep < <(awk '{ n++; key = $2; if (seen[key]++) rep++; else d++;
+        if ($3 == 200 && !ok[key]++) pages++; if ($3 == 404) nf++ } END { printf "%d %d %d %d %d\n", n, d, pages, nf, rep }' "$WORK/b.log")
+    read -r total noanswer titles <"$WORK/bstats"
+    identity <"$WORK/b4xx" >"$WORK/b4xx.sorted"
+    b4xx=$(wc -l <"$WORK/b4xx.sorted")
+    false=$(comm -23 "$WORK/b4xx.sorted" "$WORK/wbroken" | wc -l)
+    missed=$(comm -13 "$WORK/b4xx.sorted" "$WORK/wbroken" | wc -l)
+    wreq=$(wc -l <"$WORK/w.log")
+    # What a crawler has to ask for: the pages, and the broken links wget found.
+    local expected=$((pages + $(wc -l <"$WORK/wbroken")))
+    printf '%s (depth %d):\n' "$name" "$depth"
+    printf '  brenvale-cli: %.2f s, %d requests, %d distinct addresses, %d pages, %d answers 404, %d repeated; %d records, %d with a 4xx status (%d false, %d missed), %d without an answer, %d titles with character references\n' \
+        "$seconds" "$req" "$distinct" "$pages" "$nf" "$rep" "$total" "$b4xx" "$false" "$missed" "$noanswer" "$titles"
+    printf '  wget --spider: %.2f s, %d requests, %d broken links\n' "$wseconds" "$wreq" "$(wc -l <"$WORK/wbroken")"
+    [ "$lseconds" = - ] || printf '  linkchecker: %s s, %s answers 404\n' "$lseconds" "$lbroken"
+    if [ "$false" -gt 0 ]; then
+        echo "  false 4xx records, the first ten:"
+        comm -23 "$WORK/b4xx.sorted" "$WORK/wbroken" | head -10 | sed 's/^/    /'
+    fi
+    local checks=ok
+    [ "$false" -eq 0 ] && [ "$missed" -eq 0 ] && [ "$titles" -eq 0 ] && [ "$req" -le $((expected + expected / 100)) ] || checks=FAILED
+    printf '  checks: %s (no false or missed 4xx, requests at most 1%% above pages and real broken links, no references in titles)\n' "$checks"
+    [ "$checks" = ok ] || failed=1
+}
+
+run_site "Python 3.11 docs" "$python_docs"
+run_site "CMake docs" "$cmake_docs"
+run_site "Python 3.11 docs less $removed pages" "$WORK/python-less"
+exit "$failed"
