@@ -269,6 +269,31 @@ TEST_F(CrawlControllerTest, HttpsSitesAreCrawledWithTheDefaultIncludeLists)
     }
 }
 
+// Search Properties may turn https on while a crawl runs, when the pool cannot be rebuilt: the
+// next Start rebuilds it, so the https start URL is fetched.
+TEST_F(CrawlControllerTest, HttpsTurnedOnDuringACrawlHoldsFromTheNextStart)
+{
+    const SecureTestSite secure;
+    AddListPage(Pages(2));
+    CreateController(1);
+    NewSearch("/");
+    finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntil(
+        loop, [this] { return host.MessageCount(WM_CRAWL_STARTED) > 0; }, 10s));
+    ASSERT_TRUE(host.Execute(Command::Pause)); // the crawl runs on until Pause again
+    files.settings.Set(Settings::AllowHTTPS, 1);
+    controller->ApplySettings();
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    ASSERT_TRUE(WaitForFinish());
+
+    CQueryItem& search = **document.AddSearch("Secure", secure.Url("/"), 1, 0, 0);
+    document.SetActiveSearch(&search);
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(search.URLItems.front()->Code, URLCode::Ok);
+    EXPECT_EQ(search.URLItems.front()->Title, "Secure");
+}
+
 TEST_F(CrawlControllerTest, HttpsLinksBecomeRecordsOnlyWhenHttpsPagesAreOn)
 {
     site.Add("/", "<a href='https://{host}/secure.html'>Secure</a><a href='//{host}/plain.html'>Plain</a>");
@@ -584,8 +609,7 @@ TEST_F(CrawlControllerTest, ElapsedTimeLeavesOutPausesAndOpenQuestions)
     finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(host.Execute(Command::Pause));
-    PumpUntil(
-        loop, [] { return false; }, 2s); // paused: nothing is fetched, no time counts
+    PumpFor(loop, 2s); // paused: nothing is fetched, no time counts
     EXPECT_EQ(controller->ElapsedSeconds(), 0);
     ASSERT_TRUE(host.Execute(Command::Pause));
     ASSERT_TRUE(WaitForFinish());
