@@ -14,6 +14,9 @@
 #include "store/CBrenvaleDoc.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -34,6 +37,7 @@ struct CrawlOptions {
     int pagesPerHost = -1; // -1: the settings' "NumPages"
     PromptAnswer onLimit = PromptAnswer::No;
     bool https = false; // fetch https pages in this run, whatever the setting says
+    QString caFile;     // certificate authorities to trust in this run; empty: the setting's
     bool force = false;
     // Polite crawling for this run; none: the settings'.
     std::optional<bool> robots;
@@ -79,6 +83,12 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     const QCommandLineOption https(QStringLiteral("https"),
                                    QStringLiteral("Fetch https pages and follow https links in this run (default: "
                                                   "the setting \"Fetch https pages\", off)."));
+    const QCommandLineOption caFile(QStringLiteral("ca-file"),
+                                    QStringLiteral("Verify https servers with the certificate authorities in "
+                                                   "FILE (PEM), such as an intranet's own, in this run (default: "
+                                                   "the setting \"Trusted certificates file\", else "
+                                                   "SSL_CERT_FILE, else the system's)."),
+                                    QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Run and save even when not every stored search or result could "
                                                   "be read (the files are kept aside first)."));
@@ -103,7 +113,8 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                        QStringLiteral("The URL or text in the Brenvale user agent (default: the "
                                                       "setting)."),
                                        QStringLiteral("TEXT"));
-    parser.addOptions({threads, pages, onLimit, https, force, robots, hostDelay, retryAfter, identify, agentInfo});
+    parser.addOptions(
+        {threads, pages, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify, agentInfo});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -127,6 +138,11 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
             return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
     }
     options.https = parser.isSet(https);
+    if (parser.isSet(caFile)) {
+        options.caFile = parser.value(caFile);
+        if (!QFileInfo(options.caFile).isReadable() || !QFileInfo(options.caFile).isFile())
+            return UsageError(QStringLiteral("--ca-file: cannot read '%1'").arg(options.caFile));
+    }
     if (!ReadSwitch(parser, robots, options.robots))
         return UsageError(QStringLiteral("--robots takes on or off"));
     if (!ReadSwitch(parser, retryAfter, options.retryAfter))
@@ -146,6 +162,17 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     else if (answer != QLatin1String("stop"))
         return UsageError(QStringLiteral("--on-limit takes stop or continue, not '%1'").arg(answer));
     return std::nullopt;
+}
+
+constexpr const char* UnverifiedText =
+    "12045: the server's certificate could not be verified; if the site has its own certificate authority, "
+    "name its certificate with --ca-file FILE or the setting \"Trusted certificates file\"";
+
+// Records whose https server failed verification.
+int64_t CountUnverified(const CQueryItem& search)
+{
+    return std::count_if(search.URLItems.begin(), search.URLItems.end(),
+                         [](const auto& item) { return item->Code == URLCode::InvalidCA; });
 }
 
 // The status bar's figures on one line, with the URLs queued or loading while a crawl runs.
@@ -223,16 +250,19 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     controller.SetUp(loop);
     const bool politeOptions =
         options.robots || options.hostDelayMs || options.retryAfter || options.identify || options.agentInfo;
-    if (options.https || politeOptions) {
+    const bool connectionOptions = options.https || !options.caFile.isEmpty();
+    if (connectionOptions || politeOptions) {
         CDownloadSettings download = controller.DownloadSettings();
         download.allowHttps = download.allowHttps || options.https;
+        if (!options.caFile.isEmpty())
+            download.caFile = QFile::encodeName(options.caFile).toStdString();
         if (politeOptions)
             download = PoliteForRun(options, download, context.settings);
         controller.SetDownloadSettings(download);
     }
     if (options.threads > 0)
         controller.SetPoolSize(options.threads);
-    else if (options.https || politeOptions)
+    else if (connectionOptions || politeOptions)
         controller.SetPoolSize(context.settings.Get(Settings::NumThreads));
     if (options.pagesPerHost > 0)
         controller.SetPagesPerDomain(options.pagesPerHost);
@@ -277,6 +307,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     if (stopSent)
         summary += " (stopped)";
     std::fprintf(stderr, "brenvale-cli: %s\n", summary.c_str());
+    if (const int64_t unverified = CountUnverified(*search); unverified > 0)
+        std::fprintf(stderr, "brenvale-cli: %lld %s: %s\n", static_cast<long long>(unverified),
+                     unverified == 1 ? "page" : "pages", UnverifiedText);
 
     if (!files.SaveAndClose())
         return Failure(QStringLiteral("the results could not be saved"));

@@ -2,10 +2,13 @@
 #include "cli/CliDocument.h"
 #include "cli/QueryOptions.h"
 #include "platform/DisplayText.h"
+#include "platform/Settings.h"
+#include "records/URLText.h"
 #include "search/CAdvancedSearchOptions.h"
 #include "search/SearchFieldChecks.h"
 
 #include <QCommandLineParser>
+#include <cstdio>
 
 int RunNewCommand(CliContext& context, const QStringList& args)
 {
@@ -15,7 +18,9 @@ int RunNewCommand(CliContext& context, const QStringList& args)
                        "The start URL is typed (--url) or built for a search service (--service with --keywords "
                        "or the advanced options)."));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The search's name."), QStringLiteral("NAME"));
-    const QCommandLineOption url(QStringLiteral("url"), QStringLiteral("A typed start URL."), QStringLiteral("URL"));
+    const QCommandLineOption url(QStringLiteral("url"),
+                                 QStringLiteral("A typed start URL; without its scheme, \"http://\" is put in front."),
+                                 QStringLiteral("URL"));
     const QCommandLineOption depth(QStringLiteral("depth"),
                                    QStringLiteral("Link levels to follow, 1 to 20 (default 3)."), QStringLiteral("D"));
     const QCommandLineOption pages(QStringLiteral("pages"),
@@ -45,7 +50,8 @@ int RunNewCommand(CliContext& context, const QStringList& args)
 
     // The wizard's boxes: a typed URL ("http://" unless given), or keywords and the URL built from them.
     const std::string searchName = StoredText(parser.value(name));
-    const std::string customURL = parser.isSet(url) ? StoredText(parser.value(url)) : std::string("http://");
+    const std::string customURL =
+        parser.isSet(url) ? WithScheme(StoredText(parser.value(url))) : std::string("http://");
     // Accepted advanced options replace the keyword line with their combined words.
     const std::string combined = options.GetCombinedWords();
     const std::string keywords = combined.empty() ? entries.keywords : combined;
@@ -73,11 +79,14 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (!session.Ready())
         return CliExit::Failure;
     CBrenvaleDoc& document = session.Document();
-    const SearchPosition added =
-        document.AddSearch(searchName, service ? searchURL : customURL, limits.depth, limits.pages, limits.kbytes);
+    const std::string startURL = service ? searchURL : customURL;
+    const SearchPosition added = document.AddSearch(searchName, startURL, limits.depth, limits.pages, limits.kbytes);
     const auto position = std::distance(document.GetSearchList().begin(), added);
     if (!session.SaveAndClose())
         return Failure(QStringLiteral("the new search was not saved"));
     PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(searchName)));
+    if (LowerCase(startURL).starts_with("https:") && context.settings.Get(Settings::AllowHTTPS) == 0)
+        std::fprintf(stderr, "brenvale-cli: \"Fetch https pages\" is off: crawl this search with --https, or turn "
+                             "the setting on\n");
     return CliExit::Ok;
 }

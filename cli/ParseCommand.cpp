@@ -3,6 +3,7 @@
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
 #include "platform/DisplayText.h"
+#include "platform/Settings.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -67,7 +68,8 @@ int RunParseCommand(CliContext& context, const QStringList& args)
         return Failure(QStringLiteral("cannot read '%1': %2").arg(files.first(), file.errorString()));
 
     CPageParser pageParser;
-    ConfigureParserFromListFiles(pageParser, context.lists, context.prompter, CPageParser::CrawlMask);
+    ConfigureParserFromListFiles(pageParser, context.lists, context.prompter, CPageParser::CrawlMask,
+                                 context.settings.Get(Settings::AllowHTTPS) != 0);
     CPageResult result;
     pageParser.Parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), result,
                      StoredText(parser.value(base)));

@@ -5,6 +5,7 @@
 #include "engine/CHttpDownloader.h"
 #include "engine/CMultiHttpThread.h"
 #include "engine/CrawlHost.h"
+#include "engine/CurlConnection.h"
 #include "engine/DownloadFilterLists.h"
 #include "engine/FetchBeginNotices.h"
 #include "engine/PoliteSettings.h"
@@ -19,8 +20,6 @@
 #include "store/CBrenvaleDoc.h"
 #include "store/URLDisplayFilter.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -28,13 +27,14 @@ namespace
 {
 
 constexpr const char* Caption = "Brenvale";
+// The limit, then what was downloaded.
 constexpr const char* PagesLimitText =
-    "Your settings limit the number of downloaded pages (%lld). You can change these "
-    "settings via View > Settings. Continue downloading?";
-constexpr const char* KBytesLimitText = "Your settings limit the number of downloaded kbytes (%lld). You can change "
-                                        "these settings via View > Settings. Continue downloading?";
+    "This search's limit of %lld downloaded pages is reached (%lld downloaded). You can change the limit in "
+    "Search > Properties, \"Number of pages\". Continue downloading?";
+constexpr const char* KBytesLimitText =
+    "This search's limit of %lld downloaded kbytes is reached (%lld downloaded). You can change the limit in "
+    "Search > Properties, \"Number of kbytes\". Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
-constexpr const char* TestCAFileVariable = "BRENVALE_TEST_CA_FILE";
 // A limit answer while its question is open: asked, not yet answered.
 constexpr int LimitQuestionOpen = -2;
 constexpr const char* LastURLIDText = "This search has reached the largest record number (%lld): no more URLs can be "
@@ -65,18 +65,17 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_notifyTarget = &notifyTarget;
     m_beginNotices = std::make_unique<FetchBeginNotices>(notifyTarget);
     m_dispatcher = std::make_unique<CMultiHttpThread>();
-    ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask);
 
     // What the settings never change.
     m_downloadSettings = CDownloadSettings{};
     m_downloadSettings.notifyTarget = &notifyTarget;
     m_downloadSettings.beginNotices = m_beginNotices.get();
     m_downloadSettings.timeout = RequestTimeout;
-    // Certificates other than the system's are trusted only where a test names them.
-    m_downloadSettings.caFile = qEnvironmentVariable(TestCAFileVariable).toStdString();
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
     ReadCrawlSettings();
+    ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask,
+                                 m_downloadSettings.allowHttps);
     ShareParserWithPool();
 }
 
@@ -86,7 +85,8 @@ void CCrawlController::ApplySettings()
     RestartAutoSave();
     const CPageParser::Configuration kept = m_parser.GetConfiguration();
     m_parser.Configure(ReadFilterList(m_lists.inclListPath, m_prompter), kept.SkipText,
-                       ReadFilterList(m_lists.exclListPath, m_prompter), kept.ExtractionMask);
+                       ReadFilterList(m_lists.exclListPath, m_prompter), kept.ExtractionMask,
+                       m_downloadSettings.allowHttps);
     ShareParserWithPool();
 }
 
@@ -99,6 +99,7 @@ void CCrawlController::ReadCrawlSettings()
     m_downloadSettings.proxyHost = connection.proxyHost;
     m_downloadSettings.proxyPort = connection.proxyPort;
     m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
+    m_downloadSettings.caFile = TrustedCertificatesFile(m_settings.Get(Settings::TrustedCertificates));
     m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
     PoliteSettings::Apply(m_downloadSettings, m_settings);
     SetPoolSize(m_settings.Get(Settings::NumThreads));
@@ -113,7 +114,11 @@ void CCrawlController::RestartAutoSave()
 
 bool CCrawlController::SetPoolSize(int poolSize)
 {
-    return m_dispatcher && m_dispatcher->Configure(m_notifyTarget, poolSize, m_downloadSettings);
+    m_poolSize = poolSize;
+    // Refused while a crawl runs (a setting changed from a dialog the crawl allows): the next Start
+    // rebuilds it, so that no crawl goes on with settings the user has replaced.
+    m_poolStale = !(m_dispatcher && m_dispatcher->Configure(m_notifyTarget, poolSize, m_downloadSettings));
+    return !m_poolStale;
 }
 
 void CCrawlController::ShareParserWithPool()
@@ -211,9 +216,11 @@ bool CCrawlController::IsStopping() const
 
 void CCrawlController::OnStart()
 {
+    if (m_poolStale && !IsCrawling())
+        SetPoolSize(m_poolSize);
     const CPageParser::Configuration configuration = m_parser.GetConfiguration();
     m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
-                       CPageParser::CrawlMask);
+                       CPageParser::CrawlMask, m_downloadSettings.allowHttps);
     ShareParserWithPool();
 
     CQueryItem* search = m_document.GetActiveSearch();
@@ -238,6 +245,7 @@ void CCrawlController::OnPause()
     if (!m_dispatcher)
         return;
     m_dispatcher->SetPaused(!m_dispatcher->IsPaused());
+    m_clock.SetHold(CrawlClock::Hold::Paused, m_dispatcher->IsPaused());
     m_host.ShowIdleMessage();
 }
 
@@ -246,6 +254,7 @@ void CCrawlController::OnStop()
     if (!m_dispatcher)
         return;
     m_dispatcher->Stop();
+    m_clock.SetHold(CrawlClock::Hold::Paused, m_dispatcher->IsPaused()); // Stop ends a pause
     m_host.ShowIdleMessage();
 }
 
@@ -281,6 +290,8 @@ void CCrawlController::OnCrawlStarted()
     m_kbytesLimitAnswer = -1;
     m_lastURLIDReached = false;
     m_crawlStartTime = std::time(nullptr);
+    m_clock.Start();
+    m_clock.SetHold(CrawlClock::Hold::Paused, IsPaused());
     m_crawlDone = 0;
     m_crawlFailed = 0;
     if (CQueryItem* search = m_document.GetActiveSearch())
@@ -298,8 +309,12 @@ void CCrawlController::OnCrawlStarted()
 void CCrawlController::OnCrawlFinished()
 {
     m_host.StopTimer(CrawlTimer::Elapsed);
-    if (CQueryItem* search = m_document.GetActiveSearch())
+    m_clock.Stop();
+    // The search keeps the working time as EndTime - StartTime: time held moves StartTime on.
+    if (CQueryItem* search = m_document.GetActiveSearch()) {
         search->EndTime = std::time(nullptr);
+        search->StartTime = search->EndTime - std::time_t(ElapsedSeconds());
+    }
     m_host.StopTimer(CrawlTimer::Animation);
     m_host.StopAnimation();
     m_host.StopTimer(CrawlTimer::AutoSave);
@@ -350,10 +365,10 @@ void CCrawlController::CheckLimits(CQueryItem& search)
     if (!IsCrawling() || m_askingLimit)
         return;
     if (PagesLimitDue(search))
-        AskLimit(PagesLimitText, m_index.PagesVisited(), m_pagesLimitAnswer);
+        AskLimit(PagesLimitText, search.MaxPages, m_index.PagesVisited(), m_pagesLimitAnswer);
     // Checked again here: a No to the pages question suppresses this one.
     if (KBytesLimitDue(search))
-        AskLimit(KBytesLimitText, m_index.DownloadedBytes() / 1024, m_kbytesLimitAnswer);
+        AskLimit(KBytesLimitText, search.MaxKBytes, m_index.DownloadedBytes() / 1024, m_kbytesLimitAnswer);
     UpdateBeginsNeedAnswer(search);
 }
 
@@ -377,10 +392,10 @@ void CCrawlController::UpdateBeginsNeedAnswer(const CQueryItem& search)
         m_beginNotices->SetAnswerNeeded(PagesLimitDue(search) || KBytesLimitDue(search));
 }
 
-void CCrawlController::AskLimit(const char* format, int64_t value, int& answer)
+void CCrawlController::AskLimit(const char* format, int64_t limit, int64_t value, int& answer)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, format, static_cast<long long>(value));
+    char text[320];
+    std::snprintf(text, sizeof text, format, static_cast<long long>(limit), static_cast<long long>(value));
     // Noted as asked before it shows, so that it comes once per crawl whatever the loop handles
     // while it is open.
     answer = LimitQuestionOpen;
@@ -391,7 +406,10 @@ void CCrawlController::AskLimit(const char* format, int64_t value, int& answer)
     const bool pausedHere = !IsPaused();
     if (pausedHere)
         m_host.SendCommand(Command::Pause);
+    // The time the question waits is not the crawl's, also where the pause was refused.
+    m_clock.SetHold(CrawlClock::Hold::Question, true);
     const PromptAnswer reply = m_prompter.Ask(text, Caption, PromptButtons::YesNo, PromptIcon::None);
+    m_clock.SetHold(CrawlClock::Hold::Question, false);
     m_askingLimit = false;
     answer = int(reply);
     if (reply == PromptAnswer::No)
@@ -451,7 +469,7 @@ bool CCrawlController::OnTimer(int timerId)
 {
     switch (timerId) {
     case CrawlTimer::Elapsed:
-        m_host.ShowElapsedTime(int64_t(std::time(nullptr)) - int64_t(m_crawlStartTime));
+        m_host.ShowElapsedTime(ElapsedSeconds());
         return true;
     case CrawlTimer::Animation:
         m_host.ShowNextAnimationFrame();
@@ -513,7 +531,7 @@ CrawlProgress CCrawlController::Progress() const
     progress.waiting = m_dispatcher ? m_dispatcher->PendingCount() : 0;
     progress.done = m_crawlDone;
     progress.failed = m_crawlFailed;
-    const int64_t seconds = int64_t(std::time(nullptr)) - int64_t(m_crawlStartTime);
+    const int64_t seconds = ElapsedSeconds();
     if (m_crawlStartTime != 0 && m_crawlDone > 0)
         progress.pagesPerSecond = double(m_crawlDone) / double(std::max<int64_t>(1, seconds));
     return progress;

@@ -3,6 +3,7 @@
 #include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
 #include "engine/CommandStates.h"
+#include "engine/CrawlClock.h"
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
@@ -57,7 +58,7 @@ public:
     // and the extraction mask.
     void ApplySettings();
     // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
-    // a crawl runs.
+    // a crawl runs, and then done by the next Start.
     bool SetPoolSize(int poolSize);
 
     // The one place records are created: returns the new record's position in the active search,
@@ -95,6 +96,8 @@ public:
     int32_t PagesPerDomain() const { return m_pagesPerDomain; }
     void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
     std::time_t CrawlStartTime() const { return m_crawlStartTime; }
+    // The seconds this crawl has worked: paused time and open questions do not count.
+    int64_t ElapsedSeconds() const { return m_clock.WorkingSeconds(); }
 
     // This crawl's counts: URLs pending in the dispatcher, pages fetched and failed since the crawl
     // started, and pages per second over its elapsed time.
@@ -134,7 +137,7 @@ private:
     // A link found while the search's last record has the largest ID: stops the crawl and says why.
     void EndAtLastURLID();
     // Asks one limit question, storing its answer in answer, and pauses the crawl while it is open.
-    void AskLimit(const char* format, int64_t value, int& answer);
+    void AskLimit(const char* format, int64_t limit, int64_t value, int& answer);
     // The active search, with the index made to describe it; null when there is none.
     CQueryItem* IndexedSearch();
     // The first record of search whose URL equals url ignoring letter case.
@@ -155,6 +158,9 @@ private:
     int64_t m_crawlDone = 0; // pages fetched since the crawl started
     int64_t m_crawlFailed = 0;
     std::time_t m_crawlStartTime = 0;
+    CrawlClock m_clock;
+    int m_poolSize = 0;          // the pool size last asked for
+    bool m_poolStale = false;    // settings came while the pool was busy: rebuilt at the next Start
     int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
     int m_kbytesLimitAnswer = -1;
     bool m_lastURLIDReached = false; // told in this crawl

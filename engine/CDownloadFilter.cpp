@@ -35,6 +35,24 @@ std::size_t FindMailto(const std::string& link)
     return npos;
 }
 
+// An include entry that names the web's scheme rather than a text: "http:" and "http://".
+bool IsHttpSchemeEntry(std::string_view entry)
+{
+    return entry == "http:" || entry == "http://";
+}
+
+bool IsHttpsLink(std::string_view link)
+{
+    static constexpr std::string_view https = "https:";
+    if (link.size() < https.size())
+        return false;
+    for (std::size_t i = 0; i < https.size(); ++i) {
+        if (LowerChar(link[i]) != https[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string LinkVerdict::Reason() const
@@ -55,6 +73,10 @@ std::string LinkVerdict::Reason() const
         return outcome + "matches none of the patterns of skip rule \"" + detail + "\"";
     case LinkRule::ExcludeEntry:
         return outcome + "exclude entry \"" + detail + "\"";
+    case LinkRule::IncludeEntry:
+        return outcome + "include entry \"" + detail + "\"";
+    case LinkRule::HttpsScheme:
+        return outcome + "include entry \"" + detail + "\" admits https links while \"Fetch https pages\" is on";
     case LinkRule::NoRuleRejected:
         break;
     }
@@ -62,13 +84,13 @@ std::string LinkVerdict::Reason() const
 }
 
 struct CDownloadFilter::Matches {
-    bool include = false;
+    int32_t include = -1;        // the first include entry found, by list position
     int32_t exclude = -1;        // the first exclude entry found, by list position
     std::vector<bool> skipSlots; // left empty while no host text or piece of a skip rule is found
 };
 
 void CDownloadFilter::Configure(const std::string& includeText, const std::string& skipText,
-                                const std::string& excludeText)
+                                const std::string& excludeText, bool httpsPages)
 {
     SplitDelimited(m_arrInclude, LowerCase(includeText), '\n');
     SplitDelimited(m_arrSkip, LowerCase(skipText), ';');
@@ -104,9 +126,12 @@ void CDownloadFilter::Configure(const std::string& includeText, const std::strin
         return id;
     };
 
-    for (const std::string& entry : m_arrInclude) {
-        if (const int32_t id = needleFor(entry); id >= 0)
-            m_needles[std::size_t(id)].include = true;
+    m_httpsEntry = -1;
+    for (std::size_t i = 0; i < m_arrInclude.size(); ++i) {
+        if (const int32_t id = needleFor(m_arrInclude[i]); id >= 0 && m_needles[std::size_t(id)].include < 0)
+            m_needles[std::size_t(id)].include = int32_t(i);
+        if (httpsPages && m_httpsEntry < 0 && IsHttpSchemeEntry(m_arrInclude[i]))
+            m_httpsEntry = int32_t(i);
     }
     for (std::size_t i = 0; i < m_arrExclude.size(); ++i) {
         if (const int32_t id = needleFor(m_arrExclude[i]); id >= 0 && m_needles[std::size_t(id)].exclude < 0)
@@ -144,7 +169,8 @@ void CDownloadFilter::FindMatches(const std::string& link, Matches& matches) con
 {
     m_automaton.ForEachMatch(link, [&](int32_t id) {
         const Needle& needle = m_needles[std::size_t(id)];
-        matches.include = matches.include || needle.include;
+        if (needle.include >= 0 && (matches.include < 0 || needle.include < matches.include))
+            matches.include = needle.include;
         if (needle.exclude >= 0 && (matches.exclude < 0 || needle.exclude < matches.exclude))
             matches.exclude = needle.exclude;
         if (needle.skipSlot >= 0) {
@@ -213,7 +239,13 @@ CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
     Matches matches;
     FindMatches(link, matches);
 
-    if (!m_arrInclude.empty() && !matches.include)
+    // What admitted the link: the first include entry it contains, else the scheme rule.
+    Decision admitted{true, LinkRule::NoRuleRejected, {}};
+    if (matches.include >= 0)
+        admitted = {true, LinkRule::IncludeEntry, m_arrInclude[std::size_t(matches.include)]};
+    else if (m_httpsEntry >= 0 && IsHttpsLink(link))
+        admitted = {true, LinkRule::HttpsScheme, m_arrInclude[std::size_t(m_httpsEntry)]};
+    else if (!m_arrInclude.empty())
         return {false, LinkRule::NoIncludeEntry, {}};
 
     if (const SkipRule* rule = RejectingSkipRule(matches))
@@ -222,5 +254,5 @@ CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
     if (matches.exclude >= 0)
         return {false, LinkRule::ExcludeEntry, m_arrExclude[std::size_t(matches.exclude)]};
 
-    return {true, LinkRule::NoRuleRejected, {}};
+    return admitted;
 }

@@ -15,7 +15,9 @@ enum class LinkRule {
     NoIncludeEntry,  // an include list is set and no entry occurs
     SkipRule,        // a search-service link that matches none of the service's patterns
     ExcludeEntry,    // an exclude entry occurs
-    NoRuleRejected,  // accepted at the end
+    IncludeEntry,    // accepted: an include entry occurs
+    HttpsScheme,     // accepted: an https link, admitted by the include entry "http:" while https is on
+    NoRuleRejected,  // accepted at the end, with no include list
 };
 
 // What the filter decided and why; Reason() is a short text for people tuning their lists.
@@ -31,12 +33,15 @@ struct LinkVerdict {
 // the search-service skip rules and the exclude list, each lower-cased and split as configured.
 // Every test is a substring test on the lower-cased link. All entries, host texts and pattern
 // pieces are searched for in one pass over the link, so a link costs the same with ten entries
-// or 200,000.
+// or 200,000. One rule reads the scheme instead: while https pages are fetched, the include entry
+// "http:" (or "http://") stands for the web, so it also admits https links.
 class CDownloadFilter
 {
 public:
     // The texts are lower-cased here; include and exclude split at line feeds, skip rules at ';'.
-    void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText);
+    // httpsPages: https links are followed, so "http:" in the include list admits them too.
+    void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
+                   bool httpsPages = false);
 
     bool AcceptLink(const std::string& link) const { return Decide(link).accepted; }
     LinkVerdict Explain(const std::string& link) const;
@@ -44,7 +49,7 @@ public:
 private:
     // Texts searched for are numbered once each, however many lists name them.
     struct Needle {
-        bool include = false;  // a non-empty include entry
+        int32_t include = -1;  // the first include entry it is, by list position
         int32_t exclude = -1;  // the first exclude entry it is, by list position
         int32_t skipSlot = -1; // its slot among the host texts and pieces of the skip rules
     };
@@ -79,5 +84,6 @@ private:
 
     std::vector<Needle> m_needles;
     std::vector<int32_t> m_skipSlotNeedles; // the needle of each skip slot
+    int32_t m_httpsEntry = -1;              // the include entry that admits https links; -1: none
     SubstringAutomaton m_automaton;
 };

@@ -27,7 +27,7 @@ struct CDownloadSettings {
     std::string proxyHost;                    // the named proxy; empty for a direct connection
     std::string userAgent;                    // empty: one is drawn from the table for each fetch
     bool allowHttps = false;                  // https addresses are fetched, not ended with URLCode::UnsupportedScheme
-    std::string caFile;                       // certificates to trust instead of the system's; tests only
+    std::string caFile;                       // certificate authorities to trust, "" for the system's
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected
     CrawlPoliteness politeness;

@@ -95,10 +95,8 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
     // Download checks the scheme of the first request; a redirect may lead to https. Certificates
-    // are always verified, against the system's store unless the settings name other ones.
+    // are always verified (ApplyConnectionOptions names the ones to trust).
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (!m_settings.caFile.empty())
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO, m_settings.caFile.c_str());
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

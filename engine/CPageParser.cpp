@@ -163,19 +163,21 @@ void ForEachElement(std::string_view text, FindOpen findOpen, FindNext findNext,
 } // namespace
 
 void CPageParser::Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
-                            int32_t extractionMask)
+                            int32_t extractionMask, bool httpsPages)
 {
-    Configuration next{LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask};
+    Configuration next{LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask, httpsPages};
     // Building the filter of a long list takes a noticeable time, and every crawl start configures
     // the parser again: unchanged lists keep the filter they have.
-    const bool sameLists = m_filter && next.IncludeText == m_configuration.IncludeText &&
-                           next.SkipText == m_configuration.SkipText && next.ExcludeText == m_configuration.ExcludeText;
+    const bool sameLists =
+        m_filter && next.IncludeText == m_configuration.IncludeText && next.SkipText == m_configuration.SkipText &&
+        next.ExcludeText == m_configuration.ExcludeText && next.HttpsPages == m_configuration.HttpsPages;
     m_configuration = std::move(next);
     if (sameLists)
         return;
     // A new filter: copies made before go on with theirs.
     auto filter = std::make_shared<CDownloadFilter>();
-    filter->Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText);
+    filter->Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText,
+                      m_configuration.HttpsPages);
     m_filter = std::move(filter);
 }
 

@@ -36,10 +36,11 @@ public:
         std::string SkipText;    // lower-cased
         std::string ExcludeText; // lower-cased
         int32_t ExtractionMask = 0;
+        bool HttpsPages = false; // https links are followed: the include entry "http:" admits them too
     };
 
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
-                   int32_t extractionMask);
+                   int32_t extractionMask, bool httpsPages = false);
     const Configuration& GetConfiguration() const { return m_configuration; }
     // Whether other was configured by the same Configure call as this parser (one is a copy of the
     // other, made after it), so that both parse alike.

@@ -3,6 +3,7 @@
 #include "engine/DownloadRequest.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 void ApplyConnectionOptions(CURL* easy, const CDownloadSettings& settings)
@@ -19,4 +20,19 @@ void ApplyConnectionOptions(CURL* easy, const CDownloadSettings& settings)
         curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
     }
+    // It replaces libcurl's bundle file; the system's certificate folder stays trusted beside it.
+    if (!settings.caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
+}
+
+std::string TrustedCertificatesFile(const std::string& configured)
+{
+    if (!configured.empty())
+        return configured;
+    for (const char* variable : {"BRENVALE_TEST_CA_FILE", "SSL_CERT_FILE"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return {};
 }

@@ -10,6 +10,13 @@ std::string SkipRulesText()
     return "google.com:&start=,selm=*@,browse_thread,directory.;yahoo.com:&b=";
 }
 
+const std::vector<std::string>& DefaultIncludeEntries()
+{
+    // "https:" as well: https links are followed once "Fetch https pages" is on.
+    static const std::vector<std::string> entries{"http:", "https:"};
+    return entries;
+}
+
 const std::vector<std::string>& DefaultExcludeEntries()
 {
     static const std::vector<std::string> entries{
@@ -28,8 +35,8 @@ void AddFilterDefaults(std::string& includeText, std::string& excludeText)
     if (!excludeText.empty())
         excludeText += "\r\n";
 
-    includeText += DefaultIncludeEntry;
-    includeText += "\r\n";
+    for (const std::string& entry : DefaultIncludeEntries())
+        includeText += entry + "\r\n";
     const std::vector<std::string>& entries = DefaultExcludeEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0)
@@ -53,9 +60,9 @@ bool WriteFilterLists(const std::string& includeText, const std::string& exclude
 }
 
 void ConfigureParserFromListFiles(CPageParser& parser, const ListFilePaths& lists, Prompter& prompter,
-                                  int32_t extractionMask)
+                                  int32_t extractionMask, bool httpsPages)
 {
     const std::string include = ReadFilterList(lists.inclListPath, prompter);
     const std::string exclude = ReadFilterList(lists.exclListPath, prompter);
-    parser.Configure(include, SkipRulesText(), exclude, extractionMask);
+    parser.Configure(include, SkipRulesText(), exclude, extractionMask, httpsPages);
 }

@@ -16,11 +16,12 @@ struct ListFilePaths;
 std::string SkipRulesText();
 
 // The entries "Add Defaults" offers.
-inline constexpr const char* DefaultIncludeEntry = "http:";
+const std::vector<std::string>& DefaultIncludeEntries();
 const std::vector<std::string>& DefaultExcludeEntries();
 
 // "Add Defaults": trims the end of each text, starts a new line when it is not empty, then appends
-// "http:\r\n" to the include text and the exclude defaults, one per line, to the exclude text.
+// the include defaults, each ending its line, to the include text and the exclude defaults, one per
+// line, to the exclude text.
 void AddFilterDefaults(std::string& includeText, std::string& excludeText);
 
 // The whole text of a list file, or "" when it does not exist. A file that exists but cannot be
@@ -32,7 +33,8 @@ std::string ReadFilterList(const std::string& path, Prompter& prompter);
 bool WriteFilterLists(const std::string& includeText, const std::string& excludeText, const ListFilePaths& lists,
                       Prompter& prompter);
 
-// Configures the parser as the crawl does: the include and exclude list files, the skip rules and
-// the given extraction mask (CPageParser::CrawlMask at Start, InitialMask when the window is made).
+// Configures the parser as the crawl does: the include and exclude list files, the skip rules,
+// the given extraction mask (CPageParser::CrawlMask at Start, InitialMask when the window is made)
+// and whether https links are followed.
 void ConfigureParserFromListFiles(CPageParser& parser, const ListFilePaths& lists, Prompter& prompter,
-                                  int32_t extractionMask);
+                                  int32_t extractionMask, bool httpsPages);

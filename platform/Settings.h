@@ -28,6 +28,9 @@ inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfi
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
 // Off: https addresses end with URLCode::UnsupportedScheme and https links are not followed.
 inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
+// A file of certificate authorities (PEM) that verifies https servers, such as an intranet's own;
+// empty: the system's.
+inline constexpr StringSetting TrustedCertificates{"Settings\\Internet", "TrustedCertificatesFile", ""};
 // Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
 inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300};
 // The search endpoints the start URLs of the search services point at.

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+class Prompter;
+class SettingsStore;
+
 // The checks on a search's name, start URL and limits, wherever they are typed: the new-search
 // wizard's Finish, the search properties' OK and brenvale-cli's new.
 
@@ -42,6 +45,16 @@ bool SearchFieldsFilled(const std::string& name, const std::string& start);
 // What an empty pages or kilobytes box stands for: "0", no limit. The wizard's Finish puts it into
 // the box.
 std::string LimitText(std::string typed);
+
+// A start URL typed without its scheme ("example.com", "host:8080/x", "//host/x") with "http://" (or
+// "http:") in front; any other text as it is. A host and port is not taken for a scheme.
+std::string WithScheme(std::string url);
+
+// The question for an https start URL while "Fetch https pages" is off.
+inline constexpr const char* HttpsOffQuestion = "Fetch https pages is off. Turn it on?";
+// For an https start URL while https pages are off: asks whether to turn them on, and Yes turns the
+// setting on. True when the setting was turned on; No keeps the URL and the setting as they are.
+bool OfferHttpsFor(const std::string& url, SettingsStore& settings, Prompter& prompter);
 
 // The checks in order, stopping at the first failure: kilobytes an integer, depth an integer from
 // 1 to 20, pages an integer, then each text at most 255 characters. Fills limits when all pass.

@@ -20,8 +20,10 @@
 #include <QVBoxLayout>
 #include <climits>
 
-CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompter, QWidget* parent)
-    : QWizardPage(parent), m_prompter(prompter), m_dlgAdvanced(hosts), m_name(Named(new QLineEdit(this), "nameEdit")),
+CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, SettingsStore& settings, Prompter& prompter,
+                                     QWidget* parent)
+    : QWizardPage(parent), m_settings(settings), m_prompter(prompter), m_dlgAdvanced(hosts),
+      m_name(Named(new QLineEdit(this), "nameEdit")),
       m_searchEngineMode(Named(new QRadioButton(tr("Search Engine URL"), this), "searchEngineRadio")),
       m_customMode(Named(new QRadioButton(tr("Custom URL"), this), "customURLRadio")),
       m_keywords(Named(new QLineEdit(this), "keywordsEdit")),
@@ -117,6 +119,7 @@ CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompte
     });
     connect(m_name, &QLineEdit::textChanged, this, &CNewQueryPropPage::UpdateFinishButton);
     connect(m_customURL, &QLineEdit::textChanged, this, &CNewQueryPropPage::UpdateFinishButton);
+    connect(m_customURL, &QLineEdit::editingFinished, this, &CNewQueryPropPage::CompleteCustomURL);
     connect(m_advanced, &QPushButton::clicked, this, &CNewQueryPropPage::OnAdvanced);
 }
 
@@ -169,10 +172,20 @@ void CNewQueryPropPage::OnAdvanced()
     UpdateFinishButton();
 }
 
+void CNewQueryPropPage::CompleteCustomURL()
+{
+    const std::string typed = StoredText(m_customURL->text());
+    const std::string completed = WithScheme(typed);
+    if (completed != typed)
+        m_customURL->setText(DisplayText(completed));
+}
+
 bool CNewQueryPropPage::validatePage()
 {
     for (NumberSpinEdit* box : {m_pages, m_kbytes})
         box->SetText(DisplayText(LimitText(StoredText(box->text()))));
+    if (m_customMode->isChecked())
+        CompleteCustomURL();
     const std::string customURL = StoredText(m_customURL->text());
     const std::string name = StoredText(m_name->text());
     SearchLimits limits;
@@ -182,6 +195,9 @@ bool CNewQueryPropPage::validatePage()
                            {SearchField::Name, m_name, name}},
                           m_prompter, limits))
         return false;
+
+    // No keeps the URL: the record then says where https is turned on.
+    OfferHttpsFor(m_searchEngineMode->isChecked() ? m_strSearchURL : customURL, m_settings, m_prompter);
 
     m_nKBytes = limits.kbytes;
     m_nDepth = limits.depth;

@@ -12,15 +12,18 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class SettingsStore;
 
 // The page of the new search wizard: a name, a start URL typed in or built for a search service
 // from keywords (or the advanced options), and the three limits. Finish is offered once the name
-// and the chosen kind of URL are filled in, and checks every value before the wizard closes.
+// and the chosen kind of URL are filled in, and checks every value before the wizard closes. A
+// typed URL without its scheme gets "http://" as the box is left; an https start URL while https
+// pages are off offers to turn them on.
 class CNewQueryPropPage : public QWizardPage
 {
     Q_OBJECT
 public:
-    CNewQueryPropPage(const SearchHosts& hosts, Prompter& prompter, QWidget* parent = nullptr);
+    CNewQueryPropPage(const SearchHosts& hosts, SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
 
     bool isComplete() const override;
     bool validatePage() override;
@@ -44,7 +47,10 @@ private:
     void UpdateFinishButton();
     void RebuildSearchURL();
     void OnAdvanced();
+    // Puts "http://" in front of a typed URL that has no scheme, in the box.
+    void CompleteCustomURL();
 
+    SettingsStore& m_settings;
     Prompter& m_prompter;
     CAdvancedSearchOptions m_dlgAdvanced;
     QLineEdit* m_name;

@@ -3,8 +3,9 @@
 #include "search/ui/CNewQueryPropPage.h"
 #include "widgets/WizardLook.h"
 
-CNewQueryWizardSheet::CNewQueryWizardSheet(const SearchHosts& hosts, Prompter& prompter, QWidget* parent)
-    : QWizard(parent), m_page(new CNewQueryPropPage(hosts, prompter, this))
+CNewQueryWizardSheet::CNewQueryWizardSheet(const SearchHosts& hosts, SettingsStore& settings, Prompter& prompter,
+                                           QWidget* parent)
+    : QWizard(parent), m_page(new CNewQueryPropPage(hosts, settings, prompter, this))
 {
     setObjectName(QStringLiteral("newSearchWizard"));
     setWindowTitle(tr("New Search Wizard"));

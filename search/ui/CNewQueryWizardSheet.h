@@ -5,6 +5,7 @@
 
 class CNewQueryPropPage;
 class Prompter;
+class SettingsStore;
 struct SearchHosts;
 
 // The one-page wizard that defines a new search. When it closes it holds the page's results: the
@@ -13,7 +14,8 @@ class CNewQueryWizardSheet : public QWizard
 {
     Q_OBJECT
 public:
-    CNewQueryWizardSheet(const SearchHosts& hosts, Prompter& prompter, QWidget* parent = nullptr);
+    CNewQueryWizardSheet(const SearchHosts& hosts, SettingsStore& settings, Prompter& prompter,
+                         QWidget* parent = nullptr);
 
     CNewQueryPropPage* Page() const { return m_page; }
 

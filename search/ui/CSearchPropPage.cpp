@@ -32,8 +32,8 @@ QLineEdit* MakeResult(QWidget* parent, const char* name)
 
 } // namespace
 
-CSearchPropPage::CSearchPropPage(Prompter& prompter, QWidget* parent)
-    : PropertyPage(tr("General"), parent), m_prompter(prompter), m_name(new QLineEdit(this)),
+CSearchPropPage::CSearchPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
+    : PropertyPage(tr("General"), parent), m_settings(settings), m_prompter(prompter), m_name(new QLineEdit(this)),
       m_url(new QPlainTextEdit(this)),
       m_depth(Named(new NumberSpinEdit(MinSearchDepth, MaxSearchDepth, 1, this), "depthEdit")),
       m_pages(Named(new NumberSpinEdit(0, INT_MAX, 100, this), "pagesEdit")),
@@ -97,12 +97,18 @@ bool CSearchPropPage::CanAccept() const
 bool CSearchPropPage::Validate()
 {
     // The search list keeps 255 characters of each; longer text would be cut when saved.
-    const std::string url = m_urlField.Read(m_url->toPlainText());
+    std::string url = m_urlField.Read(m_url->toPlainText());
+    if (const std::string completed = WithScheme(url); completed != url) {
+        url = completed;
+        m_urlField = StoredTextField(url);
+        m_url->setPlainText(m_urlField.Shown());
+    }
     const std::string name = m_nameField.Read(m_name->text());
     SearchLimits limits;
     if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
                           {{SearchField::URL, m_url, url}, {SearchField::Name, m_name, name}}, m_prompter, limits))
         return false;
+    OfferHttpsFor(url, m_settings, m_prompter);
     m_nKBytes = limits.kbytes;
     m_nDepth = limits.depth;
     m_nPages = limits.pages;

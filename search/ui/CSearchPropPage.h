@@ -10,14 +10,16 @@ class NumberSpinEdit;
 class Prompter;
 class QLineEdit;
 class QPlainTextEdit;
+class SettingsStore;
 
 // The "General" page of the search properties: name, start URL and limits to edit, and how far
-// the search got (pages visited, kilobytes downloaded) to read.
+// the search got (pages visited, kilobytes downloaded) to read. At OK a URL without its scheme gets
+// "http://", and an https URL while https pages are off offers to turn them on.
 class CSearchPropPage : public PropertyPage
 {
     Q_OBJECT
 public:
-    explicit CSearchPropPage(Prompter& prompter, QWidget* parent = nullptr);
+    CSearchPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
 
     // OK is allowed while the name and the URL are both filled in.
     bool CanAccept() const;
@@ -40,6 +42,7 @@ protected:
     void Load() override;
 
 private:
+    SettingsStore& m_settings;
     Prompter& m_prompter;
     StoredTextField m_nameField;
     StoredTextField m_urlField;

@@ -5,8 +5,8 @@
 
 #include <QPushButton>
 
-CSearchPropSheet::CSearchPropSheet(Prompter& prompter, QWidget* parent)
-    : PropertySheetDialog(tr("Search Properties"), parent), m_page(new CSearchPropPage(prompter))
+CSearchPropSheet::CSearchPropSheet(SettingsStore& settings, Prompter& prompter, QWidget* parent)
+    : PropertySheetDialog(tr("Search Properties"), parent), m_page(new CSearchPropPage(settings, prompter))
 {
     setObjectName(QStringLiteral("searchPropertiesSheet"));
     AddPage(m_page);

@@ -7,6 +7,7 @@
 
 class CSearchPropPage;
 class Prompter;
+class SettingsStore;
 
 // "Search Properties": edits a stored search's name, start URL and limits and shows its results.
 // The caller hands an accepted change to the document, which announces it.
@@ -14,7 +15,7 @@ class CSearchPropSheet : public PropertySheetDialog
 {
     Q_OBJECT
 public:
-    explicit CSearchPropSheet(Prompter& prompter, QWidget* parent = nullptr);
+    CSearchPropSheet(SettingsStore& settings, Prompter& prompter, QWidget* parent = nullptr);
 
     CSearchPropPage* Page() const { return m_page; }
 

@@ -9,6 +9,9 @@
 #include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +38,8 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
       m_fetchTimeLimit(Named(new NumberSpinEdit(1, LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit")),
-      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this))
+      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this)), m_caFile(Named(new QLineEdit(this), "caFileEdit")),
+      m_browseCAFile(Named(new QPushButton(tr("Browse..."), this), "caFileBrowseButton"))
 {
     setObjectName(QStringLiteral("internetPage"));
     m_useSystem->setObjectName(QStringLiteral("useSystemRadio"));
@@ -67,10 +71,18 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     limitRow->addStretch();
     m_fetchTimeLimit->setToolTip(tr("A page that takes longer ends as a time-out, keeping what was read"));
 
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(PlainLabel(tr("Trusted certificates file:"), this));
+    caRow->addWidget(m_caFile, 1);
+    caRow->addWidget(m_browseCAFile);
+    m_caFile->setToolTip(tr("Certificate authorities (a PEM file) that verify https servers besides the "
+                            "system's, such as an intranet's own; empty: the system's (or SSL_CERT_FILE)"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(limitRow);
     layout->addWidget(m_fetchHttps);
+    layout->addLayout(caRow);
     layout->addStretch();
 
     // "Modify..." opens the desktop's own proxy settings, which the environment follows; on a
@@ -84,6 +96,7 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
             QProcess::startDetached(m_tool->program, m_tool->arguments);
     });
     connect(m_useSystem, &QRadioButton::toggled, this, &CSetIntPropPage::ApplyEnabling);
+    connect(m_browseCAFile, &QPushButton::clicked, this, &CSetIntPropPage::OnBrowseCertificates);
 }
 
 void CSetIntPropPage::Load()
@@ -97,7 +110,17 @@ void CSetIntPropPage::Load()
     m_nFetchTimeLimit = m_settings.Get(Settings::FetchTimeLimit);
     m_fetchTimeLimit->SetValue(m_nFetchTimeLimit);
     m_fetchHttps->setChecked(m_settings.Get(Settings::AllowHTTPS) != 0);
+    m_strCAFile = m_settings.Get(Settings::TrustedCertificates);
+    m_caFile->setText(QFile::decodeName(QByteArray::fromStdString(m_strCAFile)));
     ApplyEnabling();
+}
+
+void CSetIntPropPage::OnBrowseCertificates()
+{
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Trusted certificates file"), m_caFile->text(),
+                                                        tr("Certificates (*.pem *.crt *.cer);;All files (*)"));
+    if (!chosen.isEmpty())
+        m_caFile->setText(chosen);
 }
 
 void CSetIntPropPage::ApplyEnabling()
@@ -117,6 +140,13 @@ bool CSetIntPropPage::Validate()
     if (!data.IntInRange(m_port, 0, 65535, port) ||
         !data.IntInRange(m_fetchTimeLimit, 1, LongestFetchTimeLimit, m_nFetchTimeLimit))
         return false;
+    // A file that cannot be read would fail every https page; verification is never turned off.
+    const QString caFile = m_caFile->text().trimmed();
+    if (!caFile.isEmpty() && !(QFileInfo(caFile).isFile() && QFileInfo(caFile).isReadable())) {
+        data.Fail(m_caFile, tr("The certificates file \"%1\" cannot be read.").arg(caFile).toStdString());
+        return false;
+    }
+    m_strCAFile = QFile::encodeName(caFile).toStdString();
     m_nPort = port;
     m_strAddress = m_addressField.Read(m_address->text());
     m_bUseSystem = m_useSystem->isChecked();
@@ -130,5 +160,6 @@ bool CSetIntPropPage::Save()
     m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
     m_settings.Set(Settings::FetchTimeLimit, m_nFetchTimeLimit);
     m_settings.Set(Settings::AllowHTTPS, m_fetchHttps->isChecked() ? 1 : 0);
+    m_settings.Set(Settings::TrustedCertificates, m_strCAFile);
     return true;
 }

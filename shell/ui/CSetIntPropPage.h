@@ -14,7 +14,7 @@ class QRadioButton;
 class SettingsStore;
 
 // The "Internet" settings page: the system's proxy settings or a proxy of the user's own, how long
-// one fetch may take, and whether https pages are fetched.
+// one fetch may take, whether https pages are fetched and which certificate authorities verify them.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ protected:
 
 private:
     void ApplyEnabling();
+    void OnBrowseCertificates();
 
     SettingsStore& m_settings;
     Prompter& m_prompter;
@@ -47,4 +48,7 @@ private:
     QLineEdit* m_port;
     NumberSpinEdit* m_fetchTimeLimit;
     QCheckBox* m_fetchHttps;
+    QLineEdit* m_caFile;
+    QPushButton* m_browseCAFile;
+    std::string m_strCAFile;
 };

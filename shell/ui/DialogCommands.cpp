@@ -181,10 +181,23 @@ CURLItem* DialogCommands::SelectedRecord() const
 
 void DialogCommands::NewSearch()
 {
-    CNewQueryWizardSheet wizard(ReadSearchHosts(m_context.settings), m_context.prompter, &m_context.window);
-    if (wizard.exec() != QDialog::Accepted)
+    const int httpsBefore = m_context.settings.Get(Settings::AllowHTTPS);
+    CNewQueryWizardSheet wizard(ReadSearchHosts(m_context.settings), m_context.settings, m_context.prompter,
+                                &m_context.window);
+    const bool finished = wizard.exec() == QDialog::Accepted;
+    ApplyHttpsTurnedOn(httpsBefore);
+    if (!finished)
         return;
     m_context.document.AddSearch(wizard.m_strName, wizard.m_strURL, wizard.m_nDepth, wizard.m_nPages, wizard.m_nKBytes);
+}
+
+void DialogCommands::ApplyHttpsTurnedOn(int httpsBefore)
+{
+    // The search dialogs' https question may have turned the setting on.
+    if (m_context.settings.Get(Settings::AllowHTTPS) == httpsBefore)
+        return;
+    if (CCrawlController* controller = m_context.controller.get())
+        controller->ApplySettings();
 }
 
 void DialogCommands::Settings()
@@ -257,8 +270,11 @@ void DialogCommands::SearchProperties()
     CQueryItem* search = SelectedSearch();
     if (!search)
         return;
-    CSearchPropSheet sheet(m_context.prompter, &m_context.window);
-    if (const std::optional<SearchFields> fields = sheet.EditSearch(*search))
+    const int httpsBefore = m_context.settings.Get(Settings::AllowHTTPS);
+    CSearchPropSheet sheet(m_context.settings, m_context.prompter, &m_context.window);
+    const std::optional<SearchFields> fields = sheet.EditSearch(*search);
+    ApplyHttpsTurnedOn(httpsBefore);
+    if (fields)
         DocumentEdits(m_context.document).ApplySearchFields(*search, *fields);
 }
 

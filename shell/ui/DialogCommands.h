@@ -37,6 +37,8 @@ private:
     QString ExportFolder() const;
     void About();
     void SearchProperties();
+    // Hands the crawl the settings again when a search dialog turned https pages on.
+    void ApplyHttpsTurnedOn(int httpsBefore);
     void URLProperties();
     // What Properties (Alt+Enter) acts on: the search tree's search or a URL view's record.
     CQueryItem* SelectedSearch() const;

@@ -1,6 +1,9 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,10 +142,10 @@ TEST(CliParseAcceptTest, AcceptGivesTheDecidingRule)
         bool accepted;
         const char* reason;
     } expected[] = {
-        {"http://host.com/a.html", true, "accepted: no rule rejected it"},
+        {"http://host.com/a.html", true, "accepted: include entry \"http:\""},
         {"http://host.com/cache/x", false, "rejected: exclude entry \"cache\""},
         {"ftp://host.com/", false, "rejected: contains no include entry"},
-        {"http://search.yahoo.com/s?p=1&b=11", true, "accepted: no rule rejected it"},
+        {"http://search.yahoo.com/s?p=1&b=11", true, "accepted: include entry \"http:\""},
     };
     for (int i = 0; i < 4; ++i) {
         const QJsonObject verdict = verdicts[i].toObject();
@@ -153,6 +156,41 @@ TEST(CliParseAcceptTest, AcceptGivesTheDecidingRule)
 
     const CliRun plain = RunCli(folder, {QStringLiteral("accept"), QStringLiteral("http://host.com/a.gif")});
     EXPECT_EQ(plain.out, QStringLiteral("http://host.com/a.gif\trejected: exclude entry \".gif\"\n"));
+}
+
+// An https link, decided as the crawl decides: by the setting "Fetch https pages" or --https.
+TEST(CliParseAcceptTest, AcceptExplainsHttpsLinksAsTheCrawlFollowsThem)
+{
+    const QString link = QStringLiteral("https://host.com/a.html");
+    const std::string byScheme =
+        "accepted: include entry \"http:\" admits https links while \"Fetch https pages\" is on";
+    const struct {
+        const char* include;
+        bool setting;
+        QStringList options;
+        std::string reason;
+    } cases[] = {
+        {"http:", false, {}, "rejected: contains no include entry"},
+        {"http:", false, {QStringLiteral("--https")}, byScheme},
+        {"http:", true, {}, byScheme},
+        {"https:",
+         false,
+         {},
+         "accepted: include entry \"https:\"; not followed while \"Fetch https pages\" is off (crawl --https)"},
+        {"https:", true, {}, "accepted: include entry \"https:\""},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.Write("InclURLList.txt", c.include);
+        SettingsStore settings(Path(folder, "config") + QLatin1Char('/') + QLatin1String(SettingsStore::Maker) +
+                               QStringLiteral("/Brenvale.conf"));
+        settings.Set(Settings::AllowHTTPS, c.setting ? 1 : 0);
+        settings.Sync();
+        const CliRun run = RunCli(folder, QStringList{QStringLiteral("accept"), link} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), link.toStdString() + "\t" + c.reason + "\n")
+            << c.include << (c.setting ? ", setting on" : "");
+    }
 }
 
 TEST(CliParseAcceptTest, HelpNamesTheCommandAndItsArguments)

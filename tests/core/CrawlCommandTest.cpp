@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +45,12 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(files.config.Path()));
         environment.remove(QStringLiteral("BRENVALE_HOME"));
+        for (const auto& [name, value] : environmentChanges) {
+            if (value)
+                environment.insert(name, *value);
+            else
+                environment.remove(name);
+        }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(BRENVALE_CLI_PATH), args);
         ASSERT_TRUE(process.waitForStarted());
@@ -94,6 +103,8 @@ protected:
                                QStringLiteral("/Brenvale.conf")};
     TestSite site;
     QProcess process;
+    // Variables the runs get, or lose (nullopt), beside this process's environment.
+    std::vector<std::pair<QString, std::optional<QString>>> environmentChanges;
 };
 
 TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
@@ -169,6 +180,46 @@ TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)
     EXPECT_EQ(userSettings.Get(Settings::AllowHTTPS), 0);
 }
 
+// A site with its own certificate authority: verified with the file the run, the setting or
+// SSL_CERT_FILE names, and without one the failed verification is said on stderr.
+TEST_F(CrawlCommandTest, HttpsServersAreVerifiedWithTheTrustedCertificates)
+{
+    const SecureTestSite secure;
+    const QString caFile = QString::fromStdString(secure.certificate.CertificatePath());
+    site.Add("/", "<a href=\"" + secure.Url("/") + "\">Secure</a>");
+    const struct {
+        const char* name;
+        QStringList args;
+        bool setting;
+        bool sslCertFile;
+        URLCode code;
+    } cases[] = {
+        {"None", {}, false, false, URLCode::InvalidCA},
+        {"Option", {QStringLiteral("--ca-file"), caFile}, false, false, URLCode::Ok},
+        {"Setting", {}, true, false, URLCode::Ok},
+        {"Environment", {}, false, true, URLCode::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddSearch(c.name, "/", 3);
+        // Only the program's own ways name the certificate here.
+        environmentChanges = {{QStringLiteral("BRENVALE_TEST_CA_FILE"), std::nullopt},
+                              {QStringLiteral("SSL_CERT_FILE"), c.sslCertFile ? std::optional(caFile) : std::nullopt}};
+        userSettings.Set(Settings::TrustedCertificates, c.setting ? caFile.toStdString() : std::string());
+        const Run run = Crawl(QStringList{QString::fromLatin1(c.name), QStringLiteral("--https")} + c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto items = Stored(c.name);
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[1]->URL, secure.Url("/"));
+        EXPECT_EQ(items[1]->Code, c.code);
+        EXPECT_EQ(items.size(), c.code == URLCode::Ok ? 4u : 2u);
+        const bool told = run.err.find("1 page: 12045: the server's certificate could not be verified; if the site "
+                                       "has its own certificate authority, name its certificate with --ca-file FILE "
+                                       "or the setting \"Trusted certificates file\"") != std::string::npos;
+        EXPECT_EQ(told, c.code == URLCode::InvalidCA) << run.err;
+    }
+}
+
 TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
 {
     AddSearch("S", "/");
@@ -183,6 +234,9 @@ TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
         {{QStringLiteral("S"), QStringLiteral("--threads"), QStringLiteral("x")}, 2, "--threads"},
         {{QStringLiteral("S"), QStringLiteral("--pages-per-host"), QStringLiteral("0")}, 2, "--pages-per-host"},
         {{QStringLiteral("S"), QStringLiteral("--on-limit"), QStringLiteral("maybe")}, 2, "stop or continue"},
+        {{QStringLiteral("S"), QStringLiteral("--ca-file"), QStringLiteral("/no/such.pem")},
+         2,
+         "--ca-file: cannot read '/no/such.pem'"},
         {{QStringLiteral("s")}, 1, "no search 's'"},
         {{QStringLiteral("#1")}, 1, "no search '#1'"},
     };
@@ -215,8 +269,8 @@ TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)
     AddSearch("Stop", "/", 2, 2);
     Run run = Crawl({QStringLiteral("Stop"), QStringLiteral("--threads"), QStringLiteral("1")});
     EXPECT_EQ(run.exitCode, 0) << "a crawl that ends at a limit has done its job";
-    EXPECT_NE(run.err.find("limit the number of downloaded pages (2). You can change these settings via View > "
-                           "Settings. Continue downloading? (answered No)"),
+    EXPECT_NE(run.err.find("This search's limit of 2 downloaded pages is reached (2 downloaded). You can change the "
+                           "limit in Search > Properties, \"Number of pages\". Continue downloading? (answered No)"),
               std::string::npos)
         << run.err;
     auto items = Stored("Stop");

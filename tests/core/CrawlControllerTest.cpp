@@ -2,6 +2,7 @@
 #include "SecureTestSite.h"
 
 #include "engine/CMultiHttpThread.h"
+#include "engine/DownloadFilterLists.h"
 #include "platform/CommandIds.h"
 #include "platform/ConnectedState.h"
 #include "platform/Settings.h"
@@ -91,13 +92,17 @@ protected:
 class PumpingPrompter : public ScriptedPrompter
 {
 public:
-    PumpingPrompter(HeadlessMessageLoop& loop, PromptAnswer fallback) : ScriptedPrompter(fallback), m_loop(loop) {}
+    PumpingPrompter(HeadlessMessageLoop& loop, PromptAnswer fallback,
+                    std::chrono::milliseconds answerAfter = std::chrono::milliseconds(300))
+        : ScriptedPrompter(fallback), m_loop(loop), m_answerAfter(answerAfter)
+    {
+    }
     PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                      PromptIcon icon) override
     {
         mostOpen = std::max(mostOpen, ++m_open);
         bool paused = controller && controller->IsPaused();
-        const auto answered = std::chrono::steady_clock::now() + 300ms;
+        const auto answered = std::chrono::steady_clock::now() + m_answerAfter;
         while (std::chrono::steady_clock::now() < answered) {
             m_loop.Pump(10ms);
             paused = paused && controller->IsPaused();
@@ -112,6 +117,7 @@ public:
 
 private:
     HeadlessMessageLoop& m_loop;
+    std::chrono::milliseconds m_answerAfter;
     int m_open = 0;
 };
 
@@ -237,6 +243,55 @@ TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
               std::string("12005: the address is not an http address the program fetches\n") +
                   RecordStatusText::HttpsOffHint);
     EXPECT_EQ(secure.server.Requests().size(), requests);
+}
+
+// The include list "Add Defaults" used to leave ("http:") and the one it leaves now: with https pages
+// on, an https site is crawled past its first page.
+TEST_F(CrawlControllerTest, HttpsSitesAreCrawledWithTheDefaultIncludeLists)
+{
+    const SecureTestSite secure;
+    files.settings.Set(Settings::AllowHTTPS, 1);
+    std::string defaults;
+    std::string exclude;
+    AddFilterDefaults(defaults, exclude);
+    for (const std::string& include : {std::string("http:\r\n"), defaults}) {
+        SCOPED_TRACE(include);
+        files.folder.Write("InclURLList.txt", include);
+        CreateController(1);
+        CQueryItem& search = **document.AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+        document.SetActiveSearch(&search);
+        ASSERT_TRUE(Crawl());
+        std::vector<std::string> urls;
+        for (const auto& item : search.URLItems)
+            urls.push_back(item->URL);
+        EXPECT_EQ(urls, (std::vector<std::string>{secure.Url("/"), secure.Url("/p1.html"), secure.Url("/missing")}));
+        controller.reset();
+    }
+}
+
+// Search Properties may turn https on while a crawl runs, when the pool cannot be rebuilt: the
+// next Start rebuilds it, so the https start URL is fetched.
+TEST_F(CrawlControllerTest, HttpsTurnedOnDuringACrawlHoldsFromTheNextStart)
+{
+    const SecureTestSite secure;
+    AddListPage(Pages(2));
+    CreateController(1);
+    NewSearch("/");
+    finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntil(
+        loop, [this] { return host.MessageCount(WM_CRAWL_STARTED) > 0; }, 10s));
+    ASSERT_TRUE(host.Execute(Command::Pause)); // the crawl runs on until Pause again
+    files.settings.Set(Settings::AllowHTTPS, 1);
+    controller->ApplySettings();
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    ASSERT_TRUE(WaitForFinish());
+
+    CQueryItem& search = **document.AddSearch("Secure", secure.Url("/"), 1, 0, 0);
+    document.SetActiveSearch(&search);
+    ASSERT_TRUE(Crawl());
+    EXPECT_EQ(search.URLItems.front()->Code, URLCode::Ok);
+    EXPECT_EQ(search.URLItems.front()->Title, "Secure");
 }
 
 TEST_F(CrawlControllerTest, HttpsLinksBecomeRecordsOnlyWhenHttpsPagesAreOn)
@@ -493,18 +548,26 @@ TEST_F(CrawlControllerTest, PauseHoldsTheCrawlAndStopEndsItWhilePaused)
 
 TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
 {
+    // Each question names the search's limit, what was downloaded and where the limit is changed.
+    const auto asks = [](const char* unit, const char* box, int limit, int done) {
+        return "This search's limit of " + std::to_string(limit) + " downloaded " + unit + " is reached (" +
+               std::to_string(done) + " downloaded). You can change the limit in Search > Properties, \"" + box +
+               "\". Continue downloading?";
+    };
+    const std::string pages2 = asks("pages", "Number of pages", 2, 2);
+    const std::string pages1 = asks("pages", "Number of pages", 1, 1);
     struct Case {
         int32_t maxPages;
         int32_t maxKBytes;
         std::vector<PromptAnswer> answers;
-        std::vector<std::string> asked; // the figure each question names
+        std::vector<std::string> asked;
         bool runsToTheEnd;
     } cases[] = {
-        {2, 0, {PromptAnswer::No}, {"pages (2)"}, false},
-        {2, 0, {PromptAnswer::Yes}, {"pages (2)"}, true},
-        {1, 1, {PromptAnswer::No}, {"pages (1)"}, false}, // No to the first suppresses the second
-        {1, 1, {PromptAnswer::Yes, PromptAnswer::Yes}, {"pages (1)", "kbytes (1)"}, true},
-        {0, 2, {PromptAnswer::No}, {"kbytes (2)"}, false}, // "/" and one page
+        {2, 0, {PromptAnswer::No}, {pages2}, false},
+        {2, 0, {PromptAnswer::Yes}, {pages2}, true},
+        {1, 1, {PromptAnswer::No}, {pages1}, false}, // No to the first suppresses the second
+        {1, 1, {PromptAnswer::Yes, PromptAnswer::Yes}, {pages1, asks("kbytes", "Number of kbytes", 1, 1)}, true},
+        {0, 2, {PromptAnswer::No}, {asks("kbytes", "Number of kbytes", 2, 2)}, false}, // "/" and one page
     };
     AddListPage(Pages(6)); // pages of more than 700 bytes
     for (const Case& c : cases) {
@@ -520,8 +583,7 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
         const auto questions = prompter.Questions();
         ASSERT_EQ(questions.size(), c.asked.size());
         for (size_t i = 0; i < questions.size(); ++i) {
-            EXPECT_NE(questions[i].text.find(c.asked[i]), std::string::npos) << questions[i].text;
-            EXPECT_NE(questions[i].text.find("Continue downloading?"), std::string::npos);
+            EXPECT_EQ(questions[i].text, c.asked[i]);
             EXPECT_EQ(questions[i].buttons, PromptButtons::YesNo);
             EXPECT_EQ(questions[i].icon, PromptIcon::None);
             EXPECT_TRUE(prompter.pausedWhileAsked[i]) << "the crawl pauses while the question is open";
@@ -531,6 +593,29 @@ TEST_F(CrawlControllerTest, LimitQuestionsAreAskedOncePerCrawl)
         EXPECT_FALSE(controller->IsPaused());
         controller.reset();
     }
+}
+
+// The elapsed time is the crawl's working time: neither a pause nor a question waiting for its
+// answer counts, on the status bar during the crawl nor in the search's times after it.
+TEST_F(CrawlControllerTest, ElapsedTimeLeavesOutPausesAndOpenQuestions)
+{
+    AddListPage(Pages(3));
+    // A user who takes two seconds to answer, while the crawl's messages go on.
+    PumpingPrompter prompter(loop, PromptAnswer::Yes, 2s);
+    CreateController(1, nullptr, &prompter);
+    prompter.controller = controller.get();
+    CQueryItem& search = NewSearch("/", 2, 2);
+    const auto started = std::chrono::steady_clock::now();
+    finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    PumpFor(loop, 2s); // paused: nothing is fetched, no time counts
+    EXPECT_EQ(controller->ElapsedSeconds(), 0);
+    ASSERT_TRUE(host.Execute(Command::Pause));
+    ASSERT_TRUE(WaitForFinish());
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    ASSERT_GE(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_LE(search.EndTime - search.StartTime, 1);
 }
 
 TEST_F(CrawlControllerTest, TheFetchThatMeetsALimitWaitsForTheAnswer)

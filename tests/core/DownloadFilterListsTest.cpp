@@ -19,24 +19,31 @@ TEST(DownloadFilterListsTest, ReconfiguringTheParserFollowsTheNewestLists)
         const char* include;
         const char* exclude;
         int32_t mask;
-        bool acceptsPage; // http://host.com/a.html
-        bool acceptsGif;  // http://host.com/a.gif
+        bool https;
+        bool acceptsPage;   // http://host.com/a.html
+        bool acceptsGif;    // http://host.com/a.gif
+        bool acceptsSecure; // https://host.com/a.html
     };
     const Step steps[] = {
-        {"", "", CPageParser::InitialMask, true, true},
-        {"", ".gif", CPageParser::InitialMask, true, false},
-        {"", ".GIF", CPageParser::CrawlMask, true, false}, // the same list, only the mask changes
-        {"other.org", ".gif", CPageParser::CrawlMask, false, false},
-        {"", "", CPageParser::CrawlMask, true, true},
-        {"", "a.", CPageParser::InitialMask, false, false},
+        {"", "", CPageParser::InitialMask, false, true, true, true},
+        {"", ".gif", CPageParser::InitialMask, false, true, false, true},
+        {"", ".GIF", CPageParser::CrawlMask, false, true, false, true}, // the same list, only the mask changes
+        {"other.org", ".gif", CPageParser::CrawlMask, false, false, false, false},
+        {"", "", CPageParser::CrawlMask, false, true, true, true},
+        {"", "a.", CPageParser::InitialMask, false, false, false, false},
+        {"http:", "", CPageParser::CrawlMask, false, true, true, false},
+        {"http:", "", CPageParser::CrawlMask, true, true, true, true}, // only https changes
+        {"http:", "", CPageParser::CrawlMask, false, true, true, false},
     };
     CPageParser parser;
     for (const Step& step : steps) {
-        parser.Configure(step.include, "", step.exclude, step.mask);
-        const std::string named = std::string("include '") + step.include + "', exclude '" + step.exclude + "'";
+        parser.Configure(step.include, "", step.exclude, step.mask, step.https);
+        const std::string named = std::string("include '") + step.include + "', exclude '" + step.exclude + "'" +
+                                  (step.https ? ", https" : "");
         EXPECT_EQ(parser.GetConfiguration().ExtractionMask, step.mask) << named;
         EXPECT_EQ(parser.AcceptLink("http://host.com/a.html"), step.acceptsPage) << named;
         EXPECT_EQ(parser.AcceptLink("http://host.com/a.gif"), step.acceptsGif) << named;
+        EXPECT_EQ(parser.AcceptLink("https://host.com/a.html"), step.acceptsSecure) << named;
     }
 }
 
@@ -47,18 +54,18 @@ TEST(DownloadFilterListsTest, AddDefaultsAppendsAfterTrimmedTexts)
     std::string include;
     std::string exclude;
     AddFilterDefaults(include, exclude);
-    EXPECT_EQ(include, "http:\r\n");
+    EXPECT_EQ(include, "http:\r\nhttps:\r\n");
     EXPECT_EQ(exclude, excludeDefaults);
 
     include = "mine \r\n\r\n";
     exclude = "  old\t";
     AddFilterDefaults(include, exclude);
-    EXPECT_EQ(include, "mine\r\nhttp:\r\n");
+    EXPECT_EQ(include, "mine\r\nhttp:\r\nhttps:\r\n");
     EXPECT_EQ(exclude, "  old\r\n" + excludeDefaults);
 
     // Pressed twice: the defaults twice, which changes nothing in the test.
     AddFilterDefaults(include, exclude);
-    EXPECT_EQ(include, "mine\r\nhttp:\r\nhttp:\r\n");
+    EXPECT_EQ(include, "mine\r\nhttp:\r\nhttps:\r\nhttp:\r\nhttps:\r\n");
     EXPECT_EQ(exclude, "  old\r\n" + excludeDefaults + "\r\n" + excludeDefaults);
 }
 
@@ -104,7 +111,7 @@ TEST(DownloadFilterListsTest, ParserConfiguredFromTheListFiles)
     folder.Write("ExclURLList.txt", "Cache\r\n.GIF");
     ScriptedPrompter prompter(PromptAnswer::Cancel);
     CPageParser parser;
-    ConfigureParserFromListFiles(parser, ListFilePaths::In(folder.Path()), prompter, CPageParser::CrawlMask);
+    ConfigureParserFromListFiles(parser, ListFilePaths::In(folder.Path()), prompter, CPageParser::CrawlMask, false);
 
     const CPageParser::Configuration& configuration = parser.GetConfiguration();
     EXPECT_EQ(configuration.IncludeText, "http:\r\n");

@@ -40,8 +40,8 @@ TEST(DownloadFilterTest, DefaultListsAndSearchServiceRules)
 {
     ExpectVerdicts(DefaultFilter(),
                    {
-                       {"http://host.com/page.html", true, "accepted: no rule rejected it"},
-                       {"HTTP://HOST.COM/X", true, "accepted: no rule rejected it"},
+                       {"http://host.com/page.html", true, "accepted: include entry \"http:\""},
+                       {"HTTP://HOST.COM/X", true, "accepted: include entry \"http:\""},
                        {"ftp://host.com/file", false, "rejected: contains no include entry"},
                        {"mailto:someone@host.com", true, "accepted: valid e-mail address after \"mailto:\""},
                        {"mailto:x@y.z", false, "rejected: no valid e-mail address after \"mailto:\""},
@@ -55,13 +55,13 @@ TEST(DownloadFilterTest, DefaultListsAndSearchServiceRules)
                        {"host.com/x", false, "rejected: no ':'"},
                        {"http://www.google.com/search?q=x", false,
                         "rejected: matches none of the patterns of skip rule \"google.com\""},
-                       {"http://www.google.com/search?q=x&start=10", true, "accepted: no rule rejected it"},
-                       {"http://groups.google.com/groups?selm=abc@host.com", true, "accepted: no rule rejected it"},
+                       {"http://www.google.com/search?q=x&start=10", true, "accepted: include entry \"http:\""},
+                       {"http://groups.google.com/groups?selm=abc@host.com", true, "accepted: include entry \"http:\""},
                        {"http://groups.google.com/groups?q=x@y", false,
                         "rejected: matches none of the patterns of skip rule \"google.com\""},
-                       {"http://groups.google.com/browse_thread/x", true, "accepted: no rule rejected it"},
-                       {"http://directory.google.com/Top/", true, "accepted: no rule rejected it"},
-                       {"http://search.yahoo.com/search?p=x&b=11", true, "accepted: no rule rejected it"},
+                       {"http://groups.google.com/browse_thread/x", true, "accepted: include entry \"http:\""},
+                       {"http://directory.google.com/Top/", true, "accepted: include entry \"http:\""},
+                       {"http://search.yahoo.com/search?p=x&b=11", true, "accepted: include entry \"http:\""},
                        {"http://search.yahoo.com/search?p=x", false,
                         "rejected: matches none of the patterns of skip rule \"yahoo.com\""},
                        {"http://host.com/related-topics.html", false, "rejected: exclude entry \"related\""},
@@ -82,7 +82,7 @@ TEST(DownloadFilterTest, IncludeListEdgeCases)
 
     filter.Configure("Host.COM\r\n\r\n", "", "\r\n.JPG\r\n");
     ExpectVerdicts(filter, {
-                               {"http://host.com/a.html", true, "accepted: no rule rejected it"},
+                               {"http://host.com/a.html", true, "accepted: include entry \"host.com\""},
                                {"http://other.org/a.html", false, "rejected: contains no include entry"},
                                {"http://host.com/a.jpg", false, "rejected: exclude entry \".jpg\""},
                            });
@@ -102,6 +102,43 @@ TEST(DownloadFilterTest, SkipRulesShareOneMatchedFlag)
                        {"http://g.com/rs", true, "accepted: no rule rejected it"},
                        {"http://e.com/", true, "accepted: no rule rejected it"}, // empty pieces are present
                    });
+}
+
+// While https pages are fetched, "http:" in the include list stands for the web: https links pass
+// it. A text that occurs is still named first, and the other rules still apply.
+TEST(DownloadFilterTest, TheHttpEntryAdmitsHttpsLinksWhileHttpsPagesAreOn)
+{
+    constexpr const char* byScheme =
+        "accepted: include entry \"http:\" admits https links while \"Fetch https pages\" is on";
+    const struct {
+        const char* include;
+        bool https;
+        const char* link;
+        bool accepted;
+        const char* reason;
+    } cases[] = {
+        {"http:", false, "https://host.com/a.html", false, "rejected: contains no include entry"},
+        {"http:", true, "https://host.com/a.html", true, byScheme},
+        {"http:", true, "HTTPS://HOST.COM/A.HTML", true, byScheme},
+        {"x.org\r\nHTTP://", true, "https://host.com/", true,
+         "accepted: include entry \"http://\" admits https links while \"Fetch https pages\" is on"},
+        {"http:", true, "http://host.com/a.html", true, "accepted: include entry \"http:\""},
+        {"http:", true, "https://host.com/?u=http://x.org/", true, "accepted: include entry \"http:\""},
+        {"http:\r\nhost.com", true, "https://host.com/", true, "accepted: include entry \"host.com\""},
+        // The scheme, not a text inside the link; and only an entry that is the scheme.
+        {"http:", true, "ftp://host.com/https://x.org/", false, "rejected: contains no include entry"},
+        {"http:x", true, "https://host.com/", false, "rejected: contains no include entry"},
+        {"https:", false, "https://host.com/", true, "accepted: include entry \"https:\""},
+        {"http:", true, "https://host.com/a.jpg", false, "rejected: exclude entry \".jpg\""},
+        {"http:", true, "https://www.google.com/search?q=x", false,
+         "rejected: matches none of the patterns of skip rule \"google.com\""},
+    };
+    for (const auto& c : cases) {
+        CDownloadFilter filter;
+        filter.Configure(c.include, SkipRulesText(), ".jpg", c.https);
+        SCOPED_TRACE(std::string(c.include) + (c.https ? ", https on" : ", https off"));
+        ExpectVerdicts(filter, {{c.link, c.accepted, c.reason}});
+    }
 }
 
 void ExpectSameVerdict(const CDownloadFilter& filter, const literal::DownloadFilter& expected, const std::string& link,
@@ -128,6 +165,7 @@ TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnTrickyLists)
         {"", "", "c\r\nbc\r\nabc"},
         {"", "", "bcd\r\nabcde\r\nx\r\nBCD"},
         {"http:\r\nhttp", "", "http:\r\ncache\r\nCache\r\n.jpg"},
+        {"a\r\nhttp://\r\nhttp:", "", "cache"},
         {"\r\n\r\n", "", ""},
         {"\r\nab", "", "\r\nb\r\n"},
         {"", "a.com:x*y;b.com:zzz;g.com:p*q,r*s;e.com:*", ""},
@@ -142,15 +180,19 @@ TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnTrickyLists)
         "http://g.com/pq",      "http://g.com/rs",        "http://e.com/",
         "http://a.com/b/c",     "http://a.com/?&start=1", "http://b.com/?&b=2",
         "http://x.org/a*b",     "http://\xc3\xa9.com/",   "http://\xc3\xa9.com/\xc3\xa9",
-        "http://q.org/:q",      "http://z.org/",
+        "http://q.org/:q",      "http://z.org/",          "https://a.org/",
+        "HTTPS://b.com/cache",
     };
     for (const auto& l : lists) {
-        CDownloadFilter filter;
-        filter.Configure(l.include, l.skip, l.exclude);
-        const literal::DownloadFilter expected(l.include, l.skip, l.exclude);
-        const std::string named = std::string(l.include) + " | " + l.skip + " | " + l.exclude;
-        for (const char* link : links)
-            ExpectSameVerdict(filter, expected, link, named);
+        for (const bool https : {false, true}) {
+            CDownloadFilter filter;
+            filter.Configure(l.include, l.skip, l.exclude, https);
+            const literal::DownloadFilter expected(l.include, l.skip, l.exclude, https);
+            const std::string named =
+                std::string(l.include) + " | " + l.skip + " | " + l.exclude + (https ? " | https" : "");
+            for (const char* link : links)
+                ExpectSameVerdict(filter, expected, link, named);
+        }
     }
 }
 
@@ -159,11 +201,42 @@ TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnTrickyLists)
 TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnRandomListsAndLinks)
 {
     const std::vector<std::string> linkTokens = {
-        "http://",    "HTTP://", "ftp://",   "www.", "google.com", "yahoo.com", "/",
-        ".",          "a",       "b",        "ab",   "B",          "c",         "?",
-        "&start=",    "selm=",   "@",        "&b=",  "mailto:",    "MailTo:",   "xy@host.org",
-        ",",          ";",       "'",        "\"",   ":",          "cache",     "browse_thread",
-        "directory.", "*",       "\xc3\xa9", "x",    "related",    ".JPG",      "1234567",
+        "http://",
+        "HTTP://",
+        "https://",
+        "ftp://",
+        "www.",
+        "google.com",
+        "yahoo.com",
+        "/",
+        ".",
+        "a",
+        "b",
+        "ab",
+        "B",
+        "c",
+        "?",
+        "&start=",
+        "selm=",
+        "@",
+        "&b=",
+        "mailto:",
+        "MailTo:",
+        "xy@host.org",
+        ",",
+        ";",
+        "'",
+        "\"",
+        ":",
+        "cache",
+        "browse_thread",
+        "directory.",
+        "*",
+        "\xc3\xa9",
+        "x",
+        "related",
+        ".JPG",
+        "1234567",
     };
     const std::vector<std::string> entryTokens = {
         "a", "b", "c", "ab", "B", ".", "/", ":", "http:", "google", ".com", "x", "\xc3\xa9", "*", "cache", "jpg",
@@ -195,10 +268,11 @@ TEST(DownloadFilterTest, DecidesAsTheLiteralRulesOnRandomListsAndLinks)
             skip += ";";
         }
         const std::string exclude = list('\n', 12);
+        const bool https = count(1) == 1;
         CDownloadFilter filter;
-        filter.Configure(include, skip, exclude);
-        const literal::DownloadFilter expected(include, skip, exclude);
-        const std::string named = include + " | " + skip + " | " + exclude;
+        filter.Configure(include, skip, exclude, https);
+        const literal::DownloadFilter expected(include, skip, exclude, https);
+        const std::string named = include + " | " + skip + " | " + exclude + (https ? " | https" : "");
         for (int i = 0; i < 200; ++i) {
             std::string link;
             for (int n = count(10); n > 0; --n)

@@ -121,4 +121,30 @@ TEST(SearchFieldChecksTest, EmptyLimitsMeanNoneAndASearchNeedsANameAndAStart)
     EXPECT_FALSE(SearchFieldsFilled("n", ""));
 }
 
+// A start URL typed as people type addresses: the scheme is put in front where it is missing, and a
+// host with its port is not taken for one.
+TEST(SearchFieldChecksTest, AStartURLWithoutItsSchemeGetsHttp)
+{
+    const struct {
+        std::string typed;
+        std::string url;
+    } cases[] = {
+        {"example.com", "http://example.com"},
+        {"www.example.com/docs/a.html?q=1", "http://www.example.com/docs/a.html?q=1"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+        {"example.com/a:b", "http://example.com/a:b"},
+        {"//example.com/x", "http://example.com/x"},
+        {"http://example.com", "http://example.com"},
+        {"HTTPS://example.com", "HTTPS://example.com"},
+        {"http://", "http://"},
+        {"ftp://example.com", "ftp://example.com"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"", ""},
+        {" example.com", " example.com"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithScheme(c.typed), c.url) << c.typed;
+}
+
 } // namespace

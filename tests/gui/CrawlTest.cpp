@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(program.Frame()), 20000);
         const auto questions = program.Prompts().Questions();
         QCOMPARE(questions.size(), size_t(1));
-        QVERIFY(questions[0].text.find("Your settings limit the number of downloaded pages") == 0);
+        QVERIFY(questions[0].text.find("This search's limit of 2 downloaded pages is reached") == 0);
         // The broken link counts as fetched: its 404 page is a page.
         QCOMPARE(CountFetched(search) == 8, everyPageFetched);
     }

@@ -95,6 +95,25 @@ private Q_SLOTS:
         QVERIFY(!m_program->Frame().Controller()->IsCrawling());
     }
 
+    // Yes to the https question of the wizard or the properties reaches the crawl at once, as the
+    // settings sheet's OK does.
+    void httpsTurnedOnFromASearchDialogReachesTheCrawl()
+    {
+        CCrawlController& controller = *m_program->Frame().Controller();
+        QVERIFY(!controller.DownloadSettings().allowHttps);
+        Prompts().Script(PromptAnswer::Yes);
+        WhenModal([](QWidget* wizard) {
+            QTest::keyClicks(Child<QLineEdit>(wizard, "nameEdit"), QStringLiteral("Secure"));
+            Child<QRadioButton>(wizard, "customURLRadio")->click();
+            Child<QLineEdit>(wizard, "customURLEdit")->setText(QStringLiteral("https://example.org/"));
+            qobject_cast<QWizard*>(wizard)->button(QWizard::FinishButton)->click();
+        });
+        QVERIFY(Actions().Execute(Command::NewSearch));
+        QCOMPARE(Document().GetActiveSearch()->URL, std::string("https://example.org/"));
+        QVERIFY(controller.DownloadSettings().allowHttps);
+        QVERIFY(controller.Parser().GetConfiguration().HttpsPages);
+    }
+
     void cancelledNewSearchAddsNothing()
     {
         WhenModal([](QWidget* wizard) {

@@ -1,4 +1,5 @@
 #include "platform/ScriptedPrompter.h"
+#include "platform/Settings.h"
 #include "search/CAdvancedSearchOptions.h"
 #include "search/SearchTemplates.h"
 #include "search/ui/CAdvancedSearchDlg.h"
@@ -19,6 +20,7 @@ class NewSearchWizardTest : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<TempSettings> m_settings;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<CNewQueryWizardSheet> m_wizard;
 
@@ -39,8 +41,9 @@ private:
 private Q_SLOTS:
     void init()
     {
+        m_settings = std::make_unique<TempSettings>();
         m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Ok);
-        m_wizard = std::make_unique<CNewQueryWizardSheet>(DefaultSearchHosts(), *m_prompter);
+        m_wizard = std::make_unique<CNewQueryWizardSheet>(DefaultSearchHosts(), m_settings->Store(), *m_prompter);
         m_wizard->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
     }
@@ -49,6 +52,7 @@ private Q_SLOTS:
     {
         m_wizard.reset();
         m_prompter.reset();
+        m_settings.reset();
     }
 
     void startsWithDefaults()
@@ -283,6 +287,75 @@ private Q_SLOTS:
         kbytes->selectAll();
         QTest::keyClicks(kbytes, QStringLiteral("1a-2"));
         QCOMPARE(kbytes->text(), QStringLiteral("12"));
+    }
+
+    // The scheme goes in front as the box is left, so it is seen before Finish.
+    void aTypedURLWithoutSchemeGetsHttpBeforeFinish()
+    {
+        QTest::keyClicks(Edit("nameEdit"), QStringLiteral("Example"));
+        Child<QRadioButton>(m_wizard.get(), "customURLRadio")->click();
+        QLineEdit* url = Edit("customURLEdit");
+        m_wizard->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_wizard.get()));
+        url->setFocus();
+        url->clear();
+        QTest::keyClicks(url, QStringLiteral("example.com:8080/docs"));
+        Edit("nameEdit")->setFocus();
+        QCOMPARE(url->text(), QStringLiteral("http://example.com:8080/docs"));
+        QVERIFY(SaveScreenshot(m_wizard.get(), QStringLiteral("new-search-wizard-scheme")));
+        FinishButton()->click();
+        QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
+        QCOMPARE(m_wizard->m_strURL, std::string("http://example.com:8080/docs"));
+    }
+
+    void finishAddsTheSchemeToo()
+    {
+        QTest::keyClicks(Edit("nameEdit"), QStringLiteral("Example"));
+        Child<QRadioButton>(m_wizard.get(), "customURLRadio")->click();
+        Edit("customURLEdit")->setText(QStringLiteral("example.com"));
+        FinishButton()->click();
+        QCOMPARE(m_wizard->m_strURL, std::string("http://example.com"));
+        QCOMPARE(Edit("customURLEdit")->text(), QStringLiteral("http://example.com"));
+    }
+
+    void anHttpsURLOffersToTurnHttpsOn_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("httpsBefore");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("httpsAfter");
+        // clang-format off
+        QTest::newRow("yes turns it on") << "https://example.com/" << 0 << int(PromptAnswer::Yes) << true << 1;
+        QTest::newRow("no keeps it off") << "HTTPS://example.com/" << 0 << int(PromptAnswer::No) << true << 0;
+        QTest::newRow("already on") << "https://example.com/" << 1 << int(PromptAnswer::Yes) << false << 1;
+        QTest::newRow("an http URL") << "http://example.com/" << 0 << int(PromptAnswer::Yes) << false << 0;
+        // clang-format on
+    }
+
+    void anHttpsURLOffersToTurnHttpsOn()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, httpsBefore);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, httpsAfter);
+        m_settings->Store().Set(Settings::AllowHTTPS, httpsBefore);
+        m_prompter->Script(PromptAnswer(answer));
+        QTest::keyClicks(Edit("nameEdit"), QStringLiteral("Secure"));
+        Child<QRadioButton>(m_wizard.get(), "customURLRadio")->click();
+        Edit("customURLEdit")->setText(url);
+        FinishButton()->click();
+        // Either way the wizard ends with the URL as typed.
+        QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
+        QCOMPARE(m_wizard->m_strURL, url.toStdString());
+        const auto questions = m_prompter->Questions();
+        QCOMPARE(questions.size(), size_t(asked ? 1 : 0));
+        if (asked) {
+            QCOMPARE(questions[0].text, std::string("Fetch https pages is off. Turn it on?"));
+            QCOMPARE(questions[0].buttons, PromptButtons::YesNo);
+        }
+        QCOMPARE(m_settings->Store().Get(Settings::AllowHTTPS), httpsAfter);
     }
 
     void cancelLeavesNoResult()

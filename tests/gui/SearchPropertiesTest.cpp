@@ -1,4 +1,5 @@
 #include "platform/ScriptedPrompter.h"
+#include "platform/Settings.h"
 #include "records/CQueryItem.h"
 #include "search/ui/CSearchPropSheet.h"
 #include "support/DialogTestSupport.h"
@@ -39,13 +40,14 @@ class SearchPropertiesTest : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<TempSettings> m_settings;
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
     // Runs the sheet on the search; edit acts on the open sheet. On OK the search takes the new values,
     // as the document gives them to it.
     int Edit(CQueryItem& search, std::function<void(QWidget*)> edit)
     {
-        CSearchPropSheet sheet(*m_prompter);
+        CSearchPropSheet sheet(m_settings->Store(), *m_prompter);
         WhenModal([edit](QWidget* dialog) { edit(dialog); });
         const std::optional<SearchFields> fields = sheet.EditSearch(search);
         if (!fields)
@@ -55,7 +57,11 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Ok); }
+    void init()
+    {
+        m_settings = std::make_unique<TempSettings>();
+        m_prompter = std::make_unique<ScriptedPrompter>(PromptAnswer::Ok);
+    }
 
     void showsTheResultsOfTheSearch_data()
     {
@@ -198,6 +204,43 @@ private Q_SLOTS:
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(search.Name, std::string("caf\xe9"));
+    }
+
+    void aURLWithoutSchemeGetsHttp()
+    {
+        CQueryItem search = MakeSearch({}, 0);
+        const int result = Edit(search, [](QWidget* sheet) {
+            Child<QPlainTextEdit>(sheet, "urlEdit")->setPlainText(QStringLiteral("example.org/docs/"));
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(search.URL, std::string("http://example.org/docs/"));
+        QVERIFY(m_prompter->Questions().empty());
+    }
+
+    void anHttpsURLOffersToTurnHttpsOn_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("httpsAfter");
+        QTest::newRow("yes") << int(PromptAnswer::Yes) << 1;
+        QTest::newRow("no") << int(PromptAnswer::No) << 0;
+    }
+
+    void anHttpsURLOffersToTurnHttpsOn()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, httpsAfter);
+        m_prompter->Script(PromptAnswer(answer));
+        CQueryItem search = MakeSearch({}, 0);
+        const int result = Edit(search, [](QWidget* sheet) {
+            Child<QPlainTextEdit>(sheet, "urlEdit")->setPlainText(QStringLiteral("https://example.org/"));
+            Child<QPushButton>(sheet, "okButton")->click();
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(search.URL, std::string("https://example.org/"));
+        QCOMPARE(m_prompter->Questions().size(), size_t(1));
+        QCOMPARE(m_prompter->Questions()[0].text, std::string("Fetch https pages is off. Turn it on?"));
+        QCOMPARE(m_settings->Store().Get(Settings::AllowHTTPS), httpsAfter);
     }
 
     void untouchedTextKeepsItsBytes()

@@ -9,6 +9,7 @@
 #include "widgets/UserGuide.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,6 +80,7 @@ private Q_SLOTS:
         QCOMPARE(BoxText(Box("fetchTimeLimitEdit")), QStringLiteral("300"));
         QVERIFY(Box("fetchTimeLimitEdit")->isEnabled());
         QVERIFY(!Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->isChecked());
+        QCOMPARE(BoxText(Box("caFileEdit")), QString());
         QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet")));
     }
 
@@ -100,6 +102,52 @@ private Q_SLOTS:
         Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->click();
         PressOK();
         QCOMPARE(Stored(Settings::AllowHTTPS), 0);
+    }
+
+    // The certificates an intranet's https servers are verified with; a file that cannot be read is
+    // refused, so verification is never left without certificates.
+    void trustedCertificatesFile_data()
+    {
+        // {dir} is the test's folder, which holds intranet-ca.pem.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a file") << "{dir}intranet-ca.pem" << true << "{dir}intranet-ca.pem";
+        QTest::newRow("spaces around it") << "  {dir}intranet-ca.pem " << true << "{dir}intranet-ca.pem";
+        QTest::newRow("empty") << QString() << true << QString();
+        QTest::newRow("missing") << "{dir}gone.pem" << false << QString();
+        QTest::newRow("a folder") << "{dir}" << false << QString();
+    }
+
+    void trustedCertificatesFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        const QString folder = QString::fromStdString(m_settings->Folder());
+        typed.replace(QStringLiteral("{dir}"), folder);
+        stored.replace(QStringLiteral("{dir}"), folder);
+        QFile ca(folder + QStringLiteral("intranet-ca.pem"));
+        QVERIFY(ca.open(QIODevice::WriteOnly));
+        ca.write("-----BEGIN CERTIFICATE-----\n");
+        ca.close();
+        ShowPage(2);
+        SetBoxText(Box("caFileEdit"), typed);
+        if (QByteArray(QTest::currentDataTag()) == "a file")
+            QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet-certificates")));
+        PressOK();
+        QCOMPARE(m_sheet->isVisible(), !accepted);
+        if (!accepted) {
+            QCOMPARE(m_prompter->Questions().at(0).text,
+                     "The certificates file \"" + typed.toStdString() + "\" cannot be read.");
+            return;
+        }
+        QCOMPARE(QString::fromStdString(Store().Get(Settings::TrustedCertificates)), stored);
+
+        m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
+        m_sheet->show();
+        ShowPage(2);
+        QCOMPARE(BoxText(Box("caFileEdit")), stored);
     }
 
     void modifyOpensTheDesktopsProxySettings()
@@ -295,17 +343,17 @@ private Q_SLOTS:
         QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-download-filter")));
 
         Child<QPushButton>(m_sheet.get(), "addDefaultsButton")->click();
-        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\n"));
+        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\nhttps:\n"));
         QVERIFY(exclude->toPlainText().startsWith(QStringLiteral("googleadservices.com\ncache\n")));
         QVERIFY(exclude->toPlainText().endsWith(QStringLiteral("\nai=")));
         // Twice appends twice.
         Child<QPushButton>(m_sheet.get(), "addDefaultsButton")->click();
-        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\nhttp:\n"));
+        QCOMPARE(include->toPlainText(), QStringLiteral("example.org\nhttp:\nhttps:\nhttp:\nhttps:\n"));
 
         exclude->setPlainText(QStringLiteral("  cache\n.JPG\n\n"));
         PressOK();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
-        QCOMPARE(ReadFileText(m_lists.inclListPath), std::string("example.org\r\nhttp:\r\nhttp:"));
+        QCOMPARE(ReadFileText(m_lists.inclListPath), std::string("example.org\r\nhttp:\r\nhttps:\r\nhttp:\r\nhttps:"));
         QCOMPARE(ReadFileText(m_lists.exclListPath), std::string("cache\r\n.JPG"));
     }
 

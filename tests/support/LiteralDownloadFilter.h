@@ -16,7 +16,9 @@ namespace literal
 class DownloadFilter
 {
 public:
-    DownloadFilter(const std::string& includeText, const std::string& skipText, const std::string& excludeText)
+    DownloadFilter(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
+                   bool httpsPages = false)
+        : m_httpsPages(httpsPages)
     {
         SplitDelimited(m_include, LowerCase(includeText), '\n');
         SplitDelimited(m_skip, LowerCase(skipText), ';');
@@ -37,12 +39,24 @@ public:
         }
         if (occurs("mailto:"))
             return {IsEmailAddress(u.substr(u.find("mailto:") + 7)), LinkRule::MailtoAddress, {}};
+        // The first include entry that occurs admits the link; else, while https pages are on, the
+        // first "http:" or "http://" entry admits an https link.
+        LinkVerdict admitted{true, LinkRule::NoRuleRejected, {}};
         if (!m_include.empty()) {
-            bool found = false;
-            for (const std::string& entry : m_include)
-                found = found || (!entry.empty() && occurs(entry));
-            if (!found)
-                return {false, LinkRule::NoIncludeEntry, {}};
+            admitted = {false, LinkRule::NoIncludeEntry, {}};
+            for (const std::string& entry : m_include) {
+                if (!entry.empty() && occurs(entry)) {
+                    admitted = {true, LinkRule::IncludeEntry, entry};
+                    break;
+                }
+            }
+            for (const std::string& entry : m_include) {
+                if (!admitted.accepted && m_httpsPages && u.starts_with("https:") &&
+                    (entry == "http:" || entry == "http://"))
+                    admitted = {true, LinkRule::HttpsScheme, entry};
+            }
+            if (!admitted.accepted)
+                return admitted;
         }
         bool matched = false;
         for (const std::string& rule : m_skip) {
@@ -78,10 +92,11 @@ public:
             if (!entry.empty() && occurs(entry))
                 return {false, LinkRule::ExcludeEntry, entry};
         }
-        return {true, LinkRule::NoRuleRejected, {}};
+        return admitted;
     }
 
 private:
+    bool m_httpsPages = false;
     std::vector<std::string> m_include;
     std::vector<std::string> m_skip;
     std::vector<std::string> m_exclude;
