@@ -1,7 +1,5 @@
 #include "engine/CCrawlController.h"
 
-#include "store/URLDisplayFilter.h"
-
 #include "engine/CHttpDownloader.h"
 #include "engine/CMultiHttpThread.h"
 #include "engine/CrawlHost.h"
@@ -15,9 +13,9 @@
 #include "platform/NotifyTarget.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
+#include "records/RecordStatusText.h"
 #include "records/RecordText.h"
 #include "store/CBrenvaleDoc.h"
-#include "store/URLDisplayFilter.h"
 
 #include <QtGlobal>
 
@@ -246,6 +244,7 @@ void CCrawlController::OnStop()
     if (!m_dispatcher)
         return;
     m_dispatcher->Stop();
+    m_stopped = true;
     m_host.ShowIdleMessage();
 }
 
@@ -283,6 +282,8 @@ void CCrawlController::OnCrawlStarted()
     m_crawlStartTime = std::time(nullptr);
     m_crawlDone = 0;
     m_crawlFailed = 0;
+    m_lastOutcome.reset();
+    m_stopped = false;
     if (CQueryItem* search = m_document.GetActiveSearch())
         search->StartTime = m_crawlStartTime;
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
@@ -298,13 +299,23 @@ void CCrawlController::OnCrawlStarted()
 void CCrawlController::OnCrawlFinished()
 {
     m_host.StopTimer(CrawlTimer::Elapsed);
-    if (CQueryItem* search = m_document.GetActiveSearch())
+    CQueryItem* search = m_document.GetActiveSearch();
+    if (search) {
         search->EndTime = std::time(nullptr);
+        m_lastOutcome = CrawlOutcome::Of(*search);
+        m_lastOutcomeSearch = search;
+    }
     m_host.StopTimer(CrawlTimer::Animation);
     m_host.StopAnimation();
     m_host.StopTimer(CrawlTimer::AutoSave);
     m_host.ShowIdleMessage();
     m_host.RunIdleUpdate();
+    // A crawl that could not even begin says why, rather than ending as if it had nothing to do;
+    // one that was stopped, or ends with the program, asks nothing more.
+    m_startFailureTold = m_lastOutcome && m_lastOutcome->failedStart && !m_stopped && !m_shuttingDown;
+    if (m_startFailureTold)
+        m_prompter.Ask(m_lastOutcome->StartFailureText(m_downloadSettings.allowHttps), Caption, PromptButtons::Ok,
+                       PromptIcon::Warning);
 }
 
 void CCrawlController::ApplyBegunFetches()
@@ -424,7 +435,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
     ++m_crawlDone;
-    if (URLDisplayFilter::HasFailed(item))
+    if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;
     UpdateBeginsNeedAnswer(*search);
 
@@ -503,6 +514,8 @@ void CCrawlController::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint*)
 
 void CCrawlController::Shutdown()
 {
+    // The program is ending: nobody is left to read why the crawl ended.
+    m_shuttingDown = true;
     if (m_dispatcher)
         m_dispatcher->Shutdown();
 }
