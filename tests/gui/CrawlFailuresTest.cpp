@@ -116,6 +116,8 @@ private Q_SLOTS:
                 QVERIFY2(Picture(item.data(Qt::DecorationRole)) == Picture(row.picture), row.url.c_str());
             }
         }
+        // Wide enough for the Status column and the counters beside the summary.
+        frame.resize(1400, 640);
         frame.URLTree()->Tree()->expandAll();
         program.Screenshot(u"brenvale-failures"_s);
 
