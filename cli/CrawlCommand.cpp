@@ -11,6 +11,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/HeadlessMessageLoop.h"
 #include "platform/Settings.h"
+#include "records/CrawlOutcome.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QCommandLineParser>
@@ -28,6 +29,8 @@ namespace
 
 // Exit status after Ctrl-C, SIGTERM or SIGHUP, as shells report a command ended by that signal.
 constexpr int InterruptedExitBase = 128;
+// Exit status with --fail-on-broken when a record ended broken or without an answer.
+constexpr int BrokenExit = 4;
 // Without a terminal a plain progress line goes out this often, in seconds.
 constexpr int64_t PlainProgressEvery = 5;
 
@@ -39,6 +42,7 @@ struct CrawlOptions {
     bool https = false; // fetch https pages in this run, whatever the setting says
     QString caFile;     // certificate authorities to trust in this run; empty: the setting's
     bool force = false;
+    bool failOnBroken = false;
     // Polite crawling for this run; none: the settings'.
     std::optional<bool> robots;
     std::optional<int> hostDelayMs;
@@ -64,9 +68,12 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Runs a stored search as Start does (a new search fetches its start URL, a stopped one its "
-                       "waiting and failed records), waits until the crawl ends and saves. Ctrl-C, SIGTERM and "
-                       "SIGHUP stop the crawl, wait for the running fetches, save and exit with 130, 143 and "
-                       "129."));
+                       "waiting and failed records), waits until the crawl ends and saves. The summary on stderr "
+                       "counts the pages, broken links and pages without an answer. Exit status: 0 when the crawl "
+                       "ran; 1 when the start URL itself failed (the reason on stderr) or the search could not be "
+                       "run or saved; 4 with --fail-on-broken when any record ended broken or without an answer. "
+                       "Ctrl-C, SIGTERM and SIGHUP stop the crawl, wait for the running fetches, save and exit "
+                       "with 130, 143 and 129."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"),
                                  QStringLiteral("The search to run: its name, or #N for its position from 0."));
     const QCommandLineOption threads(QStringLiteral("threads"),
@@ -113,8 +120,11 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                        QStringLiteral("The URL or text in the Brenvale user agent (default: the "
                                                       "setting)."),
                                        QStringLiteral("TEXT"));
-    parser.addOptions(
-        {threads, pages, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify, agentInfo});
+    const QCommandLineOption failOnBroken(QStringLiteral("fail-on-broken"),
+                                          QStringLiteral("Exit with 4 when any record of the search ended broken "
+                                                         "(4xx or 5xx) or without an answer: a link check."));
+    parser.addOptions({threads, pages, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify,
+                       agentInfo, failOnBroken});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -125,6 +135,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
         return UsageError(QStringLiteral("crawl takes one search, not '%1'").arg(positional[2]));
     options.search = positional[1];
     options.force = parser.isSet(force);
+    options.failOnBroken = parser.isSet(failOnBroken);
 
     bool ok = true;
     if (parser.isSet(threads)) {
@@ -297,21 +308,32 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         std::fputs("\r\033[K", stderr);
 
     const int64_t seconds = int64_t(search->EndTime) - int64_t(search->StartTime);
+    const bool crawled = host.MessageCount(WM_CRAWL_STARTED) > 0;
+    const CrawlOutcome outcome = CrawlOutcome::Of(*search);
     std::string summary = "\"" + DisplayText(search->Name).toStdString() + "\": ";
-    if (host.MessageCount(WM_CRAWL_STARTED) > 0) {
+    if (crawled) {
         summary += ProgressText(controller, seconds, false);
         if (controller.Dispatcher())
             summary += PoliteText(*controller.Dispatcher(), controller.DownloadSettings().politeness);
     } else
         summary += "nothing to fetch, every record is done";
+    summary += "; " + outcome.Text();
     if (stopSent)
         summary += " (stopped)";
     std::fprintf(stderr, "brenvale-cli: %s\n", summary.c_str());
     if (const int64_t unverified = CountUnverified(*search); unverified > 0)
         std::fprintf(stderr, "brenvale-cli: %lld %s: %s\n", static_cast<long long>(unverified),
                      unverified == 1 ? "page" : "pages", UnverifiedText);
+    // Said through the prompter when the crawl ended, as the window does; else here.
+    if (outcome.failedStart && !controller.StartFailureTold())
+        std::fprintf(stderr, "brenvale-cli: %s\n",
+                     outcome.StartFailureText(controller.DownloadSettings().allowHttps).c_str());
 
     if (!files.SaveAndClose())
         return Failure(QStringLiteral("the results could not be saved"));
-    return interrupted ? InterruptedExitBase + interrupted : CliExit::Ok;
+    if (interrupted)
+        return InterruptedExitBase + interrupted;
+    if (outcome.failedStart)
+        return CliExit::Failure;
+    return options.failOnBroken && outcome.AnyFailed() ? BrokenExit : CliExit::Ok;
 }

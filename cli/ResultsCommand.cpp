@@ -28,11 +28,11 @@ public:
             Number("deleted", item.Deleted);
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
-            Text("error", RecordStatusText::ErrorMeaning(item.Code));
+            Text("error", RecordStatusText::FailureMeaning(item));
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
-            Text("meaning", URLCodeMeaning(item.Code));
+            Text("meaning", URLRecordMeaning(item));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
             Number("state", int32_t(item.State));
@@ -41,18 +41,19 @@ public:
             Text("url", item.URL, false);
             m_out += "    }";
         } else {
-            const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
-                                     .arg(item.ID)
-                                     .arg(item.ParentID())
-                                     .arg(int32_t(item.State))
-                                     .arg(int32_t(item.Code))
-                                     .arg(item.DepthLevel)
-                                     .arg(item.Length)
-                                     .arg(item.Deleted) +
-                                 QStringList{CliField(item.URL), CliField(item.Name), CliField(item.Title),
-                                             CliField(item.Keywords), CliField(item.Description)}
-                                     .join(QLatin1Char('\t')) +
-                                 QLatin1Char('\n');
+            const QString line =
+                QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t")
+                    .arg(item.ID)
+                    .arg(item.ParentID())
+                    .arg(int32_t(item.State))
+                    .arg(int32_t(item.Code))
+                    .arg(item.DepthLevel)
+                    .arg(item.Length)
+                    .arg(item.Deleted) +
+                QStringList{CliField(item.URL),      CliField(item.Name),        CliField(item.Title),
+                            CliField(item.Keywords), CliField(item.Description), CliField(URLResultText(item))}
+                    .join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
             m_out += line.toStdString();
         }
         ++m_count;
@@ -101,9 +102,10 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
-        "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
-        "a search's name or #N, its position from 0. The JSON form adds the HTTP status (0 for no answer) "
-        "and the meaning of the code."));
+        "length, deleted, URL, name, title, keywords, description and the result (the HTTP status as "
+        "\"404 Not Found\", or what went wrong), separated by tabs. SEARCH is a search's name or #N, its "
+        "position from 0. The JSON form adds the HTTP status (0 for no answer) and what the record's "
+        "fetch came to (\"error\": the status of a broken link or the meaning of the code)."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "

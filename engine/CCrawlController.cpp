@@ -1,7 +1,5 @@
 #include "engine/CCrawlController.h"
 
-#include "store/URLDisplayFilter.h"
-
 #include "engine/CHttpDownloader.h"
 #include "engine/CMultiHttpThread.h"
 #include "engine/CrawlHost.h"
@@ -16,9 +14,9 @@
 #include "platform/NotifyTarget.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
+#include "records/RecordStatusText.h"
 #include "records/RecordText.h"
 #include "store/CBrenvaleDoc.h"
-#include "store/URLDisplayFilter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -255,6 +253,7 @@ void CCrawlController::OnStop()
         return;
     m_dispatcher->Stop();
     m_clock.SetHold(CrawlClock::Hold::Paused, m_dispatcher->IsPaused()); // Stop ends a pause
+    m_stopped = true;
     m_host.ShowIdleMessage();
 }
 
@@ -294,6 +293,8 @@ void CCrawlController::OnCrawlStarted()
     m_clock.SetHold(CrawlClock::Hold::Paused, IsPaused());
     m_crawlDone = 0;
     m_crawlFailed = 0;
+    m_lastOutcome.reset();
+    m_stopped = false;
     if (CQueryItem* search = m_document.GetActiveSearch())
         search->StartTime = m_crawlStartTime;
     m_host.StartTimer(CrawlTimer::Elapsed, std::chrono::milliseconds(1000));
@@ -314,12 +315,20 @@ void CCrawlController::OnCrawlFinished()
     if (CQueryItem* search = m_document.GetActiveSearch()) {
         search->EndTime = std::time(nullptr);
         search->StartTime = search->EndTime - std::time_t(ElapsedSeconds());
+        m_lastOutcome = CrawlOutcome::Of(*search);
+        m_lastOutcomeSearch = search;
     }
     m_host.StopTimer(CrawlTimer::Animation);
     m_host.StopAnimation();
     m_host.StopTimer(CrawlTimer::AutoSave);
     m_host.ShowIdleMessage();
     m_host.RunIdleUpdate();
+    // A crawl that could not even begin says why, rather than ending as if it had nothing to do;
+    // one that was stopped, or ends with the program, asks nothing more.
+    m_startFailureTold = m_lastOutcome && m_lastOutcome->failedStart && !m_stopped && !m_shuttingDown;
+    if (m_startFailureTold)
+        m_prompter.Ask(m_lastOutcome->StartFailureText(m_downloadSettings.allowHttps), Caption, PromptButtons::Ok,
+                       PromptIcon::Warning);
 }
 
 void CCrawlController::ApplyBegunFetches()
@@ -442,7 +451,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
     ++m_crawlDone;
-    if (URLDisplayFilter::HasFailed(item))
+    if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;
     UpdateBeginsNeedAnswer(*search);
 
@@ -521,6 +530,8 @@ void CCrawlController::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint*)
 
 void CCrawlController::Shutdown()
 {
+    // The program is ending: nobody is left to read why the crawl ended.
+    m_shuttingDown = true;
     if (m_dispatcher)
         m_dispatcher->Shutdown();
 }

@@ -7,6 +7,7 @@
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
+#include "records/CrawlOutcome.h"
 #include "records/SearchList.h"
 #include "store/DocumentObserver.h"
 
@@ -115,6 +116,14 @@ public:
     };
     SearchTotals Totals();
 
+    // What came of the last crawl, for the search it ran on; none while a crawl runs, and none
+    // once dismissed (the next command).
+    const std::optional<CrawlOutcome>& LastOutcome() const { return m_lastOutcome; }
+    const CQueryItem* LastOutcomeSearch() const { return m_lastOutcomeSearch; }
+    void DismissOutcome() { m_lastOutcome.reset(); }
+    // The last crawl ended with a message why its start URL failed.
+    bool StartFailureTold() const { return m_startFailureTold; }
+
 private:
     // The settings SetUp and ApplySettings share, read from the store into the controller and
     // the pool.
@@ -165,6 +174,11 @@ private:
     int m_kbytesLimitAnswer = -1;
     bool m_lastURLIDReached = false; // told in this crawl
     bool m_askingLimit = false;      // a limit question is open
+    std::optional<CrawlOutcome> m_lastOutcome;
+    const CQueryItem* m_lastOutcomeSearch = nullptr;
+    bool m_stopped = false; // Stop was sent in this crawl
+    bool m_startFailureTold = false;
+    bool m_shuttingDown = false;
     URLRecordIndex m_index;
     std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
     std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it

@@ -26,6 +26,7 @@ namespace
 constexpr int PollLimitMs = 60000;
 // A body buffer larger than this is given back before the next fetch.
 constexpr size_t KeptCapacity = 1024 * 1024;
+constexpr int32_t ProxyAuthenticationRequired = 407;
 
 void InitCurlOnce()
 {
@@ -105,6 +106,8 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CHttpDownloader::OnBody);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    // A proxy's answer to CONNECT is not the page's: it is read once the transfer ends.
+    curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     if (m_settings.stopEvent)
         m_stopWatch = m_settings.stopEvent->Subscribe([this] { Wake(); });
@@ -345,9 +348,25 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
         return URLCode::Cancelled;
     if (timedOut)
         return URLCode::Timeout; // what was read stays, as after Stop
+    if (const URLCode refused = ProxyRefusal(); refused != URLCode::Ok)
+        return refused;
     if (m_skipped)
         return m_retryAfter ? URLCode::RetryLater : URLCode::Ok;
     return DownloadErrorNumber(result, m_redirecting);
+}
+
+URLCode CHttpDownloader::ProxyRefusal()
+{
+    // A tunnel the proxy would not open, or a proxy that wants to know who asks: no page answered.
+    long connectStatus = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    if (connectStatus != 0 && connectStatus / 100 != 2)
+        m_statusCode = int32_t(connectStatus);
+    else if (m_statusCode != ProxyAuthenticationRequired)
+        return URLCode::Ok;
+    m_body.clear();
+    m_length = 0;
+    return URLCode::ProxyRefused;
 }
 
 void CHttpDownloader::FollowPause()

@@ -71,6 +71,8 @@ private:
     URLCode Transfer(const std::string& url, const std::string& userAgent);
     void FollowPause();
     void FinishResult();
+    // URLCode::ProxyRefused when the proxy refused to fetch the page, with its status kept.
+    URLCode ProxyRefusal();
     void ParsePage();
     void Report(int message);
     void Wake();

@@ -3,6 +3,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
 #include "records/RecordText.h"
+#include "records/URLCodeMeaning.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/StorageFormat.h"
 
@@ -143,6 +144,9 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
             break;
         case ExportField::Status: // the HTTP status, a bare number like ID
             out += std::to_string(item.Status);
+            break;
+        case ExportField::Result: // the status in words, or what went wrong
+            AppendQuoted(out, URLResultText(item));
             break;
         }
     }

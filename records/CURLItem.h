@@ -32,6 +32,7 @@ enum class URLCode : int32_t {
     RobotsDisallowed = 13001,  // robots.txt does not allow the page
     RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched
     RetryLater = 13003,        // the server asked to wait (Retry-After); fetched again after it
+    ProxyRefused = 13004,      // the proxy answered the request for a connection with a refusal
 };
 
 // One URL found while running a search. Records are created, changed and deleted on the

@@ -87,7 +87,7 @@ std::string ErrorMeaning(URLCode code)
     case URLCode::NameNotResolved:
         return "the server name could not be resolved";
     case URLCode::Cancelled:
-        return "the download was cancelled";
+        return "the download was cancelled; the next Start fetches it again";
     case URLCode::CannotConnect:
         return "the connection to the server could not be made";
     case URLCode::ConnectionAborted:
@@ -108,6 +108,8 @@ std::string ErrorMeaning(URLCode code)
         return "not fetched: the host's robots.txt could not be read";
     case URLCode::RetryLater:
         return "the server asked to wait (Retry-After); to be fetched once more";
+    case URLCode::ProxyRefused:
+        return "the proxy refused the connection";
     default:
         return "the download failed";
     }
@@ -121,6 +123,24 @@ std::string ErrorText(URLCode code)
 bool IsBrokenLink(const CURLItem& record)
 {
     return record.State == URLState::Done && record.Code == URLCode::Ok && record.Status >= FirstBrokenStatus;
+}
+
+bool HasFailed(const CURLItem& record)
+{
+    // A cancelled page is not broken: it waits for the next Start.
+    return IsBrokenLink(record) || (record.Code != URLCode::Ok && record.Code != URLCode::Cancelled);
+}
+
+bool ShowsFailure(const CURLItem& record)
+{
+    if (IsBrokenLink(record))
+        return false;
+    return record.State == URLState::None || (record.State == URLState::Done && record.Code != URLCode::Ok);
+}
+
+std::string FailureMeaning(const CURLItem& record)
+{
+    return IsBrokenLink(record) ? StatusText(record.Status) : ErrorMeaning(record.Code);
 }
 
 bool IsRefusedHttps(const CURLItem& record, bool httpsAllowed)

@@ -24,6 +24,15 @@ std::string ErrorText(URLCode code);
 // The status a record gets its broken-link picture for.
 inline constexpr int32_t FirstBrokenStatus = 400;
 bool IsBrokenLink(const CURLItem& record);
+// What "failed" means wherever the program counts or shows failures (the display filter's
+// only-failed rule, the crawl's counts, the end-of-crawl text): a broken-link status, or an error
+// other than URLCode::Cancelled.
+bool HasFailed(const CURLItem& record);
+// The record gets the failure picture: no state, or done with an error; a broken link has its own.
+bool ShowsFailure(const CURLItem& record);
+// What went wrong in a few words: the status for a broken link ("404 Not Found"), else the error's
+// meaning; "" when neither.
+std::string FailureMeaning(const CURLItem& record);
 
 // The record failed only because it is an https address and https pages are off.
 bool IsRefusedHttps(const CURLItem& record, bool httpsAllowed);

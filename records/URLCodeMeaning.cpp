@@ -16,6 +16,14 @@ std::string URLCodeMeaning(URLCode code)
     return meaning;
 }
 
+std::string URLRecordMeaning(const CURLItem& record)
+{
+    // An answer with an HTTP error is no "OK": it means what its status says.
+    if (RecordStatusText::IsBrokenLink(record))
+        return RecordStatusText::StatusText(record.Status);
+    return URLCodeMeaning(record.Code);
+}
+
 std::string URLResultText(const CURLItem& record)
 {
     switch (record.State) {
@@ -25,7 +33,7 @@ std::string URLResultText(const CURLItem& record)
         return "Loading";
     case URLState::Done:
         if (record.Code == URLCode::Ok)
-            return "Done";
+            return record.Status != 0 ? RecordStatusText::StatusText(record.Status) : "Done";
         return URLCodeMeaning(record.Code) + " (" + std::to_string(int32_t(record.Code)) + ")";
     default:
         return {};

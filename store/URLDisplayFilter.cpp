@@ -68,17 +68,11 @@ std::optional<std::string> URLDisplayFilter::HostOf(const std::string& url)
     return host;
 }
 
-bool URLDisplayFilter::HasFailed(const CURLItem& item)
-{
-    // The one place that says what failed means: an error, or an answer that is a broken link.
-    return item.Code != URLCode::Ok || RecordStatusText::IsBrokenLink(item);
-}
-
 bool URLDisplayFilter::IsHiddenByRules(const CURLItem& item) const
 {
     if (item.Deleted == 1 && m_settings.m_bHideDeletedURL)
         return true;
-    if (m_settings.m_bOnlyFailed && !HasFailed(item))
+    if (m_settings.m_bOnlyFailed && !RecordStatusText::HasFailed(item))
         return true;
     if (m_settings.m_bOnlySameDomain) {
         if (!item.Parent)

@@ -27,9 +27,6 @@ public:
     // The record rules, then one record per host among the search's records.
     bool IsHidden(const CURLItem& item, const CQueryItem* search) const;
 
-    // Whether the record's fetch failed, the test of the only-failed rule.
-    static bool HasFailed(const CURLItem& item);
-
     // Forgets the per-host table; the records or the active search changed.
     void Invalidate() { m_firstOfHost.reset(); }
 

@@ -58,7 +58,10 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     m_onlyOneFromDomain->setChecked(stored.m_bOnlyOneFromDomain);
     m_hideDeleted->setChecked(stored.m_bHideDeletedURL);
     m_onlyFailed->setChecked(stored.m_bOnlyFailed);
-    m_onlyFailed->setToolTip(tr("Show only the pages whose download failed: a list of broken links"));
+    m_onlyFailed->setToolTip(
+        tr("Show only the pages answered with a broken-link status (400 or more) or without an answer: a "
+           "list of broken links. Pages cancelled by Stop wait for the next Start and are not "
+           "shown"));
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 

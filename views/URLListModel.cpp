@@ -9,7 +9,8 @@
 
 URLListModel::URLListModel(QObject* parent)
     : QAbstractTableModel(parent), m_url(QStringLiteral(":/icons/url.svg")),
-      m_deleted(QStringLiteral(":/icons/url-deleted.svg")), m_broken(QStringLiteral(":/states/broken.svg"))
+      m_deleted(QStringLiteral(":/icons/url-deleted.svg")), m_broken(QStringLiteral(":/states/broken.svg")),
+      m_failed(QStringLiteral(":/states/error.svg"))
 {
 }
 
@@ -315,7 +316,10 @@ QVariant URLListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DecorationRole && index.column() == ColumnID) {
         if (record->Deleted == 1)
             return m_deleted;
-        return RecordStatusText::IsBrokenLink(*record) ? m_broken : m_url;
+        if (RecordStatusText::IsBrokenLink(*record))
+            return m_broken;
+        // A fetch that got no answer is no good page: it has the URL tree's picture.
+        return RecordStatusText::ShowsFailure(*record) ? m_failed : m_url;
     }
     if (role == Qt::ToolTipRole) {
         const std::string problem = RecordStatusText::ProblemText(*record, m_httpsAllowed && m_httpsAllowed());

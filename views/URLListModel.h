@@ -89,5 +89,6 @@ private:
     QIcon m_url;
     QIcon m_deleted;
     QIcon m_broken;
+    QIcon m_failed;
     std::function<bool()> m_httpsAllowed;
 };

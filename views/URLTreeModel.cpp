@@ -13,15 +13,15 @@ int StateImage(const CURLItem& record)
 {
     if (RecordStatusText::IsBrokenLink(record))
         return 4;
+    if (RecordStatusText::ShowsFailure(record))
+        return 0;
     switch (record.State) {
     case URLState::Waiting:
         return 1;
     case URLState::Loading:
         return 2;
-    case URLState::Done:
-        return record.Code == URLCode::Ok ? 3 : 0;
     default:
-        return 0;
+        return 3;
     }
 }
 

@@ -55,7 +55,7 @@ void DesktopCrawlHost::SendCommand(Command commandId)
 void DesktopCrawlHost::ShowIdleMessage()
 {
     if (StatusBarPanes* panes = m_context.statusBar)
-        panes->SetMessageText(QString::fromStdString(CommandStates::StateMessage(m_context.crawl())));
+        panes->SetMessageText(m_status.IdleMessage());
 }
 
 void DesktopCrawlHost::RunIdleUpdate()

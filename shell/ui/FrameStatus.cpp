@@ -2,6 +2,7 @@
 
 #include "engine/CCrawlController.h"
 #include "engine/CommandStates.h"
+#include "platform/ui/CommandActions.h"
 #include "store/CBrenvaleDoc.h"
 #include "views/CURLListView.h"
 #include "widgets/Artwork.h"
@@ -31,6 +32,28 @@ FrameStatus::FrameStatus(FrameContext context) : m_context(std::move(context))
         m_progress->hide();
         status->insertPermanentWidget(1, m_progress); // after pane 0
     }
+    // What came of the last crawl stays until the user's next command; autosave is none.
+    if (m_context.actions && m_context.statusBar)
+        m_dismissOutcome =
+            QObject::connect(m_context.actions, &CommandActions::executed, m_context.statusBar, [this](Command id) {
+                if (id != Command::SaveAll && m_context.controller)
+                    m_context.controller->DismissOutcome();
+            });
+}
+
+FrameStatus::~FrameStatus()
+{
+    QObject::disconnect(m_dismissOutcome);
+}
+
+QString FrameStatus::IdleMessage() const
+{
+    const CrawlStatus crawl = m_context.crawl();
+    const CCrawlController* controller = m_context.controller.get();
+    if (!crawl.crawling && controller && controller->LastOutcome() &&
+        controller->LastOutcomeSearch() == m_context.document.GetActiveSearch())
+        return Text(controller->LastOutcome()->Text());
+    return Text(CommandStates::StateMessage(crawl));
 }
 
 void FrameStatus::Refresh()
@@ -41,7 +64,7 @@ void FrameStatus::Refresh()
     const CrawlStatus crawl = m_context.crawl();
     // A fly-by prompt or another message in front keeps its place; pane 0 shows again after it.
     if (status->currentMessage().isEmpty())
-        status->SetMessageText(Text(CommandStates::StateMessage(crawl)));
+        status->SetMessageText(IdleMessage());
 
     const CQueryItem* search = m_context.document.GetActiveSearch();
     // The controller keeps these as records change: no walk over the records on each refresh.

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "RawTcpServer.h"
 #include "SecureTestSite.h"
 #include "StoreFixtures.h"
 #include "TestPaths.h"
@@ -159,7 +160,11 @@ TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)
     ASSERT_TRUE(files.document->DoFileSave());
 
     const Run off = Crawl({QStringLiteral("Secure")});
-    EXPECT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_EQ(off.exitCode, 1) << "the start URL was refused";
+    EXPECT_NE(off.err.find("The start URL could not be fetched:\n" + secure.Url("/") +
+                           "\n12005: the address is not an http address the program fetches\nhttps pages are off"),
+              std::string::npos)
+        << off.err;
     auto items = Stored("Secure");
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->Code, URLCode::UnsupportedScheme);
@@ -218,6 +223,69 @@ TEST_F(CrawlCommandTest, HttpsServersAreVerifiedWithTheTrustedCertificates)
                                        "or the setting \"Trusted certificates file\"") != std::string::npos;
         EXPECT_EQ(told, c.code == URLCode::InvalidCA) << run.err;
     }
+}
+
+// For scripts: a start URL that failed is a failed run; with --fail-on-broken, so is any record
+// that ended broken or without an answer. The summary counts both.
+TEST_F(CrawlCommandTest, ExitStatusTellsAFailedStartAndWithTheOptionBrokenLinks)
+{
+    int refusedPort = 0;
+    {
+        RawTcpServer closed; // its port is free again once it is gone
+        const std::string url = closed.Url();
+        refusedPort = std::stoi(url.substr(url.rfind(':') + 1));
+    }
+    const std::string refused = "http://127.0.0.1:" + std::to_string(refusedPort) + "/";
+    site.Add("/good/", "<title>Good</title><a href=\"a.html\">A</a>");
+    site.Add("/good/a.html", "<title>A</title>");
+    site.Add("/broken/", "<title>Broken</title><a href=\"a.html\">A</a><a href=\"gone.html\">Gone</a>");
+    site.Add("/broken/a.html", "<title>A</title>");
+    site.Add("/unanswered/", "<title>Unanswered</title><a href=\"" + refused + "x.html\">X</a>");
+    site.Add("/missing/", TestSite::Page{"<title>Not here</title>", "text/html", 404});
+
+    struct Case {
+        std::string path; // on the site, or a whole address
+        bool failOnBroken;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"/good/", false, 0, "Done: 2 pages, 0 broken links, 0 without an answer"},
+        {"/good/", true, 0, "Done: 2 pages, 0 broken links, 0 without an answer"},
+        {"/broken/", false, 0, "Done: 2 pages, 1 broken link, 0 without an answer"},
+        {"/broken/", true, 4, "Done: 2 pages, 1 broken link, 0 without an answer"},
+        {"/unanswered/", false, 0, "Done: 1 page, 0 broken links, 1 without an answer"},
+        {"/unanswered/", true, 4, "Done: 1 page, 0 broken links, 1 without an answer"},
+        {"/missing/", false, 1, "The start URL could not be fetched:\n" + site.Url("/missing/") + "\n404 Not Found"},
+        {refused, false, 1,
+         "The start URL could not be fetched:\n" + refused + "\n12029: the connection to the server could not be made"},
+    };
+    // Saved before the first run: each run saves what it found, which the fixture's copy lacks.
+    int n = 0;
+    for (const Case& c : cases)
+        files.document->AddSearch("Run " + std::to_string(n++), c.path.starts_with("/") ? site.Url(c.path) : c.path, 2,
+                                  0, 0);
+    ASSERT_TRUE(files.document->DoFileSave());
+    n = 0;
+    for (const Case& c : cases) {
+        QStringList args{QStringLiteral("Run %1").arg(n++)};
+        if (c.failOnBroken)
+            args << QStringLiteral("--fail-on-broken");
+        const Run run = Crawl(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.path << " " << c.failOnBroken << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.path << "\n" << run.err;
+    }
+
+    // The broken link reads as its status, in the text output's last column and in the JSON.
+    const CliResult text = RunCli({QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path()),
+                                   QStringLiteral("results"), QStringLiteral("Run 2")},
+                                  QString::fromStdString(files.config.Path()));
+    EXPECT_NE(text.out.find("\tGone\t\t\t\t404 Not Found\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\tBroken\t\t\t200 OK\n"), std::string::npos) << text.out;
+    const CliResult json = RunCli({QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path()),
+                                   QStringLiteral("results"), QStringLiteral("Run 2"), QStringLiteral("--json")},
+                                  QString::fromStdString(files.config.Path()));
+    EXPECT_NE(json.out.find("\"error\": \"404 Not Found\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"meaning\": \"404 Not Found\""), std::string::npos) << json.out;
 }
 
 TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
@@ -298,7 +366,8 @@ TEST_F(CrawlCommandTest, AnEndlessPageEndsAtTheFetchTimeLimitAndTheCrawlEnds)
     const auto begun = std::chrono::steady_clock::now();
     const Run run = Crawl({QStringLiteral("Endless"), QStringLiteral("--threads"), QStringLiteral("4")});
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 30s);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << "the start URL timed out";
+    EXPECT_NE(run.err.find("12002: the request timed out"), std::string::npos) << run.err;
 
     const auto items = Stored("Endless");
     ASSERT_GE(items.size(), 2u) << "the links read before the limit are recorded";
@@ -343,6 +412,10 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
         EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 3s);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find("(stopped)"), std::string::npos) << run.err;
+        // The page cut off is no failure: it waits for the next run.
+        EXPECT_NE(run.err.find("Done: 3 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start"),
+                  std::string::npos)
+            << run.err;
 
         const auto items = Stored(name);
         ASSERT_EQ(items.size(), 4u);

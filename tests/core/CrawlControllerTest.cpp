@@ -469,9 +469,10 @@ TEST_F(CrawlControllerTest, StopThenStartFetchesTheWaitingAndCancelledRecordsInL
     EXPECT_EQ(records[2].code, URLCode::Ok);
     for (size_t i = 3; i < records.size(); ++i)
         EXPECT_EQ(records[i].state, URLState::Waiting) << records[i].url;
-    // The crawl's own counts: the start page, the first fast page and the cancelled slow one.
+    // The crawl's own counts: the start page, the first fast page and the cancelled slow one, which
+    // is no failure: it waits for the next Start.
     EXPECT_EQ(controller->Progress().done, 3);
-    EXPECT_EQ(controller->Progress().failed, 1);
+    EXPECT_EQ(controller->Progress().failed, 0);
     EXPECT_EQ(controller->Progress().waiting, 0);
 
     // The next Start queues the cancelled record and the waiting ones, in list order, and not the

@@ -311,7 +311,7 @@ TEST_F(DataFolderSafetyTest, TextOutputEscapesControlCharacters)
                URLHeader + "0;0;-1;\"http://a/\";\"\";\"\x1b]0;owned\x07Title\x1b[2J\";\"\";\"\";0;0;0;3;0\r\n");
     const CliResult results = Run({QStringLiteral("results"), QStringLiteral("#0")});
     EXPECT_EQ(results.exitCode, 0) << results.err;
-    EXPECT_EQ(results.out, "0\t-1\t3\t0\t0\t0\t0\thttp://a/\t\t\\x1b]0;owned\\x07Title\\x1b[2J\t\t\n");
+    EXPECT_EQ(results.out, "0\t-1\t3\t0\t0\t0\t0\thttp://a/\t\t\\x1b]0;owned\\x07Title\\x1b[2J\t\t\tDone\n");
     const CliResult searches = Run({QStringLiteral("searches")});
     EXPECT_EQ(searches.out, "Red \\x1b[31m\thttp://a/\t3\t0\t0\t1 of 1\t0\n");
     // JSON keeps the characters, escaped its own way.

@@ -19,11 +19,18 @@ struct ExportFixture : DocumentFixture {
         CQueryItem& first = **document->AddSearch("first", "http://a/", 3, 0, 0);
         CURLItem& root = AddTestItem(first, 0, "http://a/");
         root.Title = "Say \"hi\"";
+        root.State = URLState::Done;
+        root.Status = 200;
         CURLItem& child = AddTestItem(first, 1, "http://a/b", &root);
         child.Name = "two\r\nlines";
+        child.State = URLState::Done;
+        child.Status = 404;
         AddTestItem(first, 2, "http://a/deleted", &root).Deleted = 1;
         CQueryItem& second = **document->AddSearch("sec/ond", "http://c/", 3, 0, 0);
-        AddTestItem(second, 0, "http://c/").Description = "a,b;c";
+        CURLItem& other = AddTestItem(second, 0, "http://c/");
+        other.Description = "a,b;c";
+        other.State = URLState::Done;
+        other.Code = URLCode::NameNotResolved;
     }
 
     ExportResult Export(ExportChoices choices, const std::string& name = "out.txt")
@@ -66,6 +73,11 @@ TEST(ExportWriterTest, FileFormat)
          "2;\"two lines\";\"\";\"http://a/\";\"first\"\r\n"
          "1;\"\";\"\";\"\";\"sec/ond\"\r\n"},
         {"tab and ID only", {true, "", "\t", {ExportField::ID}, false, ""}, "1\r\n2\r\n1\r\n"},
+        // The status as a number, and in words with what went wrong when no answer came.
+        {"status and result",
+         {true, "", ",", {ExportField::URL, ExportField::Status, ExportField::Result}, false, ""},
+         "\"http://a/\",200,\"200 OK\"\r\n\"http://a/b\",404,\"404 Not Found\"\r\n"
+         "\"http://c/\",0,\"The server name could not be resolved (12007)\"\r\n"},
         {"header and an empty delimiter",
          {false, "", "", {ExportField::ID, ExportField::URL}, true, "[ID][URL]"},
          "[ID][URL]\r\n1\"http://c/\"\r\n"},

@@ -718,6 +718,50 @@ TEST_F(HttpDownloaderTest, ProxyChoiceDecidesWhereTheRequestGoes)
     EXPECT_EQ(proxyRequest, "GET " + server.Url("/page") + " HTTP/1.1");
 }
 
+// A proxy that will not fetch the page answers for it: that is no page, and no broken link of the
+// site either. An https page goes through a tunnel the proxy is asked for with CONNECT.
+TEST_F(HttpDownloaderTest, AProxyThatRefusesIsAFailureOfItsOwn)
+{
+    struct Case {
+        std::string url;
+        std::string answer;
+        std::string request; // what the proxy was asked, its first line
+        int32_t status;
+    } cases[] = {
+        {"https://example.invalid/", "HTTP/1.1 403 Forbidden", "CONNECT example.invalid:443 HTTP/1.1", 403},
+        {"https://example.invalid/", "HTTP/1.1 407 Proxy Authentication Required",
+         "CONNECT example.invalid:443 HTTP/1.1", 407},
+        {"http://example.invalid/", "HTTP/1.1 407 Proxy Authentication Required",
+         "GET http://example.invalid/ HTTP/1.1", 407},
+    };
+    for (const Case& c : cases) {
+        std::string request;
+        std::mutex requestMutex;
+        RawTcpServer proxy([&](int socket) {
+            const std::string text = RawTcpServer::ReadRequest(socket);
+            {
+                std::lock_guard lock(requestMutex);
+                request = text.substr(0, text.find("\r\n"));
+            }
+            RawTcpServer::SendText(socket, c.answer + "\r\nContent-Type: text/html\r\nContent-Length: 28\r\n"
+                                                      "Connection: close\r\n\r\n<title>Proxy says no</title>");
+        });
+        CDownloadSettings settings = Settings();
+        settings.allowHttps = true;
+        settings.proxyHost = "127.0.0.1";
+        const std::string port = proxy.Url().substr(std::string("http://127.0.0.1:").size());
+        settings.proxyPort = std::stoi(port.substr(0, port.find('/')));
+        CHttpDownloader downloader(settings);
+        Fetch(downloader, c.url);
+        EXPECT_EQ(downloader.ErrorCode(), URLCode::ProxyRefused) << c.answer << " " << c.url;
+        EXPECT_EQ(downloader.StatusCode(), c.status) << c.answer << " " << c.url;
+        EXPECT_EQ(downloader.Body(), "") << c.answer << " " << c.url;
+        EXPECT_EQ(downloader.Length(), 0) << c.answer << " " << c.url;
+        std::lock_guard lock(requestMutex);
+        EXPECT_EQ(request, c.request);
+    }
+}
+
 // An https server with a self-signed certificate that only these tests trust, through the CA file
 // setting; verification itself is never turned off.
 class HttpsDownloaderTest : public ::testing::Test

@@ -58,7 +58,7 @@ TEST_F(StoreCommandsTest, SearchesListsNamesLimitsAndProgress)
 TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
 {
     const CliResult text = Run({QStringLiteral("results"), QStringLiteral("#1")});
-    EXPECT_EQ(text.out, "0\t-1\t3\t0\t0\t100\t0\thttp://news.org/\t\tNews\t\t\n");
+    EXPECT_EQ(text.out, "0\t-1\t3\t0\t0\t100\t0\thttp://news.org/\t\tNews\t\t\tDone\n");
 
     const QJsonArray all = Json({QStringLiteral("results"), QStringLiteral("Garden")});
     ASSERT_EQ(all.size(), 5);
@@ -71,7 +71,8 @@ TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
     // The stored list predates the Status column: every record reads 0. The error is the code's meaning.
     for (const auto& row : all)
         EXPECT_EQ(row.toObject()[QStringLiteral("status")], QJsonValue(0));
-    EXPECT_EQ(shop[QStringLiteral("error")].toString(), QStringLiteral("the download was cancelled"));
+    EXPECT_EQ(shop[QStringLiteral("error")].toString(),
+              QStringLiteral("the download was cancelled; the next Start fetches it again"));
     EXPECT_EQ(all[0].toObject()[QStringLiteral("error")], QJsonValue(QString()));
 
     // Hide deleted is on by default; the same-domain switch and a hide word come from the store.
@@ -90,10 +91,9 @@ TEST_F(StoreCommandsTest, FilteredResultsFollowTheFailedOnlyRule)
     QDir().mkpath(QString::fromStdString(config.File("Brenvale")));
     config.Write("Brenvale/Brenvale.conf", "[Settings]\nFilter\\OnlyFailedURL=1\n");
     const QJsonArray shown = Json({QStringLiteral("results"), QStringLiteral("Garden"), QStringLiteral("--filtered")});
-    // The records with an error code: a fetch cut off by the program's end, a host not found.
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].toObject()[QStringLiteral("code")].toInt(), 12017);
-    EXPECT_EQ(shown[1].toObject()[QStringLiteral("code")].toInt(), 12007);
+    // The host not found; not the fetch cut off by the program's end, which waits for the next Start.
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].toObject()[QStringLiteral("code")].toInt(), 12007);
 }
 
 TEST_F(StoreCommandsTest, ReadOnlyCommandsWriteNothing)

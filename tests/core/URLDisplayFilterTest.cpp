@@ -86,30 +86,6 @@ TEST(DisplayFilterTest, RecordRules)
     }
 }
 
-TEST(DisplayFilterTest, FailedMeansAnErrorOrABrokenLinkStatus)
-{
-    struct Case {
-        URLCode code;
-        int32_t status;
-        bool failed;
-    } cases[] = {{URLCode::Ok, 0, false},
-                 {URLCode::Ok, 200, false},
-                 {URLCode::Ok, 301, false},
-                 {URLCode::Ok, 399, false},
-                 {URLCode::Ok, 404, true},
-                 {URLCode::Ok, 500, true},
-                 {URLCode::NameNotResolved, 0, true},
-                 {URLCode::Cancelled, 0, true},
-                 {URLCode::Timeout, 200, true}};
-    for (const Case& c : cases) {
-        CURLItem item;
-        item.Code = c.code;
-        item.Status = c.status;
-        item.State = URLState::Done;
-        EXPECT_EQ(URLDisplayFilter::HasFailed(item), c.failed) << int32_t(c.code) << " " << c.status;
-    }
-}
-
 TEST(DisplayFilterTest, OnePerDomainShowsTheFirstRecordThatTheRulesLetThrough)
 {
     FilterFixture f;

@@ -61,12 +61,6 @@ public:
     LocalHttpServer server;
 };
 
-// The run is over once nothing is pending and the end of the run has been reported (timers off).
-bool CrawlEnded(CMainFrame& frame)
-{
-    return !frame.Crawl().crawling && !frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed);
-}
-
 // Pages fetched to the end without an error.
 int CountFetched(const CQueryItem& search)
 {
@@ -204,7 +198,7 @@ private Q_SLOTS:
 
         frame.RunIdleUpdate();
         StatusBarPanes* panes = frame.StatusPanes();
-        QCOMPARE(panes->MessageText(), QStringLiteral("Ready"));
+        QCOMPARE(panes->MessageText(), QStringLiteral("Done: 7 pages, 1 broken link, 0 without an answer"));
         QCOMPARE(panes->PaneText(StatusBarPanes::PagesSelected), QStringLiteral("Pages selected: 8 of 8"));
         QCOMPARE(panes->PaneText(StatusBarPanes::PagesVisited), QStringLiteral("Pages visited: 8 of 8"));
         frame.URLTree()->Tree()->expandAll();
@@ -242,7 +236,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 5000);
         QCOMPARE(search.URLItems.front()->Code, URLCode::Cancelled);
         frame.RunIdleUpdate();
-        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+        QCOMPARE(frame.StatusPanes()->MessageText(),
+                 QStringLiteral("Done: 0 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start"));
     }
 
     void shuttingDownDuringALoadEndsTheFetchFirst()

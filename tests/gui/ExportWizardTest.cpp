@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
         QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status"}));
+        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status", "Result"}));
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
         QCOMPARE(FirstLine(FieldsPage()->SampleText()),
                  std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
@@ -121,14 +121,15 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(),
                  Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
-        QCOMPARE(Available()->count(), 1);
-        // The status is a bare number in the file, and so in the sample.
+        QCOMPARE(Available()->count(), 2);
+        // The status is a bare number in the file, and so in the sample; its words are text.
         Select(Selected(), QStringLiteral("URL"));
         Select(Available(), QStringLiteral("Status"));
+        Available()->findItems(QStringLiteral("Result"), Qt::MatchExactly).at(0)->setSelected(true);
         Button("addButton")->click();
         QCOMPARE(Available()->count(), 0);
         QVERIFY(!Button("addAllButton")->isEnabled());
-        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"URL_0\","));
+        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"Result_0\",\"URL_0\","));
     }
 
     void delimiterChoicesShapeTheSample_data()
@@ -185,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "URL", "Name", "Description", "Keywords"}));
 
         Button("removeButton")->click();
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status", "Keywords"}));
+        QCOMPARE(FieldsPage()->AvailableFields(),
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Keywords"}));
         QVERIFY(!Button("removeButton")->isEnabled());
         QVERIFY(!Button("upButton")->isEnabled());
         QVERIFY(!Button("downButton")->isEnabled());
@@ -197,7 +199,7 @@ private Q_SLOTS:
 
         Button("addAllButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description", "ID", "ReffererURL",
-                                                         "SearchName", "Status", "Keywords", "URL"}));
+                                                         "SearchName", "Status", "Result", "Keywords", "URL"}));
     }
 
     void anEmptyFieldListGivesTenEmptyLines()

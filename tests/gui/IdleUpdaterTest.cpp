@@ -179,7 +179,11 @@ private Q_SLOTS:
         QVERIFY(frame.Actions().Execute(Command::Stop));
         QVERIFY(RunLoopUntil([&] { return !frame.Crawl().crawling && enabled(Command::Start); }, 10000));
         QVERIFY(RunLoopUntil([&] { return !progress->isVisible(); }));
-        QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Ready"));
+        // What came of it replaces the state message without a refresh asked for.
+        QVERIFY(RunLoopUntil([&] {
+            return frame.StatusPanes()->MessageText() ==
+                   u"Done: 3 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start";
+        }));
     }
 };
 

@@ -362,6 +362,11 @@ private Q_SLOTS:
         QVERIFY(!broken.isNull());
         QCOMPARE(picture(list->index(1, 0)), broken);
         QVERIFY(picture(list->index(0, 0)) != broken);
+        // No answer at all: the tree's failure picture, in both views.
+        const QImage failed = QIcon(QStringLiteral(":/states/error.svg")).pixmap(16, 16).toImage();
+        QCOMPARE(picture(list->index(2, 0)), failed);
+        QCOMPARE(picture(list->index(3, 0)), failed);
+        QVERIFY(picture(list->index(0, 0)) != failed);
         QCOMPARE(list->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("404 Not Found"));
         QCOMPARE(list->index(2, 0).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("12007: the server name could not be resolved"));
@@ -370,6 +375,7 @@ private Q_SLOTS:
 
         URLTreeModel* tree = program.Frame().URLTree()->Model();
         QCOMPARE(picture(tree->IndexOf(&missing)), broken);
+        QCOMPARE(picture(tree->IndexOf(&unresolved)), failed);
         QCOMPARE(picture(tree->IndexOf(&root)), QIcon(QStringLiteral(":/states/done.svg")).pixmap(16, 16).toImage());
         QCOMPARE(tree->IndexOf(&missing).data(Qt::ToolTipRole).toString(), QStringLiteral("404 Not Found"));
         QVERIFY(tree->IndexOf(&secure).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));

@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 
+#include "engine/CrawlHost.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/DesktopCrawlHost.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QApplication>
@@ -82,4 +84,9 @@ QString ProgramFixture::Screenshot(const QString& name)
     QApplication::processEvents();
     Frame().grab().save(path);
     return path;
+}
+
+bool CrawlEnded(CMainFrame& frame)
+{
+    return !frame.Crawl().crawling && !frame.CrawlHost()->IsTimerRunning(CrawlTimer::Elapsed);
 }

@@ -49,3 +49,6 @@ private:
     ScriptedPrompter m_prompts{PromptAnswer::Cancel};
     std::unique_ptr<CBrenvaleApp> m_app;
 };
+
+// The run is over once nothing is pending and the end of the run has been reported (timers off).
+bool CrawlEnded(CMainFrame& frame);
