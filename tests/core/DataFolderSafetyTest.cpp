@@ -327,8 +327,8 @@ TEST_F(DataFolderSafetyTest, PlantedCommitMarkersMoveNothing)
         const QStringList aside =
             QDir(QString::fromStdString(folder))
                 .entryList({QStringLiteral("SaveCommitted.txt.refused-*")}, QDir::AllEntries | QDir::System);
-        ASSERT_EQ(aside.size(), 1) << entries(folder).join(QLatin1Char(' ')).toStdString();
-        EXPECT_NE(added.err.find("kept as \"" + aside[0].toStdString() + "\""), std::string::npos) << added.err;
+        EXPECT_EQ(aside.size(), 1) << entries(folder).join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(added.err.find("kept as \"" + aside.value(0).toStdString() + "\""), std::string::npos) << added.err;
         EXPECT_FALSE(entries(folder).contains(QStringLiteral("SaveCommitted.txt")));
         EXPECT_TRUE(read(folder + "SearchList.csv").starts_with(Searches)) << read(folder + "SearchList.csv");
         EXPECT_EQ(read(folder + "URLList.csv"), URLs);
