@@ -6,6 +6,7 @@
 #include "store/TextDriverReader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,9 +21,10 @@ void PauseBeforeRecordsForTest()
         return;
     std::fputs("paused\n", stderr);
     std::fflush(stderr);
+    // The end of the input lets it go on as well.
     char line[16];
-    if (!std::fgets(line, sizeof line, stdin))
-        return;
+    while (std::fgets(line, sizeof line, stdin) && !std::strchr(line, '\n')) {
+    }
 }
 
 } // namespace
@@ -62,10 +64,16 @@ CliDocument::CliDocument(CliContext& context, Access access, bool force, Records
 
 CliDocument::~CliDocument()
 {
+    ReleaseListFiles();
+}
+
+void CliDocument::ReleaseListFiles()
+{
     for (const HeldFile& held : m_held) {
         if (held.fd >= 0)
             ::close(held.fd);
     }
+    m_held.clear();
 }
 
 void CliDocument::Read(Records records)
@@ -96,11 +104,7 @@ void CliDocument::Read(Records records)
 
 void CliDocument::HoldListFiles()
 {
-    for (const HeldFile& held : m_held) {
-        if (held.fd >= 0)
-            ::close(held.fd);
-    }
-    m_held.clear();
+    ReleaseListFiles();
     for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName}) {
         HeldFile held;
         held.path = m_directory + name;

@@ -68,6 +68,7 @@ private:
 
     void Read(Records records);
     void HoldListFiles();
+    void ReleaseListFiles();
     // Whether both names still lead to the held files, at the size they had.
     bool ListFilesUnchanged() const;
 

@@ -28,9 +28,12 @@ bool SameContent(const QString& a, const QString& b)
     QFile second(b);
     if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
         return false;
-    while (!first.atEnd()) {
-        if (first.read(1 << 20) != second.read(1 << 20))
+    for (;;) {
+        const QByteArray chunk = first.read(1 << 20);
+        if (chunk != second.read(1 << 20))
             return false;
+        if (chunk.isEmpty())
+            break;
     }
     return first.error() == QFileDevice::NoError && second.error() == QFileDevice::NoError;
 }
