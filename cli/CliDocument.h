@@ -7,14 +7,17 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 // The document of the data folder as the program opens it at start-up: missing storage files are
 // created, the searches loaded and the last active search restored.
 //
 // A command that saves is the folder's one writer: it holds the folder's lock for its whole run and
 // refuses to work on searches that could not all be read, unless forced (the files are then kept
-// aside before the save). A command that only reads takes the lock only while it loads, and only
-// when it is free, so that it may finish a save that a crash interrupted.
+// aside before the save). A command that only reads takes no lock and changes nothing; it checks
+// that no save replaced the list files while it read them (by their identity and size), and starts
+// over when one did.
 class CliDocument
 {
 public:
@@ -24,6 +27,9 @@ public:
     enum class Records { Loaded, Streamed };
 
     CliDocument(CliContext& context, Access access, bool force = false, Records records = Records::Loaded);
+    ~CliDocument();
+    CliDocument(const CliDocument&) = delete;
+    CliDocument& operator=(const CliDocument&) = delete;
 
     // False after printing why the command cannot go on (the folder is in use, or not every row
     // could be read and the command would save).
@@ -40,17 +46,39 @@ public:
 
     // Whether the records were left in the files; then ForEachRecord hands them out one at a time.
     bool RecordsStreamed() const { return m_streamed; }
-    // False after printing that the files changed or could not be read.
+    // False after printing that the files changed or could not be read; nothing of a URL list that
+    // a save put in place after the searches were read is handed out.
     bool ForEachRecord(const CQueryItem& search, const std::function<void(const CURLItem&)>& onRecord);
 
     // The exit status of a command that only read: a failure, said on stderr, when not every row
-    // could be read, since what it printed is then incomplete.
+    // could be read, or saves kept replacing the files while they were read, since what it printed
+    // is then incomplete.
     int ReadExit() const;
 
 private:
+    // A list file as the reading began: held open, so that its identity stays its own.
+    struct HeldFile {
+        std::string path;
+        int fd = -1;
+        bool found = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+    };
+
+    void Read(Records records);
+    void HoldListFiles();
+    void ReleaseListFiles();
+    // Whether both names still lead to the held files, at the size they had.
+    bool ListFilesUnchanged() const;
+
     std::unique_ptr<CBrenvaleDoc> m_document;
     DataFolderLock m_lock;
+    Prompter& m_prompter;
+    std::string m_directory;
     std::string m_searchListPath;
+    std::vector<HeldFile> m_held;
     bool m_ready = true;
     bool m_streamed = false;
+    bool m_unsteady = false;
 };

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -41,10 +42,21 @@ bool DataFolderLock::TryLock(const std::string& program)
     m_holder.clear();
     m_error.clear();
     const std::string path = m_directory + FileName;
-    // Not inherited by programs this one starts (a browser), which would keep the folder locked.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not inherited by programs this one starts (a browser), which would keep the folder locked. A
+    // link is not followed and nothing but a regular file is written: the holder's record would
+    // otherwise overwrite whatever the name leads to.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        m_error = "Cannot lock the data folder \"" + m_directory + "\": " + std::strerror(errno) + ".";
+        const int error = errno;
+        m_error = "Cannot lock the data folder \"" + m_directory + "\": " +
+                  (error == ELOOP ? std::string("\"") + FileName + "\" is a symbolic link" : std::strerror(error)) +
+                  ".";
+        return false;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_error = "Cannot lock the data folder \"" + m_directory + "\": \"" + FileName + "\" is not a regular file.";
+        ::close(fd);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

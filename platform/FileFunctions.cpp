@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -58,6 +59,17 @@ std::string NotARegularFileError(const std::string& path)
     if (error || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found)
         return {};
     return "\"" + path + "\" is not a regular file.";
+}
+
+std::string NameAside(const std::string& path, const std::string& why)
+{
+    const std::string base =
+        path + "." + why + "-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::string name = base;
+    for (int n = 2;
+         QFileInfo::exists(QString::fromStdString(name)) || QFileInfo(QString::fromStdString(name)).isSymLink(); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
 }
 
 std::string ReadWholeFile(const std::string& path, Prompter& prompter)

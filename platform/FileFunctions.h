@@ -20,6 +20,10 @@ std::string ExtensionOf(const std::string& path);
 // folder), which reading could block on or never finish; empty for a regular file or no entry.
 std::string NotARegularFileError(const std::string& path);
 
+// A free name beside the path for keeping a file aside: "<path>.<why>-<yyyyMMdd-HHmmss>", with "-2",
+// "-3", ... added while that name is taken (by anything, a dangling link too).
+std::string NameAside(const std::string& path, const std::string& why);
+
 // Reads the whole file. The result ends at the first zero byte. When the file cannot be opened or
 // read, or is not a regular file, the error is shown with Retry and Cancel; Retry tries again,
 // Cancel returns "".

@@ -3,20 +3,65 @@
 #include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
+#include "store/CTextDriverRecordset.h"
 #include "store/StorageFormat.h"
 #include "store/StorageWriter.h"
 #include "store/TextDriverReader.h"
 #include "store/TextReader.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 
 constexpr const char* Caption = "Brenvale";
+constexpr const char* UnreadReason = "not-fully-read";
+
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray chunk = first.read(1 << 20);
+        if (chunk != second.read(1 << 20))
+            return false;
+        if (chunk.isEmpty())
+            break;
+    }
+    return first.error() == QFileDevice::NoError && second.error() == QFileDevice::NoError;
+}
+
+// A copy kept aside earlier of the same content, so that a folder opened again and again in the
+// same state is not copied each time; empty when there is none.
+QString EarlierCopy(const QString& original)
+{
+    const QFileInfo info(original);
+    const QFileInfoList copies =
+        info.dir().entryInfoList({info.fileName() + QLatin1Char('.') + QLatin1String(UnreadReason) + QLatin1Char('*')},
+                                 QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& copy : copies) {
+        if (!copy.isSymLink() && SameContent(original, copy.filePath()))
+            return copy.filePath();
+    }
+    return {};
+}
+
+// Whether the text driver reads the files a save writes with the folder's schema.ini as it stands.
+bool SchemaReadsSavedLists(const std::string& searchListPath)
+{
+    CTextDriverDatabase database;
+    CTextDriverRecordset set;
+    return database.OpenEx(TextDriverReader::ConnectString(DirectoryOf(searchListPath))) &&
+           set.Open(database, TextDriverReader::SearchStatement(FileNameOf(searchListPath)), true).Ok() &&
+           set.Open(database, TextDriverReader::URLStatement(StorageFormat::URLListName), true).Ok();
+}
 
 } // namespace
 
@@ -168,14 +213,28 @@ bool CBrenvaleDoc::OnOpenDocument(const std::string& path)
 {
     DeleteContents();
     m_pathName = path;
-    if (!m_readOnly) {
-        const std::string error = StorageWriter::CompleteInterruptedSave(DirectoryOf(path), path);
+    m_unreadKept = false;
+    m_schemaChecked = false;
+    if (m_readOnly) {
+        // A reader changes nothing, so it cannot finish an interrupted save; it reads the files only
+        // when they are from one save.
+        std::string note;
+        const bool whole = StorageWriter::ListFilesWhole(DirectoryOf(path), note);
+        if (!note.empty())
+            m_prompter.Ask(note, Caption, PromptButtons::Ok, whole ? PromptIcon::Warning : PromptIcon::Error);
+        if (!whole) {
+            m_loadIncomplete = true;
+            RestoreActiveSearch();
+            SetModifiedFlag(false);
+            return false;
+        }
+    } else {
+        const std::string error = StorageWriter::CompleteInterruptedSave(DirectoryOf(path));
         if (!error.empty())
             m_prompter.Ask(error, Caption, PromptButtons::Ok, PromptIcon::Error);
     }
     bool loaded = LoadWithDriver(path);
     m_loadIncomplete = !loaded;
-    m_unreadKept = false;
     if (!loaded)
         loaded = LoadAsText(path);
     RestoreActiveSearch();
@@ -189,8 +248,11 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
     if (!m_loadIncomplete || m_unreadKept)
         return true;
     const std::string directory = DirectoryOf(m_pathName);
-    const std::string suffix =
-        ".not-fully-read-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    if (m_readOnly) {
+        message = "Not every search or result could be read from the storage files in \"" + directory +
+                  "\". The folder is open read-only: nothing there is copied or saved.";
+        return true;
+    }
     std::string kept;
     for (const std::string& name :
          {FileNameOf(m_pathName), std::string(StorageFormat::URLListName), std::string(StorageFormat::SchemaName)}) {
@@ -198,17 +260,18 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
         const QFileInfo info(original);
         if (!info.exists() && !info.isSymLink())
             continue;
-        QString copy = original + QString::fromStdString(suffix);
-        for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
-            copy = original + QString::fromStdString(suffix) + QLatin1Char('-') + QString::number(n);
         // A FIFO or a device is not read again to copy it: it is moved aside as it stands.
         const bool regular = NotARegularFileError(original.toStdString()).empty();
-        const bool done = regular ? QFile::copy(original, copy) : QFile::rename(original, copy);
-        if (!done) {
-            message = "Not every search or result could be read from the storage files, and \"" +
-                      original.toStdString() + "\" could not be kept aside as \"" + copy.toStdString() +
-                      "\". Nothing was saved.";
-            return false;
+        QString copy = regular ? EarlierCopy(original) : QString();
+        if (copy.isEmpty()) {
+            copy = QString::fromStdString(NameAside(original.toStdString(), UnreadReason));
+            const bool done = regular ? QFile::copy(original, copy) : QFile::rename(original, copy);
+            if (!done) {
+                message = "Not every search or result could be read from the storage files, and \"" +
+                          original.toStdString() + "\" could not be kept aside as \"" + copy.toStdString() +
+                          "\". Nothing was saved.";
+                return false;
+            }
         }
         kept += (kept.empty() ? "\"" : ", \"") + FileNameOf(copy.toStdString()) + "\"";
     }
@@ -220,8 +283,11 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
 
 bool CBrenvaleDoc::OnSaveDocument(const std::string& path)
 {
-    if (m_readOnly)
+    if (m_readOnly) {
+        m_prompter.Ask("The data folder \"" + DirectoryOf(path) + "\" is open read-only: nothing was saved.", Caption,
+                       PromptButtons::Ok, PromptIcon::Warning);
         return false;
+    }
     std::string kept;
     if (!KeepUnreadFiles(kept)) {
         m_prompter.Ask(kept, Caption, PromptButtons::Ok, PromptIcon::Error);
@@ -230,7 +296,22 @@ bool CBrenvaleDoc::OnSaveDocument(const std::string& path)
     if (!StorageWriter::Save(m_searchList, path, m_prompter))
         return false;
     SetModifiedFlag(false);
+    if (m_loadIncomplete && !m_schemaChecked)
+        RewriteUnreadableSchema(path);
     return true;
+}
+
+void CBrenvaleDoc::RewriteUnreadableSchema(const std::string& searchListPath)
+{
+    m_schemaChecked = true;
+    if (SchemaReadsSavedLists(searchListPath))
+        return;
+    // The old one is among the copies kept aside. A link is replaced, not written through.
+    const std::string schema = DirectoryOf(searchListPath) + StorageFormat::SchemaName;
+    struct stat status = {};
+    if (::lstat(schema.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        ::unlink(schema.c_str());
+    WriteWholeFile(StorageFormat::SchemaText, schema, m_prompter);
 }
 
 bool CBrenvaleDoc::DoFileSave()
@@ -257,6 +338,10 @@ bool CBrenvaleDoc::CanCloseFrame()
     if (!m_modified)
         return true;
     const std::string name = m_pathName.empty() ? m_title : FileNameOf(m_pathName);
+    if (m_readOnly)
+        return m_prompter.Ask("The data folder is open read-only, so the changes to " + name +
+                                  " cannot be saved. Close without saving them?",
+                              Caption, PromptButtons::YesNo, PromptIcon::Warning) == PromptAnswer::Yes;
     switch (m_prompter.Ask("Save changes to " + name + "?", Caption, PromptButtons::YesNoCancel, PromptIcon::Warning)) {
     case PromptAnswer::Yes:
         return DoFileSave();

@@ -76,7 +76,10 @@ public:
     // Empties the document, loads the storage files (the driver, else the text reader) and
     // restores the last active search.
     bool OnOpenDocument(const std::string& path);
-    // Writes the storage files; a failure is reported and leaves the modified flag set.
+    // Writes the storage files; a failure is reported and leaves the modified flag set. After a load
+    // that could not read everything, a schema.ini that does not describe the saved files is
+    // written afresh, so that the folder reads whole again. A read-only document says that it saves
+    // nothing.
     bool OnSaveDocument(const std::string& path);
     // Save All: saves to the document's path.
     bool DoFileSave();
@@ -84,19 +87,22 @@ public:
     void OnCloseDocument();
     void DeleteContents();
     // When modified, asks whether to save: Yes saves (false when that fails), No discards, Cancel
-    // keeps the program open (false).
+    // keeps the program open (false). A read-only document asks whether to close without saving.
     bool CanCloseFrame();
 
     // Whether the last OnOpenDocument could not read every row or file (the driver path failed): the
     // storage files then hold more than the document, and a save would lose the rest.
     bool LoadWasIncomplete() const { return m_loadIncomplete; }
     // After such a load, copies the storage files aside once, under names that say why and when,
-    // beside the originals (what is not a regular file is moved aside). The first save does it
-    // too. message names the copies, or says why they could not be made (false).
+    // beside the originals (what is not a regular file is moved aside); a file with such a copy of
+    // the same content already is not copied again. The first save does it too. message names the
+    // copies, or says why they could not be made (false). A read-only document copies nothing.
     bool KeepUnreadFiles(std::string& message);
     // A read-only document neither finishes an interrupted save at load nor saves: for readers
-    // that do not hold the data folder.
+    // that do not hold the data folder. It loads nothing from list files that an interrupted save
+    // left from two saves.
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool IsReadOnly() const { return m_readOnly; }
 
     bool LoadWithDriver(const std::string& path);
     bool LoadAsText(const std::string& path);
@@ -108,6 +114,7 @@ public:
 private:
     void RestoreActiveSearch();
     bool Confirm(const char* question);
+    void RewriteUnreadableSchema(const std::string& searchListPath);
 
     Prompter& m_prompter;
     SettingsStore& m_settings;
@@ -120,6 +127,7 @@ private:
     bool m_readOnly = false;
     bool m_loadIncomplete = false;
     bool m_unreadKept = false;
+    bool m_schemaChecked = false;
     bool m_bFilterUsed = false;
     URLDisplayFilter m_filter;
     std::vector<DocumentObserver*> m_observers;

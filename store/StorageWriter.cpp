@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +27,11 @@ constexpr const char* Caption = "Brenvale";
 constexpr size_t ChunkSize = 1 << 20;
 constexpr const char* PendingSuffix = ".new";
 constexpr const char* CommitMarkerName = "SaveCommitted.txt";
+// The list files a save writes and commits, each as "<name>.new" renamed to "<name>" in the data
+// folder: the only renames a commit marker may ask for.
+constexpr std::array SavedListNames = {StorageFormat::SearchListName, StorageFormat::URLListName};
+// Far more than the marker of a save ever holds; a larger file is not one.
+constexpr off_t MaxMarkerSize = 4096;
 
 // The steps of a save, in order.
 enum class SaveStep { SearchListWritten = 1, URLListWritten, Committed, SearchListReplaced, URLListReplaced, Finished };
@@ -80,11 +88,17 @@ void SyncFolder(const std::string& directory)
     }
 }
 
-// A link is followed, so a list file kept elsewhere through a symbolic link is replaced there.
-std::string ResolvedPath(const std::string& path)
+// What is wrong with a list file's name in the folder for a save to replace it: empty when nothing
+// is there or it is a regular file. A symbolic link is not followed, so nothing outside the folder
+// is ever replaced.
+std::string NotAListFile(const std::string& path)
 {
-    const QFileInfo info(QString::fromStdString(path));
-    return info.isSymLink() && info.exists() ? info.canonicalFilePath().toStdString() : path;
+    struct stat status = {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    if (S_ISLNK(status.st_mode))
+        return "it is a symbolic link, and a list file must be a regular file in the data folder";
+    return S_ISREG(status.st_mode) ? std::string() : "not a regular file";
 }
 
 // One file of a save: written whole to "<file>.new" beside the file it replaces, and on disk
@@ -92,8 +106,7 @@ std::string ResolvedPath(const std::string& path)
 class PendingFile
 {
 public:
-    explicit PendingFile(const std::string& path)
-        : m_target(ResolvedPath(path)), m_file(QString::fromStdString(m_target + PendingSuffix))
+    explicit PendingFile(const std::string& path) : m_target(path), m_file(QString::fromStdString(path + PendingSuffix))
     {
     }
 
@@ -102,11 +115,12 @@ public:
 
     bool Open()
     {
-        if (!NotARegularFileError(m_target).empty()) {
-            m_error = "not a regular file";
+        m_error = NotAListFile(m_target);
+        if (!m_error.empty())
             return false;
-        }
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // A fresh file: a link planted under the pending name is not followed (what a save left
+        // there is removed before).
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             // The new file keeps the old one's permissions.
             const QFileInfo old(QString::fromStdString(m_target));
             if (old.exists())
@@ -155,16 +169,100 @@ std::string CommitMarkerPath(const std::string& directory)
     return directory + CommitMarkerName;
 }
 
-// A file in the folder is named relative to it, so that a folder moved after a crash still finds
-// its files.
-std::string NameInMarker(const std::string& directory, const std::string& path)
+// The marker names the files by their names in the folder, so that a folder moved after a crash
+// still finds its files.
+struct CommitPair {
+    std::string pending;
+    std::string target;
+};
+
+// What the marker in the folder asks for, read without trusting it: the marker must be a regular
+// file (a link is not followed, a FIFO not waited on) of a marker's size, naming only pairs a save
+// writes, each once. error says why it is refused; notFound when there is none.
+struct MarkerReading {
+    bool notFound = false;
+    std::vector<CommitPair> pairs;
+    std::string error;
+};
+
+MarkerReading ReadCommitMarker(const std::string& directory)
 {
-    return path.starts_with(directory) ? path.substr(directory.size()) : path;
+    MarkerReading reading;
+    const int fd = ::open(CommitMarkerPath(directory).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reading.notFound = errno == ENOENT;
+        reading.error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return reading;
+    }
+    struct stat status = {};
+    std::string text;
+    if (::fstat(fd, &status) != 0) {
+        reading.error = std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        reading.error = "it is not a regular file";
+    } else if (status.st_size > MaxMarkerSize) {
+        reading.error = "it is larger than a save's marker can be";
+    } else {
+        text.resize(size_t(status.st_size));
+        const ssize_t length = ::pread(fd, text.data(), text.size(), 0);
+        if (length != ssize_t(text.size()))
+            reading.error = length < 0 ? std::strerror(errno) : "it could not be read whole";
+    }
+    ::close(fd);
+    if (!reading.error.empty())
+        return reading;
+
+    const QList<QByteArray> lines = QByteArray::fromStdString(text).split('\n');
+    // Each name ends with a line feed: the text splits into pairs and one empty rest.
+    if (lines.size() < 3 || lines.size() % 2 == 0 || !lines.back().isEmpty()) {
+        reading.error = "it is not in the form a save writes";
+        return reading;
+    }
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        CommitPair pair{lines[i].toStdString(), lines[i + 1].toStdString()};
+        const bool saved = std::any_of(SavedListNames.begin(), SavedListNames.end(), [&](const char* name) {
+            return pair.target == name && pair.pending == pair.target + PendingSuffix;
+        });
+        const bool repeated = std::any_of(reading.pairs.begin(), reading.pairs.end(),
+                                          [&](const CommitPair& earlier) { return earlier.target == pair.target; });
+        if (!saved || repeated) {
+            reading.error = "it names files that a save does not replace";
+            reading.pairs.clear();
+            return reading;
+        }
+        reading.pairs.push_back(std::move(pair));
+    }
+    return reading;
 }
 
-std::string PathFromMarker(const std::string& directory, const std::string& name)
+// Whether an entry of that name is in the folder, a link or anything else; not followed.
+bool EntryExists(const std::string& path)
 {
-    return name.starts_with('/') ? name : directory + name;
+    struct stat status = {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Why the marker may not be obeyed: what is wrong with it, or with a file it names, which must be
+// a regular file in the folder (or gone from its pending name, moved by an earlier, interrupted
+// completion); empty when it may.
+std::string WhyRefused(const std::string& directory, const MarkerReading& marker)
+{
+    if (!marker.error.empty())
+        return marker.error;
+    for (const CommitPair& pair : marker.pairs) {
+        for (const std::string& name : {pair.pending, pair.target}) {
+            const std::string problem = NotAListFile(directory + name);
+            if (!problem.empty())
+                return "\"" + name + "\": " + problem;
+        }
+    }
+    return {};
+}
+
+std::string RefusedMarkerText(const std::string& directory, const std::string& why)
+{
+    return "The save marker \"" + CommitMarkerPath(directory) + "\" was refused (" + why +
+           "): nothing it names was renamed.";
 }
 
 // The commit point of a save: the marker names each complete pending file and the file it
@@ -173,10 +271,12 @@ bool WriteCommitMarker(const std::string& directory, const std::vector<const Pen
 {
     std::string text;
     for (const PendingFile* file : files)
-        text += NameInMarker(directory, file->PendingPath()) + '\n' + NameInMarker(directory, file->Target()) + '\n';
+        text += FileNameOf(file->PendingPath()) + '\n' + FileNameOf(file->Target()) + '\n';
     const std::string marker = CommitMarkerPath(directory);
+    // A fresh file, as for the list files: whatever is under the name is removed, not written through.
+    ::unlink((marker + PendingSuffix).c_str());
     QFile file(QString::fromStdString(marker + PendingSuffix));
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
                          file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush() &&
                          ::fsync(file.handle()) == 0;
     file.close();
@@ -195,7 +295,7 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
     const std::string directory = DirectoryOf(searchListPath);
     // An earlier save that committed but did not finish is finished first: its pending files must
     // not be overwritten while the marker still names them.
-    std::string error = StorageWriter::CompleteInterruptedSave(directory, searchListPath);
+    std::string error = StorageWriter::CompleteInterruptedSave(directory);
     if (!error.empty())
         return error;
 
@@ -241,7 +341,7 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
         return text;
     }
     StepDone(SaveStep::Committed);
-    return StorageWriter::CompleteInterruptedSave(directory, searchListPath);
+    return StorageWriter::CompleteInterruptedSave(directory);
 }
 
 bool CreateFile(const std::string& path, const char* text, Prompter& prompter)
@@ -264,38 +364,74 @@ bool CreateFile(const std::string& path, const char* text, Prompter& prompter)
 
 bool StorageWriter::HasInterruptedSave(const std::string& directory)
 {
-    return QFileInfo::exists(QString::fromStdString(CommitMarkerPath(directory)));
+    return EntryExists(CommitMarkerPath(directory));
 }
 
-std::string StorageWriter::CompleteInterruptedSave(const std::string& directory, const std::string& searchListPath)
+std::string StorageWriter::CompleteInterruptedSave(const std::string& directory)
 {
-    const std::string marker = CommitMarkerPath(directory);
-    QFile file(QString::fromStdString(marker));
-    if (!file.exists()) {
-        // Pending files without a marker are what a save left that never committed.
-        QFile::remove(QString::fromStdString(ResolvedPath(searchListPath) + PendingSuffix));
-        QFile::remove(QString::fromStdString(ResolvedPath(directory + StorageFormat::URLListName) + PendingSuffix));
+    const MarkerReading marker = ReadCommitMarker(directory);
+    if (marker.notFound) {
+        // Pending files without a marker are what a save left that never committed. Removing a
+        // name never follows a link.
+        for (const char* name : SavedListNames)
+            ::unlink((directory + name + PendingSuffix).c_str());
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return ErrorText("Cannot complete the last save in", marker, file.errorString());
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
+    const std::string why = WhyRefused(directory, marker);
+    const std::string markerPath = CommitMarkerPath(directory);
+    if (!why.empty()) {
+        // Kept aside, so that it is neither obeyed nor lost, and the next save is not held up.
+        const std::string aside = NameAside(markerPath, "refused");
+        if (std::rename(markerPath.c_str(), aside.c_str()) != 0)
+            return RefusedMarkerText(directory, why) + " It could not be kept aside as \"" + aside +
+                   "\": " + std::strerror(errno) + ".";
+        SyncFolder(directory);
+        return RefusedMarkerText(directory, why) + " It is kept as \"" + FileNameOf(aside) + "\".";
+    }
+
     SaveStep step = SaveStep::Committed;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const std::string pending = PathFromMarker(directory, lines[i].toStdString());
-        const std::string target = PathFromMarker(directory, lines[i + 1].toStdString());
-        // A file already moved by an earlier, interrupted completion is gone from its pending name.
-        if (QFileInfo::exists(QString::fromStdString(pending)) && std::rename(pending.c_str(), target.c_str()) != 0)
+    for (const CommitPair& pair : marker.pairs) {
+        const std::string pending = directory + pair.pending;
+        const std::string target = directory + pair.target;
+        if (EntryExists(pending) && std::rename(pending.c_str(), target.c_str()) != 0)
             return ErrorText("Cannot save the list file", target, QString::fromLocal8Bit(std::strerror(errno)));
         step = SaveStep(int(step) + 1);
         StepDone(step);
     }
     SyncFolder(directory);
-    if (!file.remove())
-        return ErrorText("Cannot complete the last save in", marker, file.errorString());
+    if (::unlink(markerPath.c_str()) != 0)
+        return ErrorText("Cannot complete the last save in", markerPath, QString::fromLocal8Bit(std::strerror(errno)));
     StepDone(SaveStep::Finished);
     return {};
+}
+
+bool StorageWriter::ListFilesWhole(const std::string& directory, std::string& note)
+{
+    note.clear();
+    const MarkerReading marker = ReadCommitMarker(directory);
+    if (marker.notFound)
+        return true;
+    const std::string why = WhyRefused(directory, marker);
+    if (!why.empty()) {
+        note = RefusedMarkerText(directory, why);
+        return true;
+    }
+    size_t pending = 0;
+    for (const CommitPair& pair : marker.pairs)
+        pending += EntryExists(directory + pair.pending) ? 1 : 0;
+    // None left: the new files are all in place; all left: the old ones are.
+    if (pending == 0)
+        return true;
+    if (pending == marker.pairs.size()) {
+        note = "A save in \"" + directory +
+               "\" was interrupted before its files replaced the old ones: this shows the searches as they were "
+               "before it. The next program that changes the folder finishes that save.";
+        return true;
+    }
+    note = "A save in \"" + directory +
+           "\" was interrupted while its files replaced the old ones, so the list files are not from one save "
+           "and are not read. The next program that changes the folder finishes that save.";
+    return false;
 }
 
 bool StorageWriter::CreateMissingFiles(const std::string& directory, Prompter& prompter)

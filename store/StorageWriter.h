@@ -24,9 +24,15 @@ public:
 
     // Finishes a save that committed but was interrupted before both files replaced the old ones,
     // and removes pending files of a save that never committed. Only the folder's writer may call
-    // it. Returns the error text, empty on success.
+    // it. The marker is obeyed only when it names exactly the list files a save writes, as regular
+    // files in the folder; any other is refused and kept aside, and nothing is renamed. Returns the
+    // error text, empty on success.
     static bool HasInterruptedSave(const std::string& directory);
-    static std::string CompleteInterruptedSave(const std::string& directory, const std::string& searchListPath);
+    static std::string CompleteInterruptedSave(const std::string& directory);
+    // For a reader, which changes nothing: false when an interrupted save left the list files from
+    // two saves. note says what the reader should tell (a save waiting to be finished, a refused
+    // marker), empty when nothing.
+    static bool ListFilesWhole(const std::string& directory, std::string& note);
 
     // One row of each file, with its CR LF.
     static void AppendSearchRow(std::string& out, int32_t id, const CQueryItem& search);

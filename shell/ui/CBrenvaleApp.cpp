@@ -30,13 +30,25 @@ bool CBrenvaleApp::InitInstance()
     splash->ShowNow();
 
     // One writer per data folder: the program saves, so it holds the folder while it runs. A folder
-    // that cannot hold a lock (read-only media) can still be looked at; saving there fails as before.
+    // that cannot hold a lock at all may be looked at read-only, when the user wants that: another
+    // program could change it meanwhile, and two unlocked writers would save over each other.
     m_lock = std::make_unique<DataFolderLock>(m_programDirectory);
-    if (!m_lock->TryLock("Brenvale") && m_lock->HeldByAnother()) {
+    bool readOnly = false;
+    if (!m_lock->TryLock("Brenvale")) {
         splash.reset();
         QGuiApplication::restoreOverrideCursor();
-        m_prompter->Ask(m_lock->RefusalText(), "Brenvale", PromptButtons::Ok, PromptIcon::Error);
-        return false;
+        if (m_lock->HeldByAnother()) {
+            m_prompter->Ask(m_lock->RefusalText(), "Brenvale", PromptButtons::Ok, PromptIcon::Error);
+            return false;
+        }
+        const std::string question =
+            m_lock->RefusalText() +
+            "\n\nWithout the lock another program could change the folder at the same time. Open it read-only, "
+            "saving nothing? No ends the program.";
+        if (m_prompter->Ask(question, "Brenvale", PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes)
+            return false;
+        readOnly = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
     // No setting may be read before the store exists; everything after this line may.
@@ -44,6 +56,7 @@ bool CBrenvaleApp::InitInstance()
     m_paths = ListFilePaths::In(m_programDirectory);
 
     m_document = std::make_unique<CBrenvaleDoc>(*m_prompter, *m_settings, m_programDirectory);
+    m_document->SetReadOnly(readOnly);
     m_frame = std::make_unique<CMainFrame>(*m_document, *m_settings, *m_prompter, m_paths, this);
     m_messageBoxes.SetParent(m_frame.get());
     // The new, empty document: the data files are created when they are missing or empty.
@@ -102,7 +115,9 @@ void CBrenvaleApp::SaveAndCloseOnSignal()
     if (CCrawlController* controller = m_frame->Controller())
         controller->Shutdown();
     // A failed save has been reported by the save itself; the ending goes on without a question.
-    if (m_document->IsModified() && !m_document->DoFileSave())
+    if (m_document->IsModified() && m_document->IsReadOnly())
+        std::fprintf(stderr, "Brenvale: the data folder is open read-only; the changes were not saved\n");
+    else if (m_document->IsModified() && !m_document->DoFileSave())
         std::fprintf(stderr, "Brenvale: the searches could not be saved before ending\n");
     m_document->SetModifiedFlag(false);
     m_frame->close();

@@ -27,7 +27,8 @@ public:
     ~CBrenvaleApp() override;
 
     // The start-up sequence; false ends the program (also when another program holds the data
-    // folder, which is said first).
+    // folder, which is said first, and when the folder cannot be locked and the user does not open
+    // it read-only).
     bool InitInstance();
     // After the event loop: the frame, then the document. After SIGTERM or SIGHUP the crawl is
     // stopped and waited for and modified searches are saved first, without a question.

@@ -1,6 +1,7 @@
 #include "StoreFixtures.h"
 #include "platform/Settings.h"
 
+#include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,39 @@ TEST(DocumentTest, FilterInUseFlagIsReadAtConstructionAndWrittenAtDestruction)
     fixture.document->DisableFilter();
     fixture.document.reset();
     EXPECT_EQ(fixture.settings.Get(Settings::IsUsed), 0);
+}
+
+// Each start in a folder that cannot be read whole keeps its files aside, but a file already kept
+// aside with the same content is not copied again: the folder does not grow at every start.
+TEST(DocumentTest, FilesNotReadWholeAreKeptAsideOncePerContent)
+{
+    DocumentFixture fixture;
+    const std::string urls =
+        "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted\r\n"
+        "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n";
+    fixture.folder.Write("SearchList.csv",
+                         "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n0;\"A\";\"http://a/\";3;0;0\r\n");
+    fixture.folder.Write("URLList.csv", urls);
+    fixture.folder.Write("schema.ini", "not a schema\r\n");
+    auto copies = [&] {
+        return QDir(QString::fromStdString(fixture.folder.Path())).entryList({QStringLiteral("*.not-fully-read-*")});
+    };
+
+    std::string first;
+    fixture.Open();
+    ASSERT_TRUE(fixture.document->LoadWasIncomplete());
+    ASSERT_TRUE(fixture.document->KeepUnreadFiles(first));
+    ASSERT_EQ(copies().size(), 3);
+    std::string again;
+    ASSERT_TRUE(fixture.Reopen().KeepUnreadFiles(again));
+    EXPECT_EQ(copies().size(), 3) << copies().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(again, first);
+
+    // A file that changed since is kept again; the others are not.
+    fixture.folder.Write("URLList.csv", urls + "1;0;0;\"http://a/1\";\"\";\"\";\"\";\"\";1;0;0;1;0\r\n");
+    ASSERT_TRUE(fixture.Reopen().KeepUnreadFiles(again));
+    EXPECT_EQ(copies().size(), 4);
+    EXPECT_EQ(copies().filter(QStringLiteral("URLList.csv.")).size(), 2);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringEncoder>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +183,10 @@ TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
     const std::string newURLs = data.Read("URLList.csv");
     ASSERT_EQ(newSearches, SearchHeader + "0;\"Beta\";\"http://b/\";2;0;0\r\n");
 
+    const std::string oldListing = "Alpha\thttp://a/\t3\t0\t0\t1 of 3\t0\n"
+                                   "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n";
+    const std::string newListing = "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n";
+
     // Steps: 1 search list written, 2 URL list written, 3 committed, 4 and 5 each file replaced,
     // 6 finished.
     for (int step = 1; step <= 6; ++step) {
@@ -190,18 +195,29 @@ TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
         const CliResult killed = Run(deleteAlpha, {QStringLiteral("BRENVALE_TEST_KILL_SAVE_AFTER_STEP=%1").arg(step)});
         EXPECT_TRUE(killed.crashed);
 
-        // The next program to open the folder sees one whole pair and leaves nothing behind.
+        // A reader changes nothing and shows one whole pair: the old one until the new one is
+        // wholly in place; between the two renames it shows nothing and fails.
+        const QStringList left = Files();
+        const std::string searchesLeft = data.Read("SearchList.csv");
         const CliResult listed = Run({QStringLiteral("searches")});
-        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(Files(), left);
+        EXPECT_EQ(data.Read("SearchList.csv"), searchesLeft);
+        if (step == 4) {
+            EXPECT_EQ(listed.exitCode, 1);
+            EXPECT_EQ(listed.out, "");
+            EXPECT_NE(listed.err.find("not from one save"), std::string::npos) << listed.err;
+        } else {
+            EXPECT_EQ(listed.exitCode, 0) << listed.err;
+            EXPECT_EQ(listed.out, step < 4 ? oldListing : newListing);
+        }
+
+        // The next writer finishes a committed save, then saves its own change on top, and clears
+        // what the killed one left.
         const bool committed = step >= 3;
-        EXPECT_EQ(data.Read("SearchList.csv"), committed ? newSearches : Searches);
-        EXPECT_EQ(data.Read("URLList.csv"), committed ? newURLs : URLs);
-        EXPECT_EQ(listed.out, committed ? "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n"
-                                        : "Alpha\thttp://a/\t3\t0\t0\t1 of 3\t0\n"
-                                          "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n");
-        EXPECT_FALSE(Files().contains(QStringLiteral("SaveCommitted.txt")));
-        // The next save clears what the killed one left.
         ASSERT_EQ(AddSearch(QStringLiteral("Gamma")).exitCode, 0);
+        EXPECT_TRUE(data.Read("SearchList.csv").starts_with(committed ? newSearches : Searches))
+            << data.Read("SearchList.csv");
+        EXPECT_EQ(data.Read("URLList.csv"), committed ? newURLs : URLs);
         EXPECT_EQ(Files().size(), 4) << Files().join(QLatin1Char(' ')).toStdString(); // and Brenvale.lock
     }
 }
@@ -215,13 +231,134 @@ TEST_F(DataFolderSafetyTest, ACommittedSaveIsFinishedInAMovedFolder)
     const QString folder = QString::fromStdString(data.Path()).chopped(1);
     const QString moved = folder + QStringLiteral("-moved");
     ASSERT_TRUE(QDir().rename(folder, moved));
-    const CliResult listed = RunCli({QStringLiteral("--data-dir"), moved, QStringLiteral("searches")},
-                                    QString::fromStdString(config.Path()));
+    const CliResult added =
+        RunCli({QStringLiteral("--data-dir"), moved, QStringLiteral("new"), QStringLiteral("--name"),
+                QStringLiteral("Gamma"), QStringLiteral("--url"), QStringLiteral("http://new/")},
+               QString::fromStdString(config.Path()));
     ASSERT_TRUE(QDir().rename(moved, folder));
-    EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out, "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n");
-    EXPECT_EQ(data.Read("SearchList.csv"), SearchHeader + "0;\"Beta\";\"http://b/\";2;0;0\r\n");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_TRUE(data.Read("SearchList.csv").starts_with(SearchHeader + "0;\"Beta\";\"http://b/\";2;0;0\r\n1;\"Gamma\""))
+        << data.Read("SearchList.csv");
     EXPECT_EQ(data.Read("URLList.csv").find("Alpha home"), std::string::npos);
+    EXPECT_FALSE(Files().contains(QStringLiteral("SaveCommitted.txt")));
+}
+
+// A commit marker is obeyed only when it asks for what a save does; a data folder received from
+// someone else cannot move, overwrite or replace anything through it, nor make a command hang.
+TEST_F(DataFolderSafetyTest, PlantedCommitMarkersMoveNothing)
+{
+    // The data folder beside a folder of the user's own files.
+    TempFolder root;
+    const std::string folder = root.File("data/");
+    const std::string outside = root.File("outside/");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(outside)));
+    const std::string marker = folder + "SaveCommitted.txt";
+    auto write = [](const std::string& path, const std::string& bytes) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    auto read = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(unreadable)");
+    };
+    auto entries = [](const std::string& path) {
+        return QDir(QString::fromStdString(path)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    };
+    auto regular = [](const std::string& path) {
+        struct stat status = {};
+        return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    };
+    auto run = [&](const QStringList& args) {
+        return RunCli(QStringList{QStringLiteral("--data-dir"), QString::fromStdString(folder)} + args,
+                      QString::fromStdString(config.Path()));
+    };
+
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"names that leave the folder", [&] { return write(marker, "../outside/keep.txt\n../outside/moved.txt\n"); }},
+        {"an absolute target",
+         [&] { return write(folder + "payload", "planted\n") && write(marker, "payload\n" + outside + "keep.txt\n"); }},
+        {"the URL list over the search list", [&] { return write(marker, "URLList.csv\nSearchList.csv\n"); }},
+        {"a marker that is a link",
+         [&] {
+             return write(folder + "SearchList.csv.new", "planted\n") &&
+                    write(outside + "marker.txt", "SearchList.csv.new\nSearchList.csv\n") &&
+                    ::symlink((outside + "marker.txt").c_str(), marker.c_str()) == 0;
+         }},
+        {"a pending file that is a link out of the folder",
+         [&] {
+             return ::symlink((outside + "keep.txt").c_str(), (folder + "SearchList.csv.new").c_str()) == 0 &&
+                    write(marker, "SearchList.csv.new\nSearchList.csv\n");
+         }},
+        {"a FIFO", [&] { return ::mkfifo(marker.c_str(), 0644) == 0; }},
+        {"a link to /dev/zero", [&] { return ::symlink("/dev/zero", marker.c_str()) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(folder)).removeRecursively();
+        QDir(QString::fromStdString(outside)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(outside)));
+        ASSERT_TRUE(write(folder + "SearchList.csv", Searches) && write(folder + "URLList.csv", URLs) &&
+                    write(folder + "schema.ini", data.Read("schema.ini")));
+        ASSERT_TRUE(write(outside + "keep.txt", "the user's own file\n"));
+        ASSERT_TRUE(c.plant());
+        const QStringList outsideBefore = entries(outside);
+        const QStringList folderBefore = entries(folder);
+
+        // A reader renames nothing, says what it found and shows the searches as they are.
+        const CliResult listed = run({QStringLiteral("searches")});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(listed.out, "Alpha\thttp://a/\t3\t0\t0\t1 of 3\t0\n"
+                              "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n");
+        EXPECT_NE(listed.err.find("\"" + marker + "\" was refused"), std::string::npos) << listed.err;
+        EXPECT_EQ(entries(folder).join(QLatin1Char(' ')).toStdString(),
+                  folderBefore.join(QLatin1Char(' ')).toStdString());
+
+        // A writer keeps the marker aside, says so, and saves as usual.
+        const CliResult added = run({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("Gamma"),
+                                     QStringLiteral("--url"), QStringLiteral("http://new/")});
+        EXPECT_EQ(added.exitCode, 0) << added.err;
+        EXPECT_NE(added.err.find("\"" + marker + "\" was refused"), std::string::npos) << added.err;
+        const QStringList aside =
+            QDir(QString::fromStdString(folder))
+                .entryList({QStringLiteral("SaveCommitted.txt.refused-*")}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1) << entries(folder).join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(added.err.find("kept as \"" + aside.value(0).toStdString() + "\""), std::string::npos) << added.err;
+        EXPECT_FALSE(entries(folder).contains(QStringLiteral("SaveCommitted.txt")));
+        EXPECT_TRUE(read(folder + "SearchList.csv").starts_with(Searches)) << read(folder + "SearchList.csv");
+        EXPECT_EQ(read(folder + "URLList.csv"), URLs);
+        EXPECT_TRUE(regular(folder + "SearchList.csv"));
+        EXPECT_TRUE(regular(folder + "URLList.csv"));
+
+        EXPECT_EQ(entries(outside).join(QLatin1Char(' ')).toStdString(),
+                  outsideBefore.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(read(outside + "keep.txt"), "the user's own file\n");
+    }
+}
+
+// A link named like the lock file is not written through: the writer stops as for a held lock.
+TEST_F(DataFolderSafetyTest, ALinkNamedLikeTheLockFileIsNotWrittenThrough)
+{
+    config.Write("keep.txt", "the user's own file\n");
+    ASSERT_EQ(::symlink(config.File("keep.txt").c_str(), data.File("Brenvale.lock").c_str()), 0);
+    const CliResult refused = AddSearch(QStringLiteral("Gamma"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("\"Brenvale.lock\" is a symbolic link"), std::string::npos) << refused.err;
+    EXPECT_EQ(config.Read("keep.txt"), "the user's own file\n");
+    EXPECT_EQ(data.Read("SearchList.csv"), Searches);
+
+    // Nor is anything else than a regular file used as the lock.
+    ::unlink(data.File("Brenvale.lock").c_str());
+    ASSERT_EQ(::mkfifo(data.File("Brenvale.lock").c_str(), 0644), 0);
+    const CliResult fifo = AddSearch(QStringLiteral("Gamma"));
+    EXPECT_EQ(fifo.exitCode, 1);
+    EXPECT_NE(fifo.err.find("\"Brenvale.lock\" is not a regular file"), std::string::npos) << fifo.err;
+    EXPECT_EQ(data.Read("SearchList.csv"), Searches);
 }
 
 // One writer per data folder: a second one is told who holds it and stops; readers go on.
@@ -301,6 +438,86 @@ TEST_F(DataFolderSafetyTest, ListFilesThatAreNotRegularFilesAreRefused)
             else
                 ::unlink(path.c_str());
         }
+    }
+}
+
+// results lists the records of the search it was asked for, or fails: a save that comes between
+// its reading of the searches and of the records (held there by a test hook) never puts another
+// search's records, or none, under the asked name.
+TEST_F(DataFolderSafetyTest, ResultsNeverListRecordsOfAnotherSave)
+{
+    struct Case {
+        const char* what;
+        const char* listed;
+        const char* deleted; // by the save in between, which numbers the searches anew
+    } cases[] = {
+        {"the listed search deleted, another one in its place", "Alpha", "Alpha"},
+        {"an earlier search deleted", "Beta", "Alpha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStore(Searches, URLs);
+        QProcess results;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
+        environment.insert(QStringLiteral("BRENVALE_TEST_PAUSE_BEFORE_RECORDS"), QStringLiteral("1"));
+        results.setProcessEnvironment(environment);
+        results.setReadChannel(QProcess::StandardError);
+        results.start(QStringLiteral(BRENVALE_CLI_PATH),
+                      DataArgs({QStringLiteral("results"), QLatin1String(c.listed)}));
+        QByteArray err;
+        while (!err.contains("paused\n")) {
+            ASSERT_TRUE(results.waitForReadyRead(30000)) << "results did not pause: " << err.toStdString();
+            err += results.readAllStandardError();
+        }
+
+        ASSERT_EQ(Run({QStringLiteral("delete"), QLatin1String(c.deleted), QStringLiteral("--yes")}).exitCode, 0);
+        results.write("\n");
+        results.closeWriteChannel();
+        ASSERT_TRUE(results.waitForFinished(30000));
+        err += results.readAllStandardError();
+        EXPECT_EQ(results.exitCode(), 1);
+        EXPECT_EQ(results.readAllStandardOutput().toStdString(), "");
+        EXPECT_TRUE(err.contains("saved again")) << err.toStdString();
+    }
+}
+
+// A forced save after a load that could not read schema.ini writes a good one, so the folder reads
+// whole again: later saves and starts keep nothing more aside.
+TEST_F(DataFolderSafetyTest, AForcedSaveMendsAnUnreadableSchema)
+{
+    const std::string schema = "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
+                               "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n";
+    std::string crOnly = schema;
+    std::erase(crOnly, '\n');
+    struct Case {
+        const char* what;
+        std::string schema;
+    } cases[] = {
+        {"garbage", "\x01\x02 no schema \xff\r\n[SearchList.csv\r\n"},
+        {"CR-only line ends", crOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : KeptCopies())
+            QFile::remove(QString::fromStdString(data.File(name.toStdString())));
+        WriteStore(Searches, URLs);
+        data.Write("schema.ini", c.schema);
+        ASSERT_EQ(Run({QStringLiteral("searches")}).exitCode, 1);
+
+        for (const char* name : {"Gamma", "Delta"}) {
+            const CliResult forced = AddSearch(QLatin1String(name), {QStringLiteral("--force")});
+            EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        }
+        EXPECT_EQ(KeptCopies().size(), 3) << KeptCopies().join(QLatin1Char(' ')).toStdString();
+        const QStringList keptSchema = KeptCopies().filter(QStringLiteral("schema.ini."));
+        ASSERT_EQ(keptSchema.size(), 1);
+        EXPECT_EQ(data.Read(keptSchema[0].toStdString()), c.schema);
+        EXPECT_EQ(data.Read("schema.ini"), schema);
+        const CliResult listed = Run({QStringLiteral("searches")});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_NE(listed.out.find("Delta"), std::string::npos);
+        EXPECT_NE(listed.out.find("1 of 3"), std::string::npos) << listed.out;
     }
 }
 

@@ -24,7 +24,7 @@ TEST(DocumentCommandsTest, SaveAllSavesOrKeepsTheModifiedFlag)
         {"nothing changed", false, Folder::Writable, true, 0},
         {"the URL list cannot be written", true, Folder::URLListBlocked, false, 1},
         {"nothing changed, the URL list cannot be written", false, Folder::URLListBlocked, false, 1},
-        {"a reader's document", true, Folder::ReadOnlyDocument, false, 0},
+        {"a read-only document, which says so", true, Folder::ReadOnlyDocument, false, 1},
     };
     using Run = std::function<void(CBrenvaleDoc&, std::function<void(int saves, int failures)>)>;
     const std::pair<const char*, Run> runners[] = {

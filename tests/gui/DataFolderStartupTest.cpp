@@ -1,6 +1,9 @@
 #include "support/ProgramFixture.h"
 
+#include "platform/CommandIds.h"
 #include "platform/DataFolderLock.h"
+#include "platform/ui/CommandActions.h"
+#include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
 
 #include <QDir>
@@ -46,12 +49,55 @@ private Q_SLOTS:
         QVERIFY(other.TryLock("brenvale-cli"));
     }
 
-    void aFolderThatCannotHoldALockStillOpens()
+    // A folder whose lock cannot be taken (here the lock file is a folder) is opened only when the
+    // user asks for it, and then read-only: without the lock another program could save over it.
+    void aFolderThatCannotBeLockedIsOpenedReadOnlyWhenAsked()
     {
+        {
+            ProgramFixture program;
+            QVERIFY(QDir().mkpath(QString::fromStdString(program.ProgramDirectory() + DataFolderLock::FileName)));
+            program.Prompts().Script(PromptAnswer::No);
+            QVERIFY(!program.Start());
+            const auto questions = program.Prompts().Questions();
+            QCOMPARE(questions.size(), size_t(1));
+            QCOMPARE(questions[0].buttons, PromptButtons::YesNo);
+            QVERIFY2(questions[0].text.find("Cannot lock the data folder") != std::string::npos &&
+                         questions[0].text.find("read-only") != std::string::npos,
+                     questions[0].text.c_str());
+            QVERIFY(!QFile::exists(QString::fromStdString(program.ProgramDirectory() + "SearchList.csv")));
+        }
+
         ProgramFixture program;
-        QVERIFY(QDir().mkpath(QString::fromStdString(program.ProgramDirectory() + DataFolderLock::FileName)));
+        const std::string folder = program.ProgramDirectory();
+        const std::string searches = "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n0;\"A\";\"http://a/\";3;0;0\r\n";
+        Write(folder + "SearchList.csv", searches);
+        QVERIFY(QDir().mkpath(QString::fromStdString(folder + DataFolderLock::FileName)));
+        program.Prompts().Script(PromptAnswer::Yes);
         QVERIFY(program.Start());
-        QVERIFY(program.Prompts().Questions().empty());
+        QCOMPARE(program.Document().GetSearchList().size(), size_t(1));
+        program.AddSearch("B");
+
+        // Save All (the autosave sends it too) says that nothing is saved.
+        QVERIFY(program.Frame().Actions().Execute(Command::SaveAll));
+        auto questions = program.Prompts().Questions();
+        QVERIFY2(questions.back().text.find("read-only: nothing was saved") != std::string::npos,
+                 questions.back().text.c_str());
+        QVERIFY(program.Document().IsModified());
+
+        // Closing asks whether to close without saving; No keeps the window open.
+        program.Prompts().Script(PromptAnswer::No);
+        QVERIFY(!program.Close());
+        questions = program.Prompts().Questions();
+        QCOMPARE(questions.back().buttons, PromptButtons::YesNo);
+        QVERIFY2(questions.back().text.find("read-only") != std::string::npos, questions.back().text.c_str());
+        program.Prompts().Script(PromptAnswer::Yes);
+        QVERIFY(program.Close());
+        program.App().ExitInstance(0);
+
+        QFile file(QString::fromStdString(folder + "SearchList.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().toStdString(), searches);
+        QVERIFY(QDir(QString::fromStdString(folder)).entryList({QStringLiteral("*.new")}).isEmpty());
     }
 
     void filesNotReadWholeAreKeptAsideAndSaidAtStartUp()
