@@ -5,6 +5,7 @@
 #include "store/ListFileText.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
+#include "store/URLListColumns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,26 +66,24 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
 
     SplitDelimited(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter), '\n');
     for (size_t line = 1; line < lines.size(); ++line) {
-        if (SplitDelimited(fields, lines[line], ';') <= 12)
+        SplitDelimited(fields, lines[line], ';');
+        const size_t count = fields.size();
+        if (count < URLListColumns::FirstCount)
             continue;
-        CQueryItem* search = loader.FindSearch(LenientNumber(fields[1]));
+        CQueryItem* search = loader.FindSearch(LenientNumber(fields[URLListColumns::QueryID]));
         if (!search)
             continue;
         auto item = std::make_unique<CURLItem>();
-        item->ID = LenientNumber(fields[0]);
-        item->Parent = loader.FindParent(*search, LenientNumber(fields[2]));
-        item->URL = std::move(fields[3]);
-        item->Name = std::move(fields[4]);
-        item->Title = std::move(fields[5]);
-        item->Keywords = std::move(fields[6]);
-        item->Description = std::move(fields[7]);
-        item->DepthLevel = LenientNumber(fields[8]);
-        item->Length = LenientNumber(fields[9]);
-        item->Code = URLCode(LenientNumber(fields[10]));
-        ApplyStoredState(*item, LenientNumber(fields[11]));
-        item->Deleted = LenientNumber(fields[12]);
-        // Files written before the Status column existed load with 0.
-        item->Status = fields.size() > 13 ? LenientNumber(fields[13]) : 0;
+        item->Parent = loader.FindParent(*search, LenientNumber(fields[URLListColumns::ParentID]));
+        // Columns a file written before them lacks keep the new record's values; fields beyond the
+        // last column are ignored.
+        for (size_t i = 0; i < std::min(count, URLListColumns::Count); ++i) {
+            const URLListColumn& column = URLListColumns::Columns[i];
+            if (column.text)
+                (*item).*column.text = std::move(fields[i]);
+            else if (column.setNumber)
+                column.setNumber(*item, LenientNumber(fields[i]));
+        }
         loader.AddItem(*search, std::move(item));
     }
     return true;
