@@ -59,8 +59,8 @@ int RunExportCommand(CliContext& context, const QStringList& args)
                                        QStringLiteral("D"));
     const QCommandLineOption fields(
         QStringLiteral("fields"),
-        QStringLiteral("Fields in order, from ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName "
-                       "(default URL,Name,Title,Keywords,Description)."),
+        QStringLiteral("Fields in order, from ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName, "
+                       "Status, Redirect, FinalURL (default URL,Name,Title,Keywords,Description)."),
         QStringLiteral("F1,F2,..."));
     const QCommandLineOption header(QStringLiteral("header"),
                                     QStringLiteral("Write a first line: TEXT (--header TEXT or --header=TEXT), or "

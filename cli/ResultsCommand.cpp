@@ -29,12 +29,14 @@ public:
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
             Text("error", RecordStatusText::ErrorMeaning(item.Code));
+            Text("final_url", item.FinalURL);
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
             Text("meaning", URLCodeMeaning(item.Code));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
+            Number("redirect", item.Redirect);
             Number("state", int32_t(item.State));
             Number("status", item.Status);
             Text("title", item.Title);
@@ -102,8 +104,9 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
     parser.setApplicationDescription(QStringLiteral(
         "Lists a search's records in list order: ID, parent ID (-1 for none), state, code, depth, "
         "length, deleted, URL, name, title, keywords and description, separated by tabs. SEARCH is "
-        "a search's name or #N, its position from 0. The JSON form adds the HTTP status (0 for no answer) "
-        "and the meaning of the code."));
+        "a search's name or #N, its position from 0. The JSON form adds the HTTP status (0 for no answer), "
+        "the meaning of the code, the status of the first redirect (0 for none) and the address the "
+        "redirects led to (final_url, empty for none)."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "

@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::array<std::pair<ExportField, const char*>, 9> Names{{
+constexpr std::array<std::pair<ExportField, const char*>, 11> Names{{
     {ExportField::ID, "ID"},
     {ExportField::URL, "URL"},
     {ExportField::Name, "Name"},
@@ -16,6 +16,8 @@ constexpr std::array<std::pair<ExportField, const char*>, 9> Names{{
     {ExportField::ReffererURL, "ReffererURL"},
     {ExportField::SearchName, "SearchName"},
     {ExportField::Status, "Status"},
+    {ExportField::Redirect, "Redirect"},
+    {ExportField::FinalURL, "FinalURL"},
 }};
 
 } // namespace
@@ -45,5 +47,6 @@ std::vector<ExportField> DefaultSelectedFields()
 
 std::vector<ExportField> DefaultAvailableFields()
 {
-    return {ExportField::ID, ExportField::ReffererURL, ExportField::SearchName, ExportField::Status};
+    return {ExportField::ID,     ExportField::ReffererURL, ExportField::SearchName,
+            ExportField::Status, ExportField::Redirect,    ExportField::FinalURL};
 }

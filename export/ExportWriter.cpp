@@ -144,6 +144,12 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
         case ExportField::Status: // the HTTP status, a bare number like ID
             out += std::to_string(item.Status);
             break;
+        case ExportField::Redirect: // the first redirect's status, a bare number too
+            out += std::to_string(item.Redirect);
+            break;
+        case ExportField::FinalURL:
+            AppendQuoted(out, item.FinalURL);
+            break;
         }
     }
     out += "\r\n";

@@ -32,6 +32,7 @@ enum class URLCode : int32_t {
     RobotsDisallowed = 13001,  // robots.txt does not allow the page
     RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched
     RetryLater = 13003,        // the server asked to wait (Retry-After); fetched again after it
+    RedirectLoop = 13004,      // a redirect led back to an address the fetch had already asked for
 };
 
 // One URL found while running a search. Records are created, changed and deleted on the
@@ -50,7 +51,9 @@ struct CURLItem {
     URLState State = URLState::Waiting;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;
-    int32_t Status = 0; // the HTTP status of the last fetch's final answer; 0 when none came
+    int32_t Status = 0;   // the HTTP status of the last fetch's final answer; 0 when none came
+    int32_t Redirect = 0; // the status of the first redirect the last fetch followed; 0 when none
+    std::string FinalURL; // where a redirect led the last fetch in the end; "" when none did
 
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };

@@ -42,6 +42,23 @@ std::string ReadListFile(const std::string& path, Prompter& prompter)
     return bytes;
 }
 
+// The file's lines at its line feeds, each trimmed of white space (the CR of a CR LF). A line keeps
+// its double quotes: a row may end in a quoted text, which the field split then reads whole.
+void SplitLines(std::vector<std::string>& lines, const std::string& text)
+{
+    lines.clear();
+    if (text.empty())
+        return;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(Trim(text.substr(start, end - start)));
+        if (end == text.size())
+            return;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 bool TextReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
@@ -50,7 +67,7 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
     std::vector<std::string> lines;
     std::vector<std::string> fields;
 
-    SplitDelimited(lines, ReadListFile(searchListPath, prompter), '\n');
+    SplitLines(lines, ReadListFile(searchListPath, prompter));
     for (size_t line = 1; line < lines.size(); ++line) {
         if (SplitDelimited(fields, lines[line], ';') <= 5)
             continue;
@@ -64,7 +81,7 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         loader.AddSearch(std::move(search));
     }
 
-    SplitDelimited(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter), '\n');
+    SplitLines(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter));
     for (size_t line = 1; line < lines.size(); ++line) {
         SplitDelimited(fields, lines[line], ';');
         const size_t count = fields.size();

@@ -57,6 +57,8 @@ inline constexpr URLListColumn Columns[] = {
      [](CURLItem& item, int32_t value) { ApplyStoredState(item, value); }},
     Number<&CURLItem::Deleted>("Deleted"),
     Number<&CURLItem::Status>("Status", Later),
+    Number<&CURLItem::Redirect>("Redirect", Later),
+    Text("FinalURL", &CURLItem::FinalURL, Later),
 };
 
 inline constexpr size_t Count = std::size(Columns);

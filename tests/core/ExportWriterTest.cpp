@@ -21,6 +21,9 @@ struct ExportFixture : DocumentFixture {
         root.Title = "Say \"hi\"";
         CURLItem& child = AddTestItem(first, 1, "http://a/b", &root);
         child.Name = "two\r\nlines";
+        child.Status = 200;
+        child.Redirect = 301;
+        child.FinalURL = "http://a/new,\"b\"";
         AddTestItem(first, 2, "http://a/deleted", &root).Deleted = 1;
         CQueryItem& second = **document->AddSearch("sec/ond", "http://c/", 3, 0, 0);
         AddTestItem(second, 0, "http://c/").Description = "a,b;c";
@@ -66,6 +69,14 @@ TEST(ExportWriterTest, FileFormat)
          "2;\"two lines\";\"\";\"http://a/\";\"first\"\r\n"
          "1;\"\";\"\";\"\";\"sec/ond\"\r\n"},
         {"tab and ID only", {true, "", "\t", {ExportField::ID}, false, ""}, "1\r\n2\r\n1\r\n"},
+        {"status and first redirect bare, final address quoted",
+         {true,
+          "",
+          ",",
+          {ExportField::ID, ExportField::Status, ExportField::Redirect, ExportField::FinalURL},
+          false,
+          ""},
+         "1,0,0,\"\"\r\n2,200,301,\"http://a/new,\"\"b\"\"\"\r\n1,0,0,\"\"\r\n"},
         {"header and an empty delimiter",
          {false, "", "", {ExportField::ID, ExportField::URL}, true, "[ID][URL]"},
          "[ID][URL]\r\n1\"http://c/\"\r\n"},

@@ -62,7 +62,8 @@ private Q_SLOTS:
     {
         QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
         QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status"}));
+        QCOMPARE(FieldsPage()->AvailableFields(),
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Redirect", "FinalURL"}));
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
         QCOMPARE(FirstLine(FieldsPage()->SampleText()),
                  std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
@@ -121,14 +122,16 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(),
                  Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
-        QCOMPARE(Available()->count(), 1);
-        // The status is a bare number in the file, and so in the sample.
+        QCOMPARE(Available()->count(), 3);
+        // The status and the redirect are bare numbers in the file, and so in the sample.
         Select(Selected(), QStringLiteral("URL"));
         Select(Available(), QStringLiteral("Status"));
+        for (int row = 0; row < Available()->count(); ++row)
+            Available()->item(row)->setSelected(true);
         Button("addButton")->click();
         QCOMPARE(Available()->count(), 0);
         QVERIFY(!Button("addAllButton")->isEnabled());
-        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"URL_0\","));
+        QVERIFY(FieldsPage()->SampleText().starts_with("200,301,\"FinalURL_0\",\"URL_0\","));
     }
 
     void delimiterChoicesShapeTheSample_data()
@@ -185,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "URL", "Name", "Description", "Keywords"}));
 
         Button("removeButton")->click();
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status", "Keywords"}));
+        QCOMPARE(FieldsPage()->AvailableFields(),
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Redirect", "FinalURL", "Keywords"}));
         QVERIFY(!Button("removeButton")->isEnabled());
         QVERIFY(!Button("upButton")->isEnabled());
         QVERIFY(!Button("downButton")->isEnabled());
@@ -196,8 +200,9 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description"}));
 
         Button("addAllButton")->click();
-        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description", "ID", "ReffererURL",
-                                                         "SearchName", "Status", "Keywords", "URL"}));
+        QCOMPARE(FieldsPage()->SelectedFields(),
+                 Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Status", "Redirect",
+                         "FinalURL", "Keywords", "URL"}));
     }
 
     void anEmptyFieldListGivesTenEmptyLines()
