@@ -60,7 +60,7 @@ int RunExportCommand(CliContext& context, const QStringList& args)
     const QCommandLineOption fields(
         QStringLiteral("fields"),
         QStringLiteral("Fields in order, from ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName, "
-                       "Status, Result (default URL,Name,Title,Keywords,Description)."),
+                       "Status, Result, Redirect, FinalURL (default URL,Name,Title,Keywords,Description)."),
         QStringLiteral("F1,F2,..."));
     const QCommandLineOption header(QStringLiteral("header"),
                                     QStringLiteral("Write a first line: TEXT (--header TEXT or --header=TEXT), or "

@@ -29,12 +29,14 @@ public:
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
             Text("error", RecordStatusText::FailureMeaning(item));
+            Text("final_url", item.FinalURL);
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
             Text("meaning", URLRecordMeaning(item));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
+            Number("redirect", item.Redirect);
             Number("state", int32_t(item.State));
             Number("status", item.Status);
             Text("title", item.Title);
@@ -105,7 +107,9 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
         "length, deleted, URL, name, title, keywords, description and the result (the HTTP status as "
         "\"404 Not Found\", or what went wrong), separated by tabs. SEARCH is a search's name or #N, its "
         "position from 0. The JSON form adds the HTTP status (0 for no answer) and what the record's "
-        "fetch came to (\"error\": the status of a broken link or the meaning of the code)."));
+        "fetch came to (\"error\": the status of a broken link or the meaning of the code), the status of the first "
+        "redirect (0 for none) and the address the "
+        "redirects led to (final_url, empty for none)."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "

@@ -444,12 +444,15 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     m_index.SetLength(item, downloader.Length());
     item.Code = downloader.ErrorCode();
     item.Status = downloader.StatusCode();
+    item.Redirect = downloader.FirstRedirect();
+    item.FinalURL = downloader.FinalURL() == downloader.URL() ? std::string() : downloader.FinalURL();
     item.Title = std::move(result.Title);
     item.Keywords = std::move(result.Keywords);
     item.Description = std::move(result.Description);
     CutToRecordText(item.Title);
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
+    CutToRecordText(item.FinalURL);
     ++m_crawlDone;
     if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;

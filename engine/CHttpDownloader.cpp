@@ -205,6 +205,7 @@ void CHttpDownloader::Fetch()
     m_errorCode = URLCode::Ok;
     m_statusCode = 0;
     m_finalUrl = m_url;
+    m_firstRedirect = 0;
     m_bytesRead = 0;
     m_retryAfter.reset();
     m_errorCode = Download();
@@ -281,8 +282,10 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
 {
     m_contentType.clear();
     m_contentLength = -1;
-    m_hasLocation = false;
+    m_location.clear();
     m_redirecting = false;
+    m_redirectLoop = false;
+    m_asked.clear();
     m_keep = false;
     m_skipped = false;
     m_recvPaused = false;
@@ -350,6 +353,8 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
         return URLCode::Timeout; // what was read stays, as after Stop
     if (const URLCode refused = ProxyRefusal(); refused != URLCode::Ok)
         return refused;
+    if (m_redirectLoop)
+        return URLCode::RedirectLoop;
     if (m_skipped)
         return m_retryAfter ? URLCode::RetryLater : URLCode::Ok;
     return DownloadErrorNumber(result, m_redirecting);
@@ -405,7 +410,7 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         // Each answer of a redirect chain brings its own headers.
         m_contentType.clear();
         m_contentLength = -1;
-        m_hasLocation = false;
+        m_location.clear();
         m_redirecting = false;
         m_retryAfterValue.clear();
     } else if (const auto retry = HeaderValue(line, "Retry-After")) {
@@ -414,15 +419,22 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         m_contentType = *type;
     } else if (const auto length = HeaderValue(line, "Content-Length")) {
         m_contentLength = ParseContentLength(*length);
-    } else if (HeaderValue(line, "Location")) {
-        m_hasLocation = true;
+    } else if (const auto location = HeaderValue(line, "Location")) {
+        m_location = *location;
     } else if (Trim(line).empty()) {
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 100 && status < 200)
             return line.size();
-        if (IsFollowedRedirect(status) && m_hasLocation) {
+        if (IsFollowedRedirect(status) && !m_location.empty()) {
             m_redirecting = true;
+            if (m_firstRedirect == 0)
+                m_firstRedirect = int32_t(status);
+            // A loop would only end at the redirect limit: it ends here, and says so.
+            if (RedirectLeadsBack()) {
+                m_redirectLoop = true;
+                return 0;
+            }
             return line.size();
         }
         if ((status == 429 || status == 503) && m_mayRetryLater)
@@ -437,6 +449,29 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         }
     }
     return line.size();
+}
+
+bool CHttpDownloader::RedirectLeadsBack()
+{
+    // Both addresses as libcurl asks for them: the target resolved against the address that
+    // answered, spaces and other bytes escaped, without a fragment.
+    const char* answered = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &answered);
+    std::unique_ptr<CURLU, CurlUrlDeleter> address(curl_url());
+    const auto current = [&address]() -> std::string {
+        char* text = nullptr;
+        curl_url_set(address.get(), CURLUPART_FRAGMENT, nullptr, 0);
+        if (curl_url_get(address.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
+            return {};
+        return CurlString(text).get();
+    };
+    if (!answered || curl_url_set(address.get(), CURLUPART_URL, answered, 0) != CURLUE_OK)
+        return false;
+    m_asked.push_back(current());
+    if (curl_url_set(address.get(), CURLUPART_URL, m_location.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) !=
+        CURLUE_OK)
+        return false;
+    return std::find(m_asked.begin(), m_asked.end(), current()) != m_asked.end();
 }
 
 size_t CHttpDownloader::HandleBody(const char* data, size_t length)

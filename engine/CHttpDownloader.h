@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Fetches one URL at a time with one GET on a worker thread of its own, keeping the body only
 // when the answer is a text page with status 200, and parses the page there when given a parser.
@@ -54,6 +55,8 @@ public:
     int32_t StatusCode() const { return m_statusCode; }
     // The address the page was finally fetched from: URL() unless redirects were followed.
     const std::string& FinalURL() const { return m_finalUrl; }
+    // The status of the first redirect followed, 0 when none was.
+    int32_t FirstRedirect() const { return m_firstRedirect; }
     std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
     // The body parsed against FinalURL(); the handler of WM_DOWNLOAD_DONE may take its fields.
     CPageResult& Page() { return m_page; }
@@ -82,6 +85,9 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     size_t HandleHeaderLine(std::string_view line);
+    // Whether the redirect being read leads to an address this fetch has already asked for; notes
+    // the address that answered it as asked for.
+    bool RedirectLeadsBack();
     size_t HandleBody(const char* data, size_t length);
 
     const CDownloadSettings m_settings;
@@ -95,6 +101,7 @@ private:
     URLCode m_errorCode = URLCode::Ok;
     int32_t m_statusCode = 0;
     std::string m_finalUrl;
+    int32_t m_firstRedirect = 0;
     CPageResult m_page;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};
@@ -114,10 +121,12 @@ private:
     // The answer being read; the worker's own.
     std::string m_contentType;
     int64_t m_contentLength = -1;
-    bool m_hasLocation = false;
-    bool m_redirecting = false; // the last complete header block is a redirect being followed
-    bool m_keep = false;        // the answer that counts is a text page with status 200
-    bool m_skipped = false;     // the answer is not kept (its body is dropped or the transfer ended)
+    std::string m_location;
+    bool m_redirecting = false;       // the last complete header block is a redirect being followed
+    bool m_redirectLoop = false;      // a redirect led back to an address asked for before: ended there
+    std::vector<std::string> m_asked; // the addresses of the chain so far, without fragments
+    bool m_keep = false;              // the answer that counts is a text page with status 200
+    bool m_skipped = false;           // the answer is not kept (its body is dropped or the transfer ended)
     bool m_recvPaused = false;
     int64_t m_received = 0;
     int64_t m_discarded = 0; // body bytes of an answer that is not kept, read to keep the connection

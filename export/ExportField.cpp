@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::array<std::pair<ExportField, const char*>, 10> Names{{
+constexpr std::array<std::pair<ExportField, const char*>, 12> Names{{
     {ExportField::ID, "ID"},
     {ExportField::URL, "URL"},
     {ExportField::Name, "Name"},
@@ -17,6 +17,8 @@ constexpr std::array<std::pair<ExportField, const char*>, 10> Names{{
     {ExportField::SearchName, "SearchName"},
     {ExportField::Status, "Status"},
     {ExportField::Result, "Result"},
+    {ExportField::Redirect, "Redirect"},
+    {ExportField::FinalURL, "FinalURL"},
 }};
 
 } // namespace
@@ -46,6 +48,6 @@ std::vector<ExportField> DefaultSelectedFields()
 
 std::vector<ExportField> DefaultAvailableFields()
 {
-    return {ExportField::ID, ExportField::ReffererURL, ExportField::SearchName, ExportField::Status,
-            ExportField::Result};
+    return {ExportField::ID,     ExportField::ReffererURL, ExportField::SearchName, ExportField::Status,
+            ExportField::Result, ExportField::Redirect,    ExportField::FinalURL};
 }

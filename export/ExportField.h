@@ -5,7 +5,20 @@
 #include <vector>
 
 // The fields an export can write, known to the user by the names of the export wizard's lists.
-enum class ExportField { ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName, Status, Result };
+enum class ExportField {
+    ID,
+    URL,
+    Name,
+    Title,
+    Keywords,
+    Description,
+    ReffererURL,
+    SearchName,
+    Status,
+    Result,
+    Redirect,
+    FinalURL
+};
 
 const char* ExportFieldName(ExportField field);
 // The field of a name, exactly as the wizard shows it; nullopt for any other text.

@@ -148,6 +148,12 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
         case ExportField::Result: // the status in words, or what went wrong
             AppendQuoted(out, URLResultText(item));
             break;
+        case ExportField::Redirect: // the first redirect's status, a bare number too
+            out += std::to_string(item.Redirect);
+            break;
+        case ExportField::FinalURL:
+            AppendQuoted(out, item.FinalURL);
+            break;
         }
     }
     out += "\r\n";

@@ -33,6 +33,7 @@ enum class URLCode : int32_t {
     RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched
     RetryLater = 13003,        // the server asked to wait (Retry-After); fetched again after it
     ProxyRefused = 13004,      // the proxy answered the request for a connection with a refusal
+    RedirectLoop = 13005,      // a redirect led back to an address the fetch had already asked for
 };
 
 // One URL found while running a search. Records are created, changed and deleted on the
@@ -51,7 +52,9 @@ struct CURLItem {
     URLState State = URLState::Waiting;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;
-    int32_t Status = 0; // the HTTP status of the last fetch's final answer; 0 when none came
+    int32_t Status = 0;   // the HTTP status of the last fetch's final answer; 0 when none came
+    int32_t Redirect = 0; // the status of the first redirect the last fetch followed; 0 when none
+    std::string FinalURL; // where a redirect led the last fetch in the end; "" when none did
 
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };

@@ -100,6 +100,8 @@ std::string ErrorMeaning(URLCode code)
         return "the server sent an answer that is not valid";
     case URLCode::RedirectFailed:
         return "a redirect could not be followed";
+    case URLCode::RedirectLoop:
+        return "redirect loop: a redirect led back to an address already visited";
     case URLCode::SecurityChannelError:
         return "the secure connection could not be set up";
     case URLCode::RobotsDisallowed:

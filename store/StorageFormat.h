@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/URLListColumns.h"
+
 // Names and fixed texts of the three storage files in the program directory.
 namespace StorageFormat
 {
@@ -9,8 +11,7 @@ inline constexpr const char* URLListName = "URLList.csv";
 inline constexpr const char* SchemaName = "schema.ini";
 
 inline constexpr const char* SearchListHeader = "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n";
-inline constexpr const char* URLListHeader =
-    "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status\r\n";
+inline constexpr const char* URLListHeader = URLListColumns::Header.data();
 inline constexpr const char* SchemaText = "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
                                           "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n";
 

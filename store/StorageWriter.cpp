@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "records/RecordText.h"
 #include "store/StorageFormat.h"
+#include "store/URLListColumns.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -470,19 +471,15 @@ void StorageWriter::AppendSearchRow(std::string& out, int32_t id, const CQueryIt
 
 void StorageWriter::AppendURLRow(std::string& out, const CURLItem& item, int32_t queryID)
 {
-    AppendNumber(out, item.ID);
-    out += ';';
-    AppendNumber(out, queryID);
-    out += ';';
-    AppendNumber(out, item.ParentID());
-    for (const std::string* text : {&item.URL, &item.Name, &item.Title, &item.Keywords, &item.Description}) {
-        out += ';';
-        AppendText(out, *text);
-    }
-    for (int32_t number :
-         {item.DepthLevel, item.Length, int32_t(item.Code), int32_t(item.State), item.Deleted, item.Status}) {
-        out += ';';
-        AppendNumber(out, number);
+    bool first = true;
+    for (const URLListColumn& column : URLListColumns::Columns) {
+        if (!first)
+            out += ';';
+        first = false;
+        if (column.text)
+            AppendText(out, item.*column.text);
+        else
+            AppendNumber(out, column.number(item, queryID));
     }
     out += "\r\n";
 }

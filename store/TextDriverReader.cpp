@@ -5,7 +5,10 @@
 #include "store/CTextDriverRecordset.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
+#include "store/URLListColumns.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,24 +18,8 @@ namespace
 
 constexpr const char* Caption = "Brenvale";
 
-// Columns of the two statements, in their order.
+// Columns of the search statement, in their order; the URL statement's are the URL list's columns.
 enum SearchColumn { SearchID, SearchName, SearchURL, SearchDepth, SearchPages, SearchKBytes };
-enum URLColumn {
-    ItemID,
-    QueryID,
-    ParentID,
-    ItemURL,
-    ItemName,
-    Title,
-    Keywords,
-    Description,
-    Depth,
-    Length,
-    Code,
-    State,
-    Deleted,
-    Status // last: files written before it existed lack it
-};
 
 // Reads one recordset's rows; the first conversion error ends the reading.
 class RowReader
@@ -91,41 +78,28 @@ DriverStatus ReadSearches(const CTextDriverRecordset& set, StoredListLoader& loa
     return {};
 }
 
-// The numbers of a record row, each null when empty.
-struct URLRowNumbers {
-    std::optional<int32_t> queryID, id, parentID, depth, length, code, state, deleted, status;
-};
+// The numbers of a record row by column, each null when empty or not in the file.
+using URLRowNumbers = std::array<std::optional<int32_t>, URLListColumns::Count>;
 
 DriverStatus ReadURLNumbers(RowReader& rows, size_t row, URLRowNumbers& numbers)
 {
-    numbers.queryID = rows.Long(row, QueryID);
-    numbers.id = rows.Long(row, ItemID);
-    numbers.parentID = rows.Long(row, ParentID);
-    numbers.depth = rows.Long(row, Depth);
-    numbers.length = rows.Long(row, Length);
-    numbers.code = rows.Long(row, Code);
-    numbers.state = rows.Long(row, State);
-    numbers.deleted = rows.Long(row, Deleted);
-    numbers.status = rows.Has(Status) ? rows.Long(row, Status) : std::nullopt;
+    for (size_t i = 0; i < URLListColumns::Count; ++i)
+        numbers[i] = URLListColumns::Columns[i].number && rows.Has(i) ? rows.Long(row, i) : std::nullopt;
     return rows.Status();
 }
 
 // A row's record but its parent. Null numbers are not assigned: the new record keeps ID -1 and its
-// defaults.
+// defaults, as it does for the columns a file written before them lacks.
 void FillURLItem(const RowReader& rows, size_t row, const URLRowNumbers& numbers, CURLItem& item)
 {
-    item.ID = numbers.id.value_or(-1);
-    item.URL = rows.Text(row, ItemURL);
-    item.Name = rows.Text(row, ItemName);
-    item.Title = rows.Text(row, Title);
-    item.Keywords = rows.Text(row, Keywords);
-    item.Description = rows.Text(row, Description);
-    item.DepthLevel = numbers.depth.value_or(item.DepthLevel);
-    item.Length = numbers.length.value_or(item.Length);
-    item.Code = URLCode(numbers.code.value_or(int32_t(item.Code)));
-    item.Deleted = numbers.deleted.value_or(item.Deleted);
-    item.Status = numbers.status.value_or(item.Status);
-    ApplyStoredState(item, numbers.state.value_or(int32_t(item.State)));
+    item.ID = -1;
+    for (size_t i = 0; i < URLListColumns::Count && rows.Has(i); ++i) {
+        const URLListColumn& column = URLListColumns::Columns[i];
+        if (column.text)
+            item.*column.text = rows.Text(row, i);
+        else if (column.setNumber && numbers[i])
+            column.setNumber(item, *numbers[i]);
+    }
 }
 
 DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader)
@@ -136,26 +110,31 @@ DriverStatus ReadItems(const CTextDriverRecordset& set, StoredListLoader& loader
         if (!ReadURLNumbers(rows, row, numbers).Ok())
             return rows.Status();
         // A row without a Query_ID names no search.
-        CQueryItem* search = numbers.queryID ? loader.FindSearch(*numbers.queryID) : nullptr;
+        const auto& queryID = numbers[URLListColumns::QueryID];
+        CQueryItem* search = queryID ? loader.FindSearch(*queryID) : nullptr;
         if (!search)
             continue;
         auto item = std::make_unique<CURLItem>();
-        item->Parent = loader.FindParent(*search, numbers.parentID);
+        item->Parent = loader.FindParent(*search, numbers[URLListColumns::ParentID]);
         FillURLItem(rows, row, numbers, *item);
         loader.AddItem(*search, std::move(item));
     }
     return {};
 }
 
-// Opens the URL list with its Status column, or without it for a file written before the column
-// existed (the statement naming a column the file lacks fails).
+// Opens the URL list with all its columns or, for a file written before the later ones existed,
+// with as many of them as it has (a statement naming a column the file lacks fails). The error of
+// the whole statement is the one reported.
 DriverStatus OpenURLSet(CTextDriverRecordset& set, const CTextDriverDatabase& database, const std::string& table,
                         bool streaming = false)
 {
-    const DriverStatus status = set.Open(database, TextDriverReader::URLStatement(table, true), streaming);
-    if (status.kind == DriverStatus::Error &&
-        set.Open(database, TextDriverReader::URLStatement(table, false), streaming).Ok())
-        return {};
+    const DriverStatus status = set.Open(database, TextDriverReader::URLStatement(table), streaming);
+    if (status.kind != DriverStatus::Error)
+        return status;
+    for (size_t count = URLListColumns::Count - 1; count >= URLListColumns::FirstCount; --count) {
+        if (set.Open(database, TextDriverReader::URLStatement(table, count), streaming).Ok())
+            return {};
+    }
     return status;
 }
 
@@ -201,11 +180,17 @@ std::string TextDriverReader::SearchStatement(const std::string& table)
     return "SELECT [ID],[Name],[URL],[MaxDepthLevel],[MaxPages],[MaxKBytes] FROM [" + table + "]";
 }
 
-std::string TextDriverReader::URLStatement(const std::string& table, bool withStatus)
+std::string TextDriverReader::URLStatement(const std::string& table, size_t columns)
 {
-    return "SELECT [ID],[Query_ID],[Parent_ID],[URL],[Name],[Title],[Keywords],[Description],[DepthLevel],[Length],"
-           "[Code],[State],[Deleted]" +
-           std::string(withStatus ? ",[Status]" : "") + " FROM [" + table + "]";
+    std::string statement = "SELECT ";
+    for (size_t i = 0; i < std::min(columns, URLListColumns::Count); ++i) {
+        if (i > 0)
+            statement += ',';
+        statement += '[';
+        statement += URLListColumns::Columns[i].name;
+        statement += ']';
+    }
+    return statement + " FROM [" + table + "]";
 }
 
 bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
@@ -266,13 +251,15 @@ bool TextDriverReader::ForEachRecord(const std::string& searchListPath, const Se
     CURLItem parent;
     CURLItem item;
     return ForEachURLRow(searchListPath, [&](const RowReader& rows, size_t row, const URLRowNumbers& numbers) {
-        const auto found = numbers.queryID ? byID.find(*numbers.queryID) : byID.end();
+        const auto& queryID = numbers[URLListColumns::QueryID];
+        const auto& parentID = numbers[URLListColumns::ParentID];
+        const auto found = queryID ? byID.find(*queryID) : byID.end();
         if (found == byID.end() || found->second != &search)
             return;
         item = CURLItem();
         FillURLItem(rows, row, numbers, item);
-        const bool hasParent = numbers.parentID && *numbers.parentID != -1 && seenIDs.contains(*numbers.parentID);
-        parent.ID = numbers.parentID.value_or(-1);
+        const bool hasParent = parentID && *parentID != -1 && seenIDs.contains(*parentID);
+        parent.ID = parentID.value_or(-1);
         item.Parent = hasParent ? &parent : nullptr;
         seenIDs.insert(item.ID);
         onRecord(item);

@@ -2,6 +2,7 @@
 
 #include "records/SearchList.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,6 @@ public:
 
     static std::string ConnectString(const std::string& directory);
     static std::string SearchStatement(const std::string& table);
-    // withStatus: the last column, Status, which files written before it existed lack.
-    static std::string URLStatement(const std::string& table, bool withStatus = true);
+    // The URL list's first columns, all of them unless fewer are asked for.
+    static std::string URLStatement(const std::string& table, size_t columns = SIZE_MAX);
 };

@@ -5,6 +5,7 @@
 #include "store/ListFileText.h"
 #include "store/StorageFormat.h"
 #include "store/StoredListLoader.h"
+#include "store/URLListColumns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,23 @@ std::string ReadListFile(const std::string& path, Prompter& prompter)
     return bytes;
 }
 
+// The file's lines at its line feeds, each trimmed of white space (the CR of a CR LF). A line keeps
+// its double quotes: a row may end in a quoted text, which the field split then reads whole.
+void SplitLines(std::vector<std::string>& lines, const std::string& text)
+{
+    lines.clear();
+    if (text.empty())
+        return;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(Trim(text.substr(start, end - start)));
+        if (end == text.size())
+            return;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 bool TextReader::Load(const std::string& searchListPath, SearchList& searches, Prompter& prompter)
@@ -49,7 +67,7 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
     std::vector<std::string> lines;
     std::vector<std::string> fields;
 
-    SplitDelimited(lines, ReadListFile(searchListPath, prompter), '\n');
+    SplitLines(lines, ReadListFile(searchListPath, prompter));
     for (size_t line = 1; line < lines.size(); ++line) {
         if (SplitDelimited(fields, lines[line], ';') <= 5)
             continue;
@@ -63,28 +81,26 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         loader.AddSearch(std::move(search));
     }
 
-    SplitDelimited(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter), '\n');
+    SplitLines(lines, ReadListFile(DirectoryOf(searchListPath) + StorageFormat::URLListName, prompter));
     for (size_t line = 1; line < lines.size(); ++line) {
-        if (SplitDelimited(fields, lines[line], ';') <= 12)
+        SplitDelimited(fields, lines[line], ';');
+        const size_t count = fields.size();
+        if (count < URLListColumns::FirstCount)
             continue;
-        CQueryItem* search = loader.FindSearch(LenientNumber(fields[1]));
+        CQueryItem* search = loader.FindSearch(LenientNumber(fields[URLListColumns::QueryID]));
         if (!search)
             continue;
         auto item = std::make_unique<CURLItem>();
-        item->ID = LenientNumber(fields[0]);
-        item->Parent = loader.FindParent(*search, LenientNumber(fields[2]));
-        item->URL = std::move(fields[3]);
-        item->Name = std::move(fields[4]);
-        item->Title = std::move(fields[5]);
-        item->Keywords = std::move(fields[6]);
-        item->Description = std::move(fields[7]);
-        item->DepthLevel = LenientNumber(fields[8]);
-        item->Length = LenientNumber(fields[9]);
-        item->Code = URLCode(LenientNumber(fields[10]));
-        ApplyStoredState(*item, LenientNumber(fields[11]));
-        item->Deleted = LenientNumber(fields[12]);
-        // Files written before the Status column existed load with 0.
-        item->Status = fields.size() > 13 ? LenientNumber(fields[13]) : 0;
+        item->Parent = loader.FindParent(*search, LenientNumber(fields[URLListColumns::ParentID]));
+        // Columns a file written before them lacks keep the new record's values; fields beyond the
+        // last column are ignored.
+        for (size_t i = 0; i < std::min(count, URLListColumns::Count); ++i) {
+            const URLListColumn& column = URLListColumns::Columns[i];
+            if (column.text)
+                (*item).*column.text = std::move(fields[i]);
+            else if (column.setNumber)
+                column.setNumber(*item, LenientNumber(fields[i]));
+        }
         loader.AddItem(*search, std::move(item));
     }
     return true;

@@ -33,7 +33,7 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(false);
-    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60};
+    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60, 180};
     for (int column = 0; column < URLListModel::ColumnCount; ++column)
         header()->resizeSection(column, widths[column]);
     // A click on a header sorts by that column, a second one downwards, a third brings back list order.

@@ -26,6 +26,7 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
                                                                   Named(new QLineEdit(this), "keywordsEdit"),
                                                                   Named(new QLineEdit(this), "descriptionEdit")},
       m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_status(Named(new QLineEdit(this), "statusEdit")),
+      m_redirect(Named(new QLineEdit(this), "redirectEdit")), m_finalURL(Named(new QLineEdit(this), "finalUrlEdit")),
       m_error(Named(new QLineEdit(this), "errorEdit")), m_hint(Named(PlainLabel(QString(), this), "httpsHintLabel")),
       m_result(Named(new QLineEdit(this), "resultEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
       m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
@@ -39,6 +40,8 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     m_number->setReadOnly(true);
     m_referrer->setReadOnly(true);
     m_status->setReadOnly(true);
+    m_redirect->setReadOnly(true);
+    m_finalURL->setReadOnly(true);
     m_error->setReadOnly(true);
     m_hint->setWordWrap(true);
     m_hint->hide();
@@ -56,6 +59,8 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         {PlainLabel(tr("Page Description:"), this), m_edits[4]},
         {m_referrerLink, m_referrer},
         {PlainLabel(tr("Status:"), this), m_status},
+        {PlainLabel(tr("Redirect:"), this), m_redirect},
+        {PlainLabel(tr("Redirected to:"), this), m_finalURL},
         {PlainLabel(tr("Error:"), this), m_error},
         {PlainLabel(tr("Result:"), this), m_result},
     };
@@ -103,6 +108,9 @@ void CURLPropertiesDlg::FillFromRecord()
     m_referrer->setText(DisplayText(m_strReferrer));
     m_referrer->setCursorPosition(0);
     m_status->setText(QString::fromStdString(RecordStatusText::StatusText(record.Status)));
+    m_redirect->setText(QString::fromStdString(RecordStatusText::StatusText(record.Redirect)));
+    m_finalURL->setText(DisplayText(record.FinalURL));
+    m_finalURL->setCursorPosition(0);
     m_error->setText(QString::fromStdString(RecordStatusText::ErrorText(record.Code)));
     m_error->setCursorPosition(0);
     const bool refused = RecordStatusText::IsRefusedHttps(record, m_bHttpsAllowed);

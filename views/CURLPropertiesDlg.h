@@ -13,8 +13,8 @@ class QLabel;
 class QLineEdit;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
-// the URL, name, title, keywords and description, and gives them back on OK. The result line
-// says how its fetch ended. The "URL:" and
+// the URL, name, title, keywords and description, and gives them back on OK. The redirect and
+// result lines say where and how its fetch ended. The "URL:" and
 // "Refferer URL:" labels are links to the two addresses. The fields stretch with the dialog.
 // The caller hands them to the document and repaints the views.
 class CURLPropertiesDlg : public QDialog
@@ -45,9 +45,11 @@ private:
     QLineEdit* m_number;
     QLineEdit* m_edits[5];
     QLineEdit* m_referrer;
-    QLineEdit* m_status; // the HTTP status with its reason phrase
-    QLineEdit* m_error;  // the error number with its meaning
-    QLabel* m_hint;      // shown for an https address refused while https pages are off
+    QLineEdit* m_status;   // the HTTP status with its reason phrase
+    QLineEdit* m_redirect; // the first redirect's status with its reason phrase
+    QLineEdit* m_finalURL; // where the redirects led
+    QLineEdit* m_error;    // the error number with its meaning
+    QLabel* m_hint;        // shown for an https address refused while https pages are off
     bool m_bHttpsAllowed = false;
     QLineEdit* m_result;
     CHyperLink* m_urlLink;

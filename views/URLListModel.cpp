@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+using namespace Qt::StringLiterals;
+
 URLListModel::URLListModel(QObject* parent)
     : QAbstractTableModel(parent), m_url(QStringLiteral(":/icons/url.svg")),
       m_deleted(QStringLiteral(":/icons/url-deleted.svg")), m_broken(QStringLiteral(":/states/broken.svg")),
@@ -301,6 +303,14 @@ QString URLListModel::CellOf(const CURLItem& record, int column)
         return record.Parent ? CellText(record.Parent->URL) : QString();
     case ColumnStatus:
         return record.Status != 0 ? QString::number(record.Status) : QString();
+    case ColumnRedirect:
+        if (record.Redirect == 0)
+            return {};
+        // A redirect that led to no other page (one that failed, or came straight back) shows its
+        // status in words.
+        if (record.FinalURL.empty())
+            return QString::fromStdString(RecordStatusText::StatusText(record.Redirect));
+        return QString::number(record.Redirect) + u" \u2192 "_s + CellText(record.FinalURL);
     default:
         return {};
     }
@@ -335,7 +345,8 @@ QVariant URLListModel::headerData(int section, Qt::Orientation orientation, int 
         return int(Qt::AscendingOrder);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[ColumnCount] = {
-        "ID", "URL", "Name", "Page Title", "Page Keywords", "Page Description", "Refferer URL", "Status"};
+    static const char* const headers[ColumnCount] = {"ID",           "URL",           "Name",
+                                                     "Page Title",   "Page Keywords", "Page Description",
+                                                     "Refferer URL", "Status",        "Redirected to"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }

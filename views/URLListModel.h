@@ -29,9 +29,10 @@ public:
         ColumnKeywords,
         ColumnDescription,
         ColumnReferrer,
-        ColumnStatus
+        ColumnStatus,
+        ColumnRedirect
     };
-    static constexpr int ColumnCount = 8;
+    static constexpr int ColumnCount = 9;
 
     explicit URLListModel(QObject* parent = nullptr);
 

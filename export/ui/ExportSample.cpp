@@ -19,6 +19,8 @@ std::string Rows(const std::vector<std::string>& fields, const std::string& deli
                 sample += std::to_string(row);
             else if (field == "Status") // a number in the file, like ID
                 sample += "200";
+            else if (field == "Redirect")
+                sample += "301";
             else
                 sample += '"' + field + '_' + std::to_string(row) + '"';
             sample += delimiter;

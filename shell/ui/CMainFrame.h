@@ -75,7 +75,7 @@ public:
     const IdleUpdater& IdleRefresh() const { return *m_idle; }
 
     // The window's size at the very first start, before any placement is stored.
-    static constexpr QSize FirstStartSize{1240, 680};
+    static constexpr QSize FirstStartSize{1340, 680};
     // Where the window opens then on a screen with that free area.
     static QRect FirstStartGeometry(const QRect& available);
 

@@ -7,6 +7,9 @@
 
 #include "platform/Settings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -151,6 +154,59 @@ TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_NE(again.err.find("nothing to fetch"), std::string::npos) << again.err;
     EXPECT_EQ(site.RequestCount(), requests);
+}
+
+// Each record keeps where its redirects led and the first redirect's status: saved, read back, and
+// shown by results --json; a loop says so in its meaning.
+TEST_F(CrawlCommandTest, RedirectsAreKeptWithTheirRecordsAndShownByResults)
+{
+    const std::string longPath = "/" + std::string(300, 'g') + ".html";
+    site.Add("/", "<title>Home</title><a href=\"old.html\">Old</a><a href=\"loop.html\">Loop</a>"
+                  "<a href=\"plain.html\">Plain</a><a href=\"far.html\">Far</a>");
+    site.AddRedirect("/old.html", "/mid.html", 301);
+    site.AddRedirect("/mid.html", "/glossary.html", 302);
+    site.Add("/glossary.html", "<title>Glossary</title>");
+    site.AddRedirect("/loop.html", "/loop-back.html", 302);
+    site.AddRedirect("/loop-back.html", "/loop.html", 301);
+    site.Add("/plain.html", "<title>Plain</title>");
+    site.AddRedirect("/far.html", longPath, 308);
+    site.Add(longPath, "<title>Far</title>");
+    AddSearch("Redirects", "/", 1);
+    const Run run = Crawl({QStringLiteral("Redirects")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    // Redirect, FinalURL, Code, Status by path.
+    std::map<std::string, std::tuple<int32_t, std::string, URLCode, int32_t>> got;
+    for (const CURLItem* item : Stored("Redirects"))
+        got[Path(item)] = {item->Redirect, item->FinalURL, item->Code, item->Status};
+    const decltype(got) expected{
+        {"/", {0, "", URLCode::Ok, 200}},
+        {"/old.html", {301, site.Url("/glossary.html"), URLCode::Ok, 200}},
+        {"/loop.html", {302, site.Url("/loop-back.html"), URLCode::RedirectLoop, 301}},
+        {"/plain.html", {0, "", URLCode::Ok, 200}},
+        // Cut like every address a record keeps.
+        {"/far.html", {308, site.Url(longPath).substr(0, 255), URLCode::Ok, 200}},
+    };
+    EXPECT_EQ(got, expected);
+
+    const CliResult results = RunCli({QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path()),
+                                      QStringLiteral("results"), QStringLiteral("Redirects"), QStringLiteral("--json")},
+                                     QString::fromStdString(files.config.Path()));
+    EXPECT_EQ(results.exitCode, 0) << results.err;
+    std::map<std::string, std::tuple<int, std::string, std::string>> shown; // redirect, final_url, meaning
+    for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray::fromStdString(results.out)).array()) {
+        const QJsonObject record = row.toObject();
+        ASSERT_TRUE(record[QStringLiteral("redirect")].isDouble());
+        ASSERT_TRUE(record[QStringLiteral("final_url")].isString());
+        shown[record[QStringLiteral("url")].toString().toStdString().substr(site.Url("").size())] = {
+            record[QStringLiteral("redirect")].toInt(), record[QStringLiteral("final_url")].toString().toStdString(),
+            record[QStringLiteral("meaning")].toString().toStdString()};
+    }
+    ASSERT_EQ(shown.size(), 5u) << results.out;
+    EXPECT_EQ(shown["/old.html"], std::make_tuple(301, site.Url("/glossary.html"), std::string("OK")));
+    EXPECT_EQ(shown["/plain.html"], std::make_tuple(0, std::string(), std::string("OK")));
+    EXPECT_EQ(std::get<0>(shown["/loop.html"]), 302);
+    EXPECT_TRUE(std::get<2>(shown["/loop.html"]).starts_with("Redirect loop")) << std::get<2>(shown["/loop.html"]);
 }
 
 TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)

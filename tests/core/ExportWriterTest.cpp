@@ -25,6 +25,8 @@ struct ExportFixture : DocumentFixture {
         child.Name = "two\r\nlines";
         child.State = URLState::Done;
         child.Status = 404;
+        child.Redirect = 301;
+        child.FinalURL = "http://a/new,\"b\"";
         AddTestItem(first, 2, "http://a/deleted", &root).Deleted = 1;
         CQueryItem& second = **document->AddSearch("sec/ond", "http://c/", 3, 0, 0);
         CURLItem& other = AddTestItem(second, 0, "http://c/");
@@ -78,6 +80,14 @@ TEST(ExportWriterTest, FileFormat)
          {true, "", ",", {ExportField::URL, ExportField::Status, ExportField::Result}, false, ""},
          "\"http://a/\",200,\"200 OK\"\r\n\"http://a/b\",404,\"404 Not Found\"\r\n"
          "\"http://c/\",0,\"The server name could not be resolved (12007)\"\r\n"},
+        {"status and first redirect bare, final address quoted",
+         {true,
+          "",
+          ",",
+          {ExportField::ID, ExportField::Status, ExportField::Redirect, ExportField::FinalURL},
+          false,
+          ""},
+         "1,0,0,\"\"\r\n2,404,301,\"http://a/new,\"\"b\"\"\"\r\n1,0,0,\"\"\r\n"},
         {"header and an empty delimiter",
          {false, "", "", {ExportField::ID, ExportField::URL}, true, "[ID][URL]"},
          "[ID][URL]\r\n1\"http://c/\"\r\n"},

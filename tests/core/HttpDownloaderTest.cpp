@@ -3,6 +3,7 @@
 #include "MessageLog.h"
 #include "RawTcpServer.h"
 #include "TestCertificate.h"
+#include "TestSite.h"
 
 #include "engine/CHttpDownloader.h"
 #include "engine/DownloadRequest.h"
@@ -164,7 +165,7 @@ TEST_F(HttpDownloaderTest, KeepsOnlyTextPagesWithStatus200)
         {"/empty", URLCode::Ok, "", 0},
         {"/redirect", URLCode::Ok, PageBody, int32_t(PageBody.size())},
         {"/redirect-image", URLCode::Ok, "", 0},
-        {"/loop", URLCode::RedirectFailed, "", 0},
+        {"/loop", URLCode::RedirectLoop, "", 0},
         {"/to-ftp", URLCode::RedirectFailed, "", 0},
     };
     CHttpDownloader downloader(Settings());
@@ -207,6 +208,56 @@ TEST_F(HttpDownloaderTest, KeepsTheFinalStatusAndTheAddressThePageCameFrom)
         EXPECT_EQ(downloader.FinalURL(), c.finalURL.empty() ? c.url : c.finalURL) << c.url;
         EXPECT_EQ(downloader.URL(), c.url) << c.url;
     }
+}
+
+// The first redirect of a chain and where the chain led; a chain that comes back to an address it
+// asked for ends there as a loop, without asking again and without running to the redirect limit.
+TEST_F(HttpDownloaderTest, KeepsTheFirstRedirectAndEndsALoopWhereItComesBack)
+{
+    TestSite site;
+    site.Add("/glossary.html", "<title>Glossary</title>");
+    site.AddRedirect("/old.html", "/mid.html", 301);
+    site.AddRedirect("/mid.html", "glossary.html", 302);
+    site.AddRedirect("/moved.html", site.Url("/glossary.html"), 307);
+    site.AddRedirect("/loop-a", "/loop-b", 301);
+    site.AddRedirect("/loop-b", "/loop-a#again", 302);
+    site.AddRedirect("/self", "self", 308);
+    for (int i = 0; i <= DownloadRequest::MaxRedirects; ++i)
+        site.AddRedirect("/chain" + std::to_string(i), "/chain" + std::to_string(i + 1), 303);
+    site.Add("/chain" + std::to_string(DownloadRequest::MaxRedirects + 1), "<title>Too far</title>");
+    struct Case {
+        std::string path;
+        URLCode code;
+        int32_t firstRedirect;
+        std::string finalPath; // empty: the address asked for
+        int32_t status;
+    } cases[] = {
+        {"/glossary.html", URLCode::Ok, 0, "", 200},
+        {"/old.html", URLCode::Ok, 301, "/glossary.html", 200},
+        {"/moved.html", URLCode::Ok, 307, "/glossary.html", 200},
+        {"/nowhere.html", URLCode::Ok, 0, "", 404},
+        {"/loop-a", URLCode::RedirectLoop, 301, "/loop-b", 302},
+        {"/self", URLCode::RedirectLoop, 308, "", 308},
+        // Eleven different addresses are no loop: the limit ends them.
+        {"/chain0", URLCode::RedirectFailed, 303, "/chain" + std::to_string(DownloadRequest::MaxRedirects), 303},
+    };
+    CHttpDownloader downloader(Settings());
+    for (const Case& c : cases) {
+        Fetch(downloader, site.Url(c.path));
+        EXPECT_EQ(downloader.ErrorCode(), c.code) << c.path;
+        EXPECT_EQ(downloader.FirstRedirect(), c.firstRedirect) << c.path;
+        EXPECT_EQ(downloader.FinalURL(), site.Url(c.finalPath.empty() ? c.path : c.finalPath)) << c.path;
+        EXPECT_EQ(downloader.StatusCode(), c.status) << c.path;
+    }
+    const auto asked = [&site](const std::string& path) {
+        const auto requests = site.server.Requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&path](const LocalHttpServer::Request& request) { return request.path == path; });
+    };
+    EXPECT_EQ(asked("/loop-a"), 1);
+    EXPECT_EQ(asked("/loop-b"), 1);
+    EXPECT_EQ(asked("/self"), 1);
+    EXPECT_EQ(downloader.Body(), "");
 }
 
 TEST_F(HttpDownloaderTest, ReportsBeginAndDoneWithTheResultVisibleDuringDone)

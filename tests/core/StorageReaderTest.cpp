@@ -193,41 +193,65 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
     }
 }
 
-TEST(StorageReaderTest, StatusIsTheLastColumnAndFilesWithoutItLoadWithZero)
+// Status, Redirect and FinalURL came after the first thirteen columns, in that order: files written
+// before each of them load it as 0 or empty, through both readers.
+TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
 {
     const std::string searches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
-    const std::string withStatus = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200\r\n"
-                                               "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404\r\n"
-                                               "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0\r\n";
-    const std::string older = "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;"
-                              "State;Deleted\r\n"
-                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
-                              "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;1\r\n";
-    const StoredFiles current(searches, withStatus);
-    const StoredFiles previous(searches, older);
-    for (const auto& [files, statuses] :
-         {std::pair{&current, std::vector<int32_t>{200, 404, 0}}, std::pair{&previous, std::vector<int32_t>{0, 0}}}) {
-        for (const Loaded& loaded : {files->Driver(), files->Text()}) {
-            ASSERT_TRUE(loaded.result);
-            EXPECT_TRUE(loaded.questions.empty());
-            ASSERT_EQ(loaded.searches.size(), 1u);
-            std::vector<int32_t> read;
+    const std::string first13 =
+        "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted";
+    const std::string current = URLHeader +
+                                "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n"
+                                "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\"\r\n"
+                                "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\"\r\n"
+                                "3;0;0;\"http://a/z\";\"\";\"\";\"\";\"\";1;0;13005;3;0;302;302;\"http://a/w\"\r\n";
+    const std::string withStatus = first13 + ";Status\r\n"
+                                             "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200\r\n"
+                                             "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404\r\n"
+                                             "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0\r\n";
+    const std::string older = first13 + "\r\n"
+                                        "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
+                                        "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;1\r\n";
+    // Status, Redirect and FinalURL of each record.
+    using Read = std::vector<std::tuple<int32_t, int32_t, std::string>>;
+    const struct Case {
+        const char* what;
+        StoredFiles files;
+        Read read;
+    } cases[] = {
+        {"all columns",
+         {searches, current},
+         {{200, 0, ""}, {404, 301, "http://b/x"}, {0, 0, ""}, {302, 302, "http://a/w"}}},
+        {"written before Redirect and FinalURL", {searches, withStatus}, {{200, 0, ""}, {404, 0, ""}, {0, 0, ""}}},
+        {"written before Status", {searches, older}, {{0, 0, ""}, {0, 0, ""}}},
+    };
+    for (const Case& c : cases) {
+        for (const Loaded& loaded : {c.files.Driver(), c.files.Text()}) {
+            ASSERT_TRUE(loaded.result) << c.what;
+            EXPECT_TRUE(loaded.questions.empty()) << c.what;
+            ASSERT_EQ(loaded.searches.size(), 1u) << c.what;
+            Read read;
             for (const auto& item : loaded.searches.front()->URLItems)
-                read.push_back(item->Status);
-            EXPECT_EQ(read, statuses);
+                read.emplace_back(item->Status, item->Redirect, item->FinalURL);
+            EXPECT_EQ(read, c.read) << c.what;
         }
     }
-    // The column before it still reads as before.
-    EXPECT_EQ(previous.Driver().searches.front()->URLItems.back()->Deleted, 1);
+    // The columns before them still read as before.
+    EXPECT_EQ(cases[2].files.Driver().searches.front()->URLItems.back()->Deleted, 1);
+    EXPECT_EQ(cases[0].files.Text().searches.front()->URLItems.back()->Code, URLCode::RedirectLoop);
 }
 
 TEST(StorageReaderTest, DriverCutsTextTo255AndTextReaderKeepsItWhole)
 {
     const std::string title(300, 't');
+    const std::string finalURL = "http://b/" + std::string(300, 'f');
     const StoredFiles files(SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n",
-                            URLHeader + "0;0;-1;\"http://a/\";\"\";\"" + title + "\";\"\";\"\";0;0;0;1;0\r\n");
+                            URLHeader + "0;0;-1;\"http://a/\";\"\";\"" + title + "\";\"\";\"\";0;0;0;1;0;200;301;\"" +
+                                finalURL + "\"\r\n");
     EXPECT_EQ(files.Driver().searches.front()->URLItems.front()->Title, std::string(255, 't'));
     EXPECT_EQ(files.Text().searches.front()->URLItems.front()->Title, title);
+    EXPECT_EQ(files.Driver().searches.front()->URLItems.front()->FinalURL, finalURL.substr(0, 255));
+    EXPECT_EQ(files.Text().searches.front()->URLItems.front()->FinalURL, finalURL);
 }
 
 TEST(StorageReaderTest, HeaderOnlyURLListLeavesEverySearchEmpty)

@@ -23,7 +23,9 @@ TEST(StorageWriterTest, EmptyDocumentSavesHeaderLinesOnly)
     ScriptedPrompter prompter;
     ASSERT_TRUE(StorageWriter::Save({}, folder.File("SearchList.csv"), prompter));
     EXPECT_EQ(folder.Read("SearchList.csv"), SearchHeader);
-    EXPECT_EQ(folder.Read("URLList.csv"), URLHeader);
+    // The columns in their stored order: the later ones last, so older files keep their columns.
+    EXPECT_EQ(folder.Read("URLList.csv"), "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;"
+                                          "Length;Code;State;Deleted;Status;Redirect;FinalURL\r\n");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.File("schema.ini"))));
 }
 
@@ -43,6 +45,8 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     child.State = URLState::Done;
     child.Deleted = 1;
     child.Status = 404;
+    child.Redirect = 301;
+    child.FinalURL = "http://a/\"new\";" + std::string(300, 'f');
     AddTestSearch(searches, "line\nbreak", "http://b/\r\nx", 0);
     CQueryItem& third = AddTestSearch(searches, "third", "http://c/", 9);
     AddTestItem(third, 7, "http://c/");
@@ -54,11 +58,12 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
                                                             "1;\"line break\";\"http://b/ x\";2;0;0\r\n"
                                                             "2;\"third\";\"http://c/\";2;0;0\r\n");
     EXPECT_EQ(folder.Read("URLList.csv"), URLHeader +
-                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0\r\n"
+                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\"\r\n"
                                               "1;0;0;\"http://a/q\";\"two lines here\";\"" +
-                                              std::string(255, 't') +
-                                              "\";\"\";\"\";1;2048;12017;3;1;404\r\n"
-                                              "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0\r\n");
+                                              std::string(255, 't') + "\";\"\";\"\";1;2048;12017;3;1;404;301;\"" +
+                                              CutRecordText("http://a/new;" + std::string(300, 'f')) +
+                                              "\"\r\n"
+                                              "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\"\r\n");
     // The searches keep their own IDs in memory.
     EXPECT_EQ(searches.front()->ID, 4);
 }
@@ -100,7 +105,7 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
         SearchList searches;
         CQueryItem& search = AddTestSearch(searches, c.stored, "http://a/" + c.stored);
         CURLItem& item = AddTestItem(search, 0, "http://a/");
-        item.Name = item.Title = item.Keywords = item.Description = c.stored;
+        item.Name = item.Title = item.Keywords = item.Description = item.FinalURL = c.stored;
         TempFolder folder;
         folder.Write("schema.ini", StorageFormat::SchemaText);
         ScriptedPrompter prompter;
@@ -115,7 +120,8 @@ TEST(StorageWriterTest, AwkwardTextsRoundTripThroughBothReaders)
             EXPECT_EQ(back.URL, CutRecordText("http://a/" + c.readBack));
             ASSERT_EQ(back.URLItems.size(), 1u);
             const CURLItem& backItem = *back.URLItems.front();
-            for (const std::string* text : {&backItem.Name, &backItem.Title, &backItem.Keywords, &backItem.Description})
+            for (const std::string* text :
+                 {&backItem.Name, &backItem.Title, &backItem.Keywords, &backItem.Description, &backItem.FinalURL})
                 EXPECT_EQ(*text, c.readBack);
         }
         EXPECT_TRUE(prompter.Questions().empty()) << prompter.Questions().front().text;

@@ -68,9 +68,13 @@ TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
     EXPECT_EQ(shop[QStringLiteral("code")].toInt(), 12017);
     EXPECT_EQ(all[0].toObject()[QStringLiteral("parent_id")].toInt(), -1);
     EXPECT_EQ(all[3].toObject()[QStringLiteral("deleted")].toInt(), 1);
-    // The stored list predates the Status column: every record reads 0. The error is the code's meaning.
-    for (const auto& row : all)
+    // The stored list predates the Status, Redirect and FinalURL columns: every record reads 0 or
+    // empty. The error is the code's meaning.
+    for (const auto& row : all) {
         EXPECT_EQ(row.toObject()[QStringLiteral("status")], QJsonValue(0));
+        EXPECT_EQ(row.toObject()[QStringLiteral("redirect")], QJsonValue(0));
+        EXPECT_EQ(row.toObject()[QStringLiteral("final_url")], QJsonValue(QString()));
+    }
     EXPECT_EQ(shop[QStringLiteral("error")].toString(),
               QStringLiteral("the download was cancelled; the next Start fetches it again"));
     EXPECT_EQ(all[0].toObject()[QStringLiteral("error")], QJsonValue(QString()));
@@ -272,9 +276,9 @@ TEST_F(StoreCommandsTest, AMissingDataFolderGetsItsStorageFiles)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(
-        empty.Read("URLList.csv"),
-        "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status\r\n");
+    EXPECT_EQ(empty.Read("URLList.csv"),
+              "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status;"
+              "Redirect;FinalURL\r\n");
 }
 
 } // namespace

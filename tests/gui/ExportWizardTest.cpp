@@ -62,7 +62,8 @@ private Q_SLOTS:
     {
         QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
         QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
-        QCOMPARE(FieldsPage()->AvailableFields(), Fields({"ID", "ReffererURL", "SearchName", "Status", "Result"}));
+        QCOMPARE(FieldsPage()->AvailableFields(),
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL"}));
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
         QCOMPARE(FirstLine(FieldsPage()->SampleText()),
                  std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
@@ -121,15 +122,16 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(),
                  Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
-        QCOMPARE(Available()->count(), 2);
-        // The status is a bare number in the file, and so in the sample; its words are text.
+        QCOMPARE(Available()->count(), 4);
+        // The status and the redirect are bare numbers in the file, and so in the sample; the words are text.
         Select(Selected(), QStringLiteral("URL"));
         Select(Available(), QStringLiteral("Status"));
-        Available()->findItems(QStringLiteral("Result"), Qt::MatchExactly).at(0)->setSelected(true);
+        for (int row = 0; row < Available()->count(); ++row)
+            Available()->item(row)->setSelected(true);
         Button("addButton")->click();
         QCOMPARE(Available()->count(), 0);
         QVERIFY(!Button("addAllButton")->isEnabled());
-        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"Result_0\",\"URL_0\","));
+        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"Result_0\",301,\"FinalURL_0\",\"URL_0\","));
     }
 
     void delimiterChoicesShapeTheSample_data()
@@ -187,7 +189,7 @@ private Q_SLOTS:
 
         Button("removeButton")->click();
         QCOMPARE(FieldsPage()->AvailableFields(),
-                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Keywords"}));
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL", "Keywords"}));
         QVERIFY(!Button("removeButton")->isEnabled());
         QVERIFY(!Button("upButton")->isEnabled());
         QVERIFY(!Button("downButton")->isEnabled());
@@ -198,8 +200,9 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description"}));
 
         Button("addAllButton")->click();
-        QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description", "ID", "ReffererURL",
-                                                         "SearchName", "Status", "Result", "Keywords", "URL"}));
+        QCOMPARE(FieldsPage()->SelectedFields(),
+                 Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Status", "Result",
+                         "Redirect", "FinalURL", "Keywords", "URL"}));
     }
 
     void anEmptyFieldListGivesTenEmptyLines()

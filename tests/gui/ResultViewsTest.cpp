@@ -1,4 +1,5 @@
 #include "support/ProgramFixture.h"
+#include "support/URLListSteps.h"
 
 #include "platform/CommandIds.h"
 #include "platform/Settings.h"
@@ -351,7 +352,7 @@ private Q_SLOTS:
         secure.Code = URLCode::UnsupportedScheme;
 
         URLListModel* list = program.Frame().URLList()->Model();
-        QCOMPARE(list->columnCount(), 8);
+        QCOMPARE(list->columnCount(), 9);
         QCOMPARE(list->headerData(URLListModel::ColumnStatus, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Status"));
         QCOMPARE(RowsOf(*list, URLListModel::ColumnStatus), QStringList({u"200"_s, u"404"_s, u""_s, u""_s}));
@@ -384,6 +385,60 @@ private Q_SLOTS:
         program.Frame().Settings().Set(Settings::AllowHTTPS, 1);
         QVERIFY(!tree->IndexOf(&secure).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
         QVERIFY(!list->index(3, 0).data(Qt::ToolTipRole).toString().contains(u"Fetch https pages"_s));
+    }
+
+    // Where each page's redirects led: a column of its own, sorted like the others.
+    void redirectColumnShowsWhereRedirectsLed()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Redirects");
+        const auto add = [&](const std::string& path, CURLItem* parent, const std::string& title) -> CURLItem& {
+            CURLItem& record = program.AddRecord(search, "http://docs.example" + path, parent);
+            record.State = URLState::Done;
+            record.Status = 200;
+            record.Title = title;
+            return record;
+        };
+        CURLItem& root = add("/", nullptr, "Documentation");
+        CURLItem& glossary = add("/glossary.html", &root, "Glossary");
+        glossary.Redirect = 301;
+        glossary.FinalURL = "http://docs.example/glossary-old.html";
+        CURLItem& moved = add("/moved/", &root, "Moved");
+        moved.Redirect = 302;
+        moved.FinalURL = "http://docs.example/moved/index.html";
+        CURLItem& loop = add("/loop", &root, "");
+        loop.Redirect = 302;
+        loop.Status = 302;
+        loop.Code = URLCode::RedirectLoop;
+        add("/plain.html", &root, "Plain");
+
+        CURLListView* view = program.Frame().URLList();
+        URLListModel* list = view->Model();
+        QAbstractItemModelTester tester(list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(list->headerData(URLListModel::ColumnRedirect, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 u"Redirected to"_s);
+        QCOMPARE(RowsOf(*list, URLListModel::ColumnRedirect),
+                 QStringList({u""_s, u"301 \u2192 http://docs.example/glossary-old.html"_s,
+                              u"302 \u2192 http://docs.example/moved/index.html"_s, u"302 Found"_s, u""_s}));
+        QVERIFY(list->index(3, 0).data(Qt::ToolTipRole).toString().contains(u"redirect loop"_s));
+
+        // By the first redirect's status, then where it led; pages without one first.
+        URLListSteps::ClickHeader(view->header(), URLListModel::ColumnRedirect);
+        QCOMPARE(RowsOf(*list, URLListModel::ColumnURL),
+                 QStringList({u"http://docs.example/"_s, u"http://docs.example/plain.html"_s,
+                              u"http://docs.example/glossary.html"_s, u"http://docs.example/loop"_s,
+                              u"http://docs.example/moved/"_s}));
+        URLListSteps::ClickHeader(view->header(), URLListModel::ColumnRedirect);
+        URLListSteps::ClickHeader(view->header(), URLListModel::ColumnRedirect);
+        QCOMPARE(view->header()->sortIndicatorSection(), -1);
+
+        // The picture: the column moved beside the URL, as a user drags it, the redirected page selected.
+        view->header()->moveSection(view->header()->visualIndex(URLListModel::ColumnRedirect), 2);
+        view->header()->resizeSection(URLListModel::ColumnRedirect, 300);
+        view->selectionModel()->select(list->index(1, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        program.Screenshot(u"brenvale-redirect"_s);
     }
 
     void urlListUnderEachFilterRule_data()

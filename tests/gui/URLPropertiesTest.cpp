@@ -103,6 +103,53 @@ private Q_SLOTS:
         QTEST(hintShown, "hint");
     }
 
+    void showsWhereRedirectsLed_data()
+    {
+        QTest::addColumn<int>("redirect");
+        QTest::addColumn<QString>("finalURL");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("redirectText");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("none") << 0 << "" << int(URLCode::Ok) << ""
+                              << "";
+        QTest::newRow("chain") << 301 << "http://example.org/tools/index.html" << int(URLCode::Ok)
+                               << "301 Moved Permanently"
+                               << "";
+        QTest::newRow("loop") << 302 << "http://example.org/again" << int(URLCode::RedirectLoop) << "302 Found"
+                              << "13005: redirect loop: a redirect led back to an address already visited";
+    }
+
+    void showsWhereRedirectsLed()
+    {
+        QFETCH(int, redirect);
+        QFETCH(QString, finalURL);
+        QFETCH(int, code);
+        m_record.State = URLState::Done;
+        m_record.Status = 200;
+        m_record.Redirect = redirect;
+        m_record.FinalURL = finalURL.toStdString();
+        m_record.Code = URLCode(code);
+        QString shownRedirect, shownFinalURL, shownError;
+        Run(m_record, [&](QWidget* dialog) {
+            auto* redirectEdit = Child<QLineEdit>(dialog, "redirectEdit");
+            auto* finalEdit = Child<QLineEdit>(dialog, "finalUrlEdit");
+            QVERIFY(redirectEdit->isReadOnly());
+            QVERIFY(finalEdit->isReadOnly());
+            shownRedirect = redirectEdit->text();
+            shownFinalURL = finalEdit->text();
+            shownError = Child<QLineEdit>(dialog, "errorEdit")->text();
+            if (redirect == 301)
+                SaveScreenshot(dialog, QStringLiteral("url-properties-redirect"));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QTEST(shownRedirect, "redirectText");
+        QCOMPARE(shownFinalURL, finalURL);
+        QTEST(shownError, "errorText");
+        // Shown only: OK leaves them as the fetch left them.
+        QCOMPARE(m_record.Redirect, redirect);
+        QCOMPARE(QString::fromStdString(m_record.FinalURL), finalURL);
+    }
+
     void showsTheRecord()
     {
         QStringList shown;

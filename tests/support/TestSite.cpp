@@ -19,10 +19,10 @@ void TestSite::Add(const std::string& path, Page page)
     m_pages[path] = std::move(page);
 }
 
-void TestSite::AddRedirect(const std::string& path, const std::string& location)
+void TestSite::AddRedirect(const std::string& path, const std::string& location, int status)
 {
     std::lock_guard lock(m_mutex);
-    m_redirects[path] = location;
+    m_redirects[path] = {location, status};
 }
 
 bool TestSite::WasRequested(const std::string& path) const
@@ -53,7 +53,7 @@ void TestSite::Serve(const httplib::Request& request, httplib::Response& respons
     {
         std::lock_guard lock(m_mutex);
         if (const auto redirect = m_redirects.find(request.path); redirect != m_redirects.end()) {
-            response.set_redirect(redirect->second, 301);
+            response.set_redirect(redirect->second.first, redirect->second.second);
             return;
         }
         const auto found = m_pages.find(request.path);

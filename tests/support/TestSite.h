@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // A small web site on 127.0.0.1 for crawl tests. Pages can be added at any time. In a body,
 // "{host}" stands for this server's "127.0.0.1:port" and "{other}" for "localhost:port", the same
@@ -31,8 +32,8 @@ public:
 
     void Add(const std::string& path, Page page);
     void Add(const std::string& path, const std::string& body) { Add(path, Page{body}); }
-    // Answers path with a 301 redirect to location.
-    void AddRedirect(const std::string& path, const std::string& location);
+    // Answers path with a redirect (301 unless told) to location.
+    void AddRedirect(const std::string& path, const std::string& location, int status = 301);
     // The body as served, placeholders filled in.
     std::string Served(const std::string& path) const;
 
@@ -48,7 +49,7 @@ private:
     // Before the server: it may serve as soon as it is constructed.
     mutable std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
-    std::map<std::string, std::string> m_redirects;
+    std::map<std::string, std::pair<std::string, int>> m_redirects; // path: location, status
 
 public:
     LocalHttpServer server;
