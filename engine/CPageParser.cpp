@@ -205,8 +205,10 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     Normalise(page);
 
     const int32_t mask = m_configuration.ExtractionMask;
-    if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta))
+    if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta)) {
+        FindMetaTags();
         ChooseCharset(contentType);
+    }
     if (mask & (MaskAll | MaskLinks)) {
         result.Links.clear();
         ExtractLinks(LinkBase(baseURL));
@@ -221,11 +223,13 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
         ExtractMeta();
     }
     m_pResult = nullptr;
-    // A page of nothing but '<' needs eight bytes a byte for its tag positions: do not keep that
-    // much until the next page.
+    // A page of nothing but '<' needs eight bytes a byte for its tag positions (and one of short
+    // <meta> tags as much for theirs): do not keep that much until the next page.
     constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 20; // 8 MB
     if (m_tagStarts.capacity() > MaxKeptTagStarts)
         std::vector<std::size_t>().swap(m_tagStarts);
+    if (m_metaTags.capacity() > MaxKeptTagStarts / 2)
+        decltype(m_metaTags)().swap(m_metaTags);
     return 0;
 }
 
@@ -299,6 +303,16 @@ void CPageParser::Normalise(std::string_view page)
     out.resize(std::size_t(o - begin));
 }
 
+void CPageParser::FindMetaTags()
+{
+    m_metaTags.clear();
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
+                   findClose, 1, [&](std::string_view tag) {
+                       m_metaTags.emplace_back(std::size_t(tag.data() - m_strPage.data()), tag.size());
+                   });
+}
+
 void CPageParser::ChooseCharset(std::string_view contentType)
 {
     // The first place that names a charset some decoder knows.
@@ -306,12 +320,9 @@ void CPageParser::ChooseCharset(std::string_view contentType)
         m_textDecoder.SetCharset(CharsetFromByteOrderMark(m_strPage)))
         return;
     bool named = false;
-    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
-    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
-                   findClose, 1, [&](std::string_view tag) {
-                       if (!named)
-                           named = m_textDecoder.SetCharset(CharsetFromMetaTag(tag));
-                   });
+    for (auto tag = m_metaTags.begin(); !named && tag != m_metaTags.end(); ++tag)
+        named =
+            m_textDecoder.SetCharset(CharsetFromMetaTag(std::string_view(m_strPage).substr(tag->first, tag->second)));
     // Otherwise a page that is not valid UTF-8 is most likely in the charset of older Western
     // pages, in which every byte is some character.
     if (!named)
@@ -455,10 +466,9 @@ void CPageParser::ExtractMeta()
         out = field;
     };
 
-    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
-    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
-                   findClose, 1, [&](std::string_view tag) {
-                       take(tag, "keywords", keywords, m_pResult->Keywords);
-                       take(tag, "description", description, m_pResult->Description);
-                   });
+    for (const auto& [start, size] : m_metaTags) {
+        const std::string_view tag = std::string_view(m_strPage).substr(start, size);
+        take(tag, "keywords", keywords, m_pResult->Keywords);
+        take(tag, "description", description, m_pResult->Description);
+    }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Turns one downloaded page into its links, title, meta keywords and meta description. It works on
@@ -68,6 +69,7 @@ public:
 
 private:
     void Normalise(std::string_view page);
+    void FindMetaTags();
     void ChooseCharset(std::string_view contentType);
     std::string LinkBase(const std::string& pageURL) const;
     void ExtractLinks(const std::string& baseURL);
@@ -78,9 +80,11 @@ private:
 
     std::string m_strPage;                // working copy of the last page
     std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
-    std::string m_address;                // the link being extracted, reused from link to link
-    std::string m_text;                   // its visible text, likewise
-    PageTextDecoder m_textDecoder;        // reads the texts in the last page's charset
+    // Its <meta> tags (start and length), found once for the charset and the meta fields.
+    std::vector<std::pair<std::size_t, std::size_t>> m_metaTags;
+    std::string m_address;         // the link being extracted, reused from link to link
+    std::string m_text;            // its visible text, likewise
+    PageTextDecoder m_textDecoder; // reads the texts in the last page's charset
     std::shared_ptr<const CDownloadFilter> m_filter = std::make_shared<const CDownloadFilter>();
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;
