@@ -392,7 +392,7 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     text.assign(anchor);
     StripTags(text);
     m_textDecoder.Decode(text, ReferencePlace::Text);
-    TrimInPlace(text);
+    PageTextDecoder::Trim(text);
     return CPageLink{text, std::move(url)};
 }
 

@@ -43,7 +43,7 @@ PageTextDecoder& PageTextDecoder::operator=(const PageTextDecoder& other)
 
 bool PageTextDecoder::SetCharset(std::string_view label)
 {
-    const std::string wanted = LowerCase(Trim(std::string(label)));
+    const std::string wanted = LowerCase(::Trim(std::string(label)));
     if (wanted.empty())
         return false;
     if (wanted == m_label)
@@ -83,4 +83,26 @@ void PageTextDecoder::Decode(std::string& text, ReferencePlace place)
         text = QString(m_decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())))).toStdString();
     }
     DecodeCharacterReferences(text, place);
+}
+
+void PageTextDecoder::Trim(std::string& text)
+{
+    constexpr std::string_view noBreakSpace = "\xC2\xA0";
+    std::string_view kept(text);
+    while (true) {
+        if (!kept.empty() && IsTrimSpace(kept.front()))
+            kept.remove_prefix(1);
+        else if (kept.starts_with(noBreakSpace))
+            kept.remove_prefix(noBreakSpace.size());
+        else if (!kept.empty() && IsTrimSpace(kept.back()))
+            kept.remove_suffix(1);
+        else if (kept.ends_with(noBreakSpace))
+            kept.remove_suffix(noBreakSpace.size());
+        else
+            break;
+    }
+    // In place, so that the text keeps its buffer.
+    const std::size_t first = std::size_t(kept.data() - text.data());
+    text.resize(first + kept.size());
+    text.erase(0, first);
 }

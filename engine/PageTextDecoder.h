@@ -28,6 +28,10 @@ public:
 
     void Decode(std::string& text, ReferencePlace place);
 
+    // Removes the white space and the no-break spaces (U+00A0, "&nbsp;") at both ends of a decoded
+    // text: a link written "Next&nbsp;" reads "Next".
+    static void Trim(std::string& text);
+
 private:
     bool Use(const std::string& name);
 

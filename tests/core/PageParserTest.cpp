@@ -231,13 +231,15 @@ TEST(PageParserTest, EveryTextIsReadLikeTheTitle)
 {
     const std::string page = "<meta name=keywords content='caf\xE9, &notin;, a&not=1'>"
                              "<meta name=description content=\"&#x2014;&#0;\">"
-                             "<a href='caf\xE9.html?a=1&amp;b=2&copy=3'>Caf\xE9 &amp;&nbsp;&copy2024</a>";
+                             "<a href='caf\xE9.html?a=1&amp;b=2&copy=3'>Caf\xE9 &amp;&nbsp;&copy2024</a>"
+                             "<a href=n.html> &nbsp;Next&nbsp;&#160; </a>";
     CPageParser parser = OpenParser();
     const CPageResult result = ParseWith(parser, page, Base, "text/html; charset=windows-1252");
     EXPECT_EQ(result.Keywords, "caf\u00e9, \u2209, a&not=1");
     EXPECT_EQ(result.Description, "\u2014\ufffd");
     const std::vector<CPageLink> links = {
-        {"Caf\u00e9 &\u00a0\u00a92024", "http://host.com/d/caf\xE9.html?a=1&b=2&copy=3"}};
+        {"Caf\u00e9 &\u00a0\u00a92024", "http://host.com/d/caf\xE9.html?a=1&b=2&copy=3"},
+        {"Next", "http://host.com/d/n.html"}};
     EXPECT_EQ(result.Links, links);
 
     // The CMake documentation's titles.
@@ -451,6 +453,8 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
         "&mdash;",
         "&notin",
         "&#0;",
+        "&nbsp;",
+        "\xC2\xA0",
         "https://o.org/",
         "HTTP://O.org/",
         "<b>",

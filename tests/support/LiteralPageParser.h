@@ -97,7 +97,16 @@ inline std::optional<CPageLink> Link(const std::string& a, const std::string& ba
     std::string text = a;
     StripTags(text);
     decoder.Decode(text, ReferencePlace::Text);
-    text = Trim(text);
+    // White space and no-break spaces off both ends, one character at a time.
+    for (bool trimmed = true; trimmed;) {
+        const std::string before = text;
+        text = Trim(text);
+        while (text.starts_with("\xC2\xA0"))
+            text.erase(0, 2);
+        while (text.ends_with("\xC2\xA0"))
+            text.erase(text.size() - 2);
+        trimmed = text != before;
+    }
     std::optional<std::string> href = Attribute(a, "href");
     if (!href)
         return std::nullopt;
