@@ -59,7 +59,8 @@ bool PageTextDecoder::SetCharset(std::string_view label)
 bool PageTextDecoder::Use(const std::string& name)
 {
     QStringDecoder decoder(name.c_str(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
+    // Some of ICU's decoders (LMBCS-6) give no name: they count as unknown.
+    if (!decoder.isValid() || !decoder.name())
         return false;
     m_charset = decoder.name();
     m_utf8 = m_charset == "UTF-8";

@@ -209,6 +209,8 @@ TEST(PageParserTest, TextsAreReadInThePagesCharset)
          "<meta charset=no-such><meta name=x content='charset=utf-8'><meta charset=koi8-r><title>\xF0</title>",
          "\u041f"},
         {"meta names UTF-16", "", "<meta charset=utf-16><title>\xC3\xA9</title>", "\u00e9"},
+        // ICU knows LMBCS-6, but its decoder gives no name.
+        {"a decoder without a name", "text/html; charset=lmbcs6", "<title>\xC3\xA9</title>", "\u00e9"},
         {"valid UTF-8", "", "<title>\xC3\xA9\xE2\x80\x94</title>", "\u00e9\u2014"},
         {"windows-1252 otherwise", "", "<title>\xC3\xA9 \x80</title>", "\u00c3\u00a9 \u20ac"},
         {"bytes the charset does not allow", "text/html; charset=utf-8",
