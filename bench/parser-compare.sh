@@ -6,7 +6,14 @@
 #   bench/parser-compare.sh OLD_BUILD_DIR NEW_BUILD_DIR
 #
 # Both build folders need the ParsePages target. PAGES (default 5000) and VARIED (default 3000)
-# set the number of pages. Exit status 0 when the outputs are identical.
+# set the number of pages, DIFF_LINES (default 20) how much of a difference is shown. Exit status 0
+# when the outputs are identical.
+#
+# A change meant to alter what the parser reads shows here as differences, and they are to be read,
+# not only counted: each one should be of the kinds the change names. The texts read as a browser
+# shows them, for example, differ from the build before on the varied pages only where a text
+# holds "&quot;" (now '"'), "%2F" or "%3A" (now kept as written: percent escapes are decoded in
+# addresses only) or "&nbsp;" (now U+00A0), and in no address.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-common.sh"
@@ -31,7 +38,7 @@ for corpus in site varied; do
         echo "$corpus: $pages pages, $links links: identical"
     else
         echo "$corpus: $pages pages, $links links: DIFFERENT"
-        diff "$WORK/$corpus.old" "$WORK/$corpus.new" | head -20
+        diff "$WORK/$corpus.old" "$WORK/$corpus.new" | head -"${DIFF_LINES:-20}"
         status=1
     fi
 done

@@ -44,7 +44,9 @@ int RunParseCommand(CliContext& context, const QStringList& args)
     parser.setApplicationDescription(
         QStringLiteral("Parses FILE as the page fetched from URL, with the parser configured as a crawl configures "
                        "it (the data directory's include and exclude lists, the search-service rules), and prints "
-                       "the title, keywords, description and every accepted link in page order."));
+                       "the title, keywords, description and every accepted link in page order. The texts are "
+                       "read in the charset the page names (a byte-order mark or a <meta> tag), else as UTF-8 "
+                       "when they are valid UTF-8, else as windows-1252, and printed in UTF-8."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The saved page."));
     const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("The address the page was fetched from."),
                                   QStringLiteral("URL"));

@@ -229,7 +229,7 @@ void CHttpDownloader::ParsePage()
         return;
     if (!m_parser || !m_parser->ConfiguredAs(*given))
         m_parser = *given;
-    m_parser->Parse(m_body, m_page, m_finalUrl);
+    m_parser->Parse(m_body, m_page, m_finalUrl, m_contentType);
     // Its working copy of a large page is not kept until the next one, as the body's buffer is not:
     // a pool of many workers would hold one each. The next page copies the parser again.
     if (m_body.size() > KeptCapacity)

@@ -1,5 +1,6 @@
 #include "engine/CPageParser.h"
 
+#include "engine/PageCharset.h"
 #include "engine/TextSearch.h"
 #include "records/URLText.h"
 
@@ -100,6 +101,23 @@ void TrimInPlace(std::string& text)
     text.erase(0, first);
 }
 
+// Where the last "http://" or "https://" (in any letter case) stands after the start of the href,
+// or npos. Only a whole scheme and "//" count: "http" inside a name ("http.client", "#http-client",
+// "httpd.apache.org") is part of the address as written.
+std::size_t EmbeddedAddressStart(std::string_view href)
+{
+    const auto schemeAt = [&](std::size_t at, std::string_view scheme) {
+        return at >= scheme.size() && StartsWithNoCase(href.substr(at - scheme.size()), scheme);
+    };
+    for (std::size_t colon = href.rfind("://"); colon != npos && colon > 0; colon = href.rfind("://", colon - 1)) {
+        if (schemeAt(colon, "https"))
+            return colon > 5 ? colon - 5 : npos;
+        if (schemeAt(colon, "http"))
+            return colon > 4 ? colon - 4 : npos;
+    }
+    return npos;
+}
+
 void SkipSpace(std::string_view& text)
 {
     while (!text.empty() && IsTrimSpace(text.front()))
@@ -181,13 +199,18 @@ void CPageParser::Configure(const std::string& includeText, const std::string& s
     m_filter = std::move(filter);
 }
 
-int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL)
+int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL,
+                       std::string_view contentType)
 {
     m_pResult = &result;
     // The page is a C string to the parser: a zero byte ends it.
     Normalise(page);
 
     const int32_t mask = m_configuration.ExtractionMask;
+    if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta)) {
+        FindMetaTags();
+        ChooseCharset(contentType);
+    }
     if (mask & (MaskAll | MaskLinks)) {
         result.Links.clear();
         ExtractLinks(LinkBase(baseURL));
@@ -202,11 +225,13 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
         ExtractMeta();
     }
     m_pResult = nullptr;
-    // A page of nothing but '<' needs eight bytes a byte for its tag positions: do not keep that
-    // much until the next page.
+    // A page of nothing but '<' needs eight bytes a byte for its tag positions (and one of short
+    // <meta> tags as much for theirs): do not keep that much until the next page.
     constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 20; // 8 MB
     if (m_tagStarts.capacity() > MaxKeptTagStarts)
         std::vector<std::size_t>().swap(m_tagStarts);
+    if (m_metaTags.capacity() > MaxKeptTagStarts / 2)
+        decltype(m_metaTags)().swap(m_metaTags);
     return 0;
 }
 
@@ -280,6 +305,32 @@ void CPageParser::Normalise(std::string_view page)
     out.resize(std::size_t(o - begin));
 }
 
+void CPageParser::FindMetaTags()
+{
+    m_metaTags.clear();
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
+                   findClose, 1, [&](std::string_view tag) {
+                       m_metaTags.emplace_back(std::size_t(tag.data() - m_strPage.data()), tag.size());
+                   });
+}
+
+void CPageParser::ChooseCharset(std::string_view contentType)
+{
+    // The first place that names a charset some decoder knows.
+    if (m_textDecoder.SetCharset(CharsetFromContentType(contentType)) ||
+        m_textDecoder.SetCharset(CharsetFromByteOrderMark(m_strPage)))
+        return;
+    bool named = false;
+    for (auto tag = m_metaTags.begin(); !named && tag != m_metaTags.end(); ++tag)
+        named =
+            m_textDecoder.SetCharset(CharsetFromMetaTag(std::string_view(m_strPage).substr(tag->first, tag->second)));
+    // Otherwise a page that is not valid UTF-8 is most likely in the charset of older Western
+    // pages, in which every byte is some character.
+    if (!named)
+        m_textDecoder.SetCharset(IsUtf8(m_strPage) ? "UTF-8" : "windows-1252");
+}
+
 std::string CPageParser::LinkBase(const std::string& pageURL) const
 {
     // The first <base> with an address replaces the page's own address as the base of its links.
@@ -325,8 +376,8 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     address.assign(*href);
     DecodeEscapes(address);
     // Pull the target out of javascript:open('http://...') or a redirector's ...?u=http://...
-    const std::size_t http = address.rfind("http");
-    if (http != npos && http > 0) {
+    const std::size_t http = EmbeddedAddressStart(address);
+    if (http != npos) {
         address.erase(0, http);
         const std::size_t tail = FindFirstOf(address, " \"'");
         if (tail != npos)
@@ -342,8 +393,8 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     std::string& text = m_text;
     text.assign(anchor);
     StripTags(text);
-    DecodeEscapes(text);
-    TrimInPlace(text);
+    m_textDecoder.Decode(text, ReferencePlace::Text);
+    PageTextDecoder::Trim(text);
     return CPageLink{text, std::move(url)};
 }
 
@@ -394,7 +445,7 @@ void CPageParser::ExtractTitle()
         return;
     std::string title = m_strPage.substr(t, e + 8 - t);
     StripTags(title);
-    DecodeEscapes(title);
+    m_textDecoder.Decode(title, ReferencePlace::Text);
     m_pResult->Title = std::move(title); // not trimmed: a single space may lead or trail
 }
 
@@ -403,7 +454,7 @@ void CPageParser::ExtractMeta()
     std::string keywords;
     std::string description;
     // The first tag with a non-empty content wins each field.
-    const auto take = [](std::string_view tag, const char* wanted, std::string& field, std::string& out) {
+    const auto take = [this](std::string_view tag, const char* wanted, std::string& field, std::string& out) {
         if (!field.empty())
             return;
         const std::optional<std::string_view> name = FindAttribute(tag, "name");
@@ -413,14 +464,13 @@ void CPageParser::ExtractMeta()
         if (!content)
             return;
         field = *content;
-        DecodeEscapes(field);
+        m_textDecoder.Decode(field, ReferencePlace::Attribute);
         out = field;
     };
 
-    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
-    ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
-                   findClose, 1, [&](std::string_view tag) {
-                       take(tag, "keywords", keywords, m_pResult->Keywords);
-                       take(tag, "description", description, m_pResult->Description);
-                   });
+    for (const auto& [start, size] : m_metaTags) {
+        const std::string_view tag = std::string_view(m_strPage).substr(start, size);
+        take(tag, "keywords", keywords, m_pResult->Keywords);
+        take(tag, "description", description, m_pResult->Description);
+    }
 }

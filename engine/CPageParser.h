@@ -2,12 +2,14 @@
 
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageResult.h"
+#include "engine/PageTextDecoder.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Turns one downloaded page into its links, title, meta keywords and meta description. It works on
@@ -51,8 +53,12 @@ public:
 
     // Parses the page (up to its first zero byte) found at baseURL, the address it was finally
     // fetched from, into result. A <base href> in the page replaces baseURL for its links. Fields whose mask
-    // bit is not set are left as they were. Returns 0.
-    int Parse(std::string_view page, CPageResult& result, const std::string& baseURL);
+    // bit is not set are left as they were. The texts come out in UTF-8, read in the charset that
+    // contentType (the answer's Content-Type header, if any) names, else a byte-order mark, else
+    // the page's first <meta> that names one; else UTF-8 when the page is valid UTF-8, else
+    // windows-1252. Returns 0.
+    int Parse(std::string_view page, CPageResult& result, const std::string& baseURL,
+              std::string_view contentType = {});
 
     bool AcceptLink(const std::string& link) const { return m_filter->AcceptLink(link); }
     LinkVerdict ExplainLink(const std::string& link) const { return m_filter->Explain(link); }
@@ -64,6 +70,8 @@ public:
 
 private:
     void Normalise(std::string_view page);
+    void FindMetaTags();
+    void ChooseCharset(std::string_view contentType);
     std::string LinkBase(const std::string& pageURL) const;
     void ExtractLinks(const std::string& baseURL);
     std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL);
@@ -73,8 +81,11 @@ private:
 
     std::string m_strPage;                // working copy of the last page
     std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
-    std::string m_address;                // the link being extracted, reused from link to link
-    std::string m_text;                   // its visible text, likewise
+    // Its <meta> tags (start and length), found once for the charset and the meta fields.
+    std::vector<std::pair<std::size_t, std::size_t>> m_metaTags;
+    std::string m_address;         // the link being extracted, reused from link to link
+    std::string m_text;            // its visible text, likewise
+    PageTextDecoder m_textDecoder; // reads the texts in the last page's charset
     std::shared_ptr<const CDownloadFilter> m_filter = std::make_shared<const CDownloadFilter>();
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;

@@ -4,6 +4,7 @@
 
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
+#include "engine/PageCharset.h"
 #include "records/URLText.h"
 #include "tests/support/LiteralDownloadFilter.h"
 #include "tests/support/LiteralPageParser.h"
@@ -112,18 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckURLText(head, page);
     CheckFilter(parsers, head);
 
+    // The head doubles as the answer's Content-Type, so that header charsets are tried too.
     CPageResult fast;
-    parsers.fast.Parse(page, fast, base);
+    parsers.fast.Parse(page, fast, base, head);
     // The literal reading is quadratic; keep it to pages it finishes quickly.
     if (page.size() <= 4096) {
         CPageResult expected;
-        literal::Parse(page, expected, base, parsers.filter, CPageParser::CrawlMask);
+        literal::Parse(page, expected, base, parsers.filter, CPageParser::CrawlMask, head);
         Check(fast.Links == expected.Links, "links equal the literal rules");
         Check(fast.Title == expected.Title, "title equals the literal rules");
         Check(fast.Keywords == expected.Keywords, "keywords equal the literal rules");
         Check(fast.Description == expected.Description, "description equals the literal rules");
     }
-    for (const CPageLink& link : fast.Links)
+    for (const CPageLink& link : fast.Links) {
         Check(parsers.fast.ExplainLink(link.URL).accepted, "every reported link passes the filter");
+        Check(IsUtf8(link.Text), "link texts are UTF-8");
+    }
+    Check(IsUtf8(fast.Title) && IsUtf8(fast.Keywords) && IsUtf8(fast.Description), "texts are UTF-8");
     return 0;
 }

@@ -314,6 +314,11 @@ std::string GetHostPrefix(const std::string& url)
 
 bool SameURL(const std::string& a, const std::string& b)
 {
+    return EqualNoCase(a, b);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -321,6 +326,11 @@ bool SameURL(const std::string& a, const std::string& b)
             return false;
     }
     return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool IsHostBoundary(char c)

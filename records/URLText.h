@@ -30,6 +30,8 @@ std::string GetHostPrefix(const std::string& url);
 
 // Equal in full, ignoring letter case.
 bool SameURL(const std::string& a, const std::string& b);
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // The URL begins with the host prefix (letter case as written) and the prefix ends at a host
 // boundary: the next character is '/', '?', '#' or the end. So "http://ab" is not a prefix of

@@ -61,7 +61,8 @@ TEST(CliParseAcceptTest, ParsePrintsJsonWithTheCrawlFilter)
 
     const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(object.keys().size(), 4);
-    EXPECT_EQ(object[QStringLiteral("title")].toString(), QStringLiteral("Caf\u00e9 & more")); // Latin-1 fallback
+    EXPECT_EQ(object[QStringLiteral("title")].toString(),
+              QStringLiteral("Caf\u00e9 & more")); // not UTF-8: windows-1252
     EXPECT_EQ(object[QStringLiteral("keywords")].toString(), QStringLiteral("a, b"));
     EXPECT_EQ(object[QStringLiteral("description")].toString(), QStringLiteral("A \\ page"));
     const QJsonArray links = object[QStringLiteral("links")].toArray();
@@ -81,6 +82,26 @@ TEST(CliParseAcceptTest, ParsePrintsOneLinkPerLine)
                                        QStringLiteral("http://host.com/")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Title: T\nKeywords: \nDescription: \nLinks: 1\nhttp://host.com/a.html\tA\n"));
+}
+
+// The page's own charset (its <meta>) decides, and the texts print as UTF-8; the links to
+// http.client and "#http-client" are the pages they name.
+TEST(CliParseAcceptTest, ParseReadsAPythonDocsPageAsWritten)
+{
+    TempFolder folder;
+    const CliRun run =
+        RunCli(folder, {QStringLiteral("parse"), QStringLiteral(BRENVALE_TEST_DATA_DIR "/python-whatsnew-3.7.html"),
+                        QStringLiteral("--base"), QStringLiteral("http://127.0.0.1/whatsnew/3.7.html")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.out.startsWith(QStringLiteral("Title: What\u2019s New In Python 3.7 \u2014 Python 3.11.2 documentation\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("\nhttp://127.0.0.1/library/http.client.html#http.client.HTTPConnection\tHTTPConnection\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nhttp://127.0.0.1/whatsnew/3.7.html#http-client\t")))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("/whatsnew/http"))) << run.out.toStdString();
 }
 
 TEST(CliParseAcceptTest, UnreadableListFileIsNamedAndLeftEmpty)

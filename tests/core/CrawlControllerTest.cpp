@@ -380,6 +380,31 @@ TEST_F(CrawlControllerTest, DepthLimitAndLongTitles)
     EXPECT_EQ(records[1].title, "A") << "level-1 pages are fetched, only their links are not recorded";
 }
 
+// The answer's charset reaches the parser: the stored texts are UTF-8, and the 255-character cut
+// keeps whole characters of them.
+TEST_F(CrawlControllerTest, TextsAreStoredInUtf8FromTheAnswersCharset)
+{
+    std::string title;
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        title += "\xE9";
+        expected += i < 255 ? "\u00e9" : "";
+    }
+    // The header's charset beats the page's own.
+    site.Add("/", TestSite::Page{"<meta charset=utf-8><title>" + title + "</title><a href=b.html>B \x93&#8212;</a>",
+                                 "text/html; charset=windows-1252"});
+    site.Add("/b.html", "<title>cmake(1) &mdash; CMake</title>");
+    CreateController();
+
+    NewSearch("/", 1);
+    ASSERT_TRUE(Crawl());
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].title, expected);
+    EXPECT_EQ(records[1].name, "B \u201c\u2014");
+    EXPECT_EQ(records[1].title, "cmake(1) \u2014 CMake");
+}
+
 // The status bar shows the controller's totals: through every change a search's records go
 // through, they are what a walk over the records counts.
 TEST_F(CrawlControllerTest, TotalsFollowTheRecordsThroughCrawlDeleteClearAndLoad)

@@ -1,22 +1,53 @@
 #include "LiteralPageParser.h"
 #include "SamplePages.h"
+#include "TestPaths.h"
 #include "engine/CPageParser.h"
 #include "engine/DownloadFilterLists.h"
 
+#include <QFile>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace
 {
 
 const std::string Base = "http://host.com/d/x.html";
 
-CPageResult ParseWith(CPageParser& parser, const std::string& page, const std::string& base = Base)
+CPageResult ParseWith(CPageParser& parser, const std::string& page, const std::string& base = Base,
+                      const std::string& contentType = "")
 {
     CPageResult result;
-    parser.Parse(page, result, base);
+    parser.Parse(page, result, base, contentType);
     return result;
+}
+
+// A parser whose filter lets every address with a scheme and a dot through, for the address rules.
+CPageParser OpenParser()
+{
+    CPageParser parser;
+    parser.Configure("", "", "", CPageParser::CrawlMask);
+    return parser;
+}
+
+// The literal reading of the rules, with the parser's filter.
+CPageResult ParseLiterally(const CPageParser& parser, const std::string& page, const std::string& base = Base,
+                           const std::string& contentType = "")
+{
+    const CPageParser::Configuration& configuration = parser.GetConfiguration();
+    CDownloadFilter filter;
+    filter.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText);
+    CPageResult result;
+    literal::Parse(page, result, base, filter, CPageParser::CrawlMask, contentType);
+    return result;
+}
+
+std::string ReadTestData(const char* name)
+{
+    QFile file(QStringLiteral(BRENVALE_TEST_DATA_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
 }
 
 CPageParser CrawlParser()
@@ -92,6 +123,132 @@ TEST(PageParserTest, Links)
         EXPECT_EQ(ParseWith(parser, c.page).Links, c.links) << c.page;
 }
 
+// An href is cut only where an absolute address is embedded in it; "http" inside a name, a path or
+// a fragment is part of the address as written.
+TEST(PageParserTest, HrefIsCutOnlyAtAnEmbeddedAddress)
+{
+    struct Case {
+        std::string href;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"javascript:open('http://x.org/y')", "http://x.org/y"},
+        {"go.php?u=http://x.org/y", "http://x.org/y"},
+        {"go.php?u=https://x.org/y", "https://x.org/y"},
+        {"go.php?u=HTTP://x.org/y", "HTTP://x.org/y"},
+        {"/out?u=hTtPs://x.org/y", "hTtPs://x.org/y"},
+        {"/out?u=http%3A%2F%2Fx.org%2Fy", "http://x.org/y"},
+        {"https://a.org/r?to=http://x.org/y", "http://x.org/y"},
+        {"http://x.org/y", "http://x.org/y"},
+        {"HTTP://x.org/y", "HTTP://x.org/y"},
+        {"https://httpd.apache.org/docs/", "https://httpd.apache.org/docs/"},
+        {"../library/http.client.html#http.client.HTTPConnection",
+         "http://host.com/library/http.client.html#http.client.HTTPConnection"},
+        {"#http-client", "http://host.com/d/x.html#http-client"},
+        {"http.client.html", "http://host.com/d/http.client.html"},
+        {"/search?q=http", "http://host.com/search?q=http"},
+        {"/go?u=httpx://x.org/y", "http://host.com/go?u=httpx://x.org/y"},
+        {"/go?u=http:/x.org/y", "http://host.com/go?u=http:/x.org/y"},
+    };
+    CPageParser parser = OpenParser();
+    for (const Case& c : cases) {
+        const std::string page = "<a href=\"" + c.href + "\">L</a>";
+        const std::vector<CPageLink> expected = {{"L", c.url}};
+        EXPECT_EQ(ParseWith(parser, page).Links, expected) << c.href;
+        EXPECT_EQ(ParseLiterally(parser, page).Links, expected) << c.href;
+    }
+}
+
+// A page of the Python documentation: its links to http.client, http.server and http.cookies and
+// to its own "#http-client" sections stay what they are.
+TEST(PageParserTest, PythonDocsPageKeepsItsLinksAsWritten)
+{
+    const std::string page = ReadTestData("python-whatsnew-3.7.html");
+    CPageParser parser = OpenParser();
+    const CPageResult result = ParseWith(parser, page, "http://127.0.0.1/whatsnew/3.7.html");
+    std::set<std::string> pages;
+    for (const CPageLink& link : result.Links)
+        pages.insert(StripFragment(link.URL));
+    const std::set<std::string> expected = {
+        "http://127.0.0.1/whatsnew/3.7.html",
+        "http://127.0.0.1/library/http.client.html",
+        "http://127.0.0.1/library/http.server.html",
+        "http://127.0.0.1/library/http.cookies.html",
+    };
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(result.Links.size(), 17u);
+    EXPECT_EQ(result.Title, "What\u2019s New In Python 3.7 \u2014 Python 3.11.2 documentation");
+}
+
+TEST(PageParserTest, TextsAreReadInThePagesCharset)
+{
+    struct Case {
+        const char* what;
+        std::string contentType;
+        std::string page;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"header", "text/html; charset=windows-1252", "<title>Caf\xE9 \x93q\x94</title>", "Caf\u00e9 \u201cq\u201d"},
+        {"header, quoted", "text/html;charset=\"KOI8-R\"", "<title>\xF0\xD2\xC9</title>", "\u041f\u0440\u0438"},
+        {"header beats meta", "text/html; charset=windows-1252", "<meta charset=utf-8><title>\xC3\xA9</title>",
+         "\u00c3\u00a9"},
+        {"unknown header charset", "text/html; charset=no-such",
+         "<meta charset=windows-1251><title>\xCF\xF0\xE8</title>", "\u041f\u0440\u0438"},
+        {"byte-order mark beats meta", "text/html", "\xEF\xBB\xBF<meta charset=windows-1252><title>\xC3\xA9</title>",
+         "\u00e9"},
+        {"meta charset", "", "<meta charset=\"windows-1251\"><title>\xCF\xF0\xE8\xE2\xE5\xF2</title>",
+         "\u041f\u0440\u0438\u0432\u0435\u0442"},
+        {"http-equiv", "",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\"><title>\x93\xFA\x96\x7B</title>",
+         "\u65e5\u672c"},
+        {"http-equiv in lower case", "",
+         "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\"><title>\x93q\x94</title>",
+         "\u201cq\u201d"},
+        {"the first meta a decoder knows", "",
+         "<meta charset=no-such><meta name=x content='charset=utf-8'><meta charset=koi8-r><title>\xF0</title>",
+         "\u041f"},
+        {"meta names UTF-16", "", "<meta charset=utf-16><title>\xC3\xA9</title>", "\u00e9"},
+        // ICU knows LMBCS-6, but its decoder gives no name.
+        {"a decoder without a name", "text/html; charset=lmbcs6", "<title>\xC3\xA9</title>", "\u00e9"},
+        {"valid UTF-8", "", "<title>\xC3\xA9\xE2\x80\x94</title>", "\u00e9\u2014"},
+        {"windows-1252 otherwise", "", "<title>\xC3\xA9 \x80</title>", "\u00c3\u00a9 \u20ac"},
+        {"bytes the charset does not allow", "text/html; charset=utf-8",
+         "<title>a\xE9"
+         "b</title>",
+         "a\ufffdb"},
+        {"references in any charset", "text/html; charset=windows-1252", "<title>\xE9 &#8212; &eacute;</title>",
+         "\u00e9 \u2014 \u00e9"},
+    };
+    CPageParser parser = OpenParser();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseWith(parser, c.page, Base, c.contentType).Title, c.title) << c.what;
+        EXPECT_EQ(ParseLiterally(parser, c.page, Base, c.contentType).Title, c.title) << c.what;
+    }
+}
+
+// Link texts, keywords and descriptions are read like the title; addresses keep their bytes and
+// only the escapes they always had decoded.
+TEST(PageParserTest, EveryTextIsReadLikeTheTitle)
+{
+    const std::string page = "<meta name=keywords content='caf\xE9, &notin;, a&not=1'>"
+                             "<meta name=description content=\"&#x2014;&#0;\">"
+                             "<a href='caf\xE9.html?a=1&amp;b=2&copy=3'>Caf\xE9 &amp;&nbsp;&copy2024</a>"
+                             "<a href=n.html> &nbsp;Next&nbsp;&#160; </a>";
+    CPageParser parser = OpenParser();
+    const CPageResult result = ParseWith(parser, page, Base, "text/html; charset=windows-1252");
+    EXPECT_EQ(result.Keywords, "caf\u00e9, \u2209, a&not=1");
+    EXPECT_EQ(result.Description, "\u2014\ufffd");
+    const std::vector<CPageLink> links = {
+        {"Caf\u00e9 &\u00a0\u00a92024", "http://host.com/d/caf\xE9.html?a=1&b=2&copy=3"},
+        {"Next", "http://host.com/d/n.html"}};
+    EXPECT_EQ(result.Links, links);
+
+    // The CMake documentation's titles.
+    EXPECT_EQ(ParseWith(parser, "<title>cmake(1) &mdash; CMake 3.25.1 Documentation</title>").Title,
+              "cmake(1) \u2014 CMake 3.25.1 Documentation");
+}
+
 TEST(PageParserTest, LinksResolveAgainstTheBaseTagWhenThePageHasOne)
 {
     struct Case {
@@ -114,14 +271,9 @@ TEST(PageParserTest, LinksResolveAgainstTheBaseTagWhenThePageHasOne)
         {"<a href='x.html'>X</a>", "http://host.com/dir/", {{"X", "http://host.com/dir/x.html"}}},
     };
     CPageParser parser = CrawlParser();
-    CDownloadFilter filter;
-    filter.Configure(parser.GetConfiguration().IncludeText, parser.GetConfiguration().SkipText,
-                     parser.GetConfiguration().ExcludeText);
     for (const Case& c : cases) {
         EXPECT_EQ(ParseWith(parser, c.page, c.base).Links, c.links) << c.page;
-        CPageResult literalResult;
-        literal::Parse(c.page, literalResult, c.base, filter, CPageParser::CrawlMask);
-        EXPECT_EQ(literalResult.Links, c.links) << c.page;
+        EXPECT_EQ(ParseLiterally(parser, c.page, c.base).Links, c.links) << c.page;
     }
 }
 
@@ -293,6 +445,20 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
         "<meta name=keywords content='K'>",
         "<meta name=description content=d&amp;e>",
         "<meta content='' name=keywords>",
+        "<meta charset=windows-1251>",
+        "<META HTTP-EQUIV=Content-Type CONTENT='text/html; charset=koi8-r'>",
+        "<meta charset=no-such>",
+        "\xEF\xBB\xBF",
+        "\xE9",
+        "\xC3\xA9",
+        "&#8212;",
+        "&mdash;",
+        "&notin",
+        "&#0;",
+        "&nbsp;",
+        "\xC2\xA0",
+        "https://o.org/",
+        "HTTP://O.org/",
         "<b>",
         "</b>",
         "<base ",

@@ -6,8 +6,12 @@
 
 #include "engine/CDownloadFilter.h"
 #include "engine/CPageResult.h"
+#include "engine/PageCharset.h"
+#include "engine/PageTextDecoder.h"
+#include "platform/DisplayText.h"
 #include "records/URLText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,18 +70,53 @@ inline std::optional<std::string> Attribute(std::string t, const std::string& n)
     return t.substr(0, end);
 }
 
-inline std::optional<CPageLink> Link(const std::string& a, const std::string& base, const CDownloadFilter& filter)
+// The charset the page's texts are read in: the first of the header's, a byte-order mark's and the
+// first "<meta " tag's (up to its '>', with no "<meta" before that) that a decoder knows; else
+// UTF-8 for a valid UTF-8 page, else windows-1252.
+inline PageTextDecoder TextDecoder(const std::string& p, const std::string& contentType)
+{
+    PageTextDecoder decoder;
+    if (decoder.SetCharset(CharsetFromContentType(contentType)) || decoder.SetCharset(CharsetFromByteOrderMark(p)))
+        return decoder;
+    for (std::size_t m = p.find("<meta "); m != std::string::npos;) {
+        const std::size_t g = p.find('>', m);
+        const std::size_t n = p.find("<meta", m + 1);
+        if (g == std::string::npos)
+            break;
+        if ((g < n || n == std::string::npos) && decoder.SetCharset(CharsetFromMetaTag(p.substr(m, g + 1 - m))))
+            return decoder;
+        m = n;
+    }
+    decoder.SetCharset(IsValidUtf8(p) ? "UTF-8" : "windows-1252");
+    return decoder;
+}
+
+inline std::optional<CPageLink> Link(const std::string& a, const std::string& base, const CDownloadFilter& filter,
+                                     PageTextDecoder& decoder)
 {
     std::string text = a;
     StripTags(text);
-    DecodeEscapes(text);
-    text = Trim(text);
+    decoder.Decode(text, ReferencePlace::Text);
+    // White space and no-break spaces off both ends, one character at a time.
+    for (bool trimmed = true; trimmed;) {
+        const std::string before = text;
+        text = Trim(text);
+        while (text.starts_with("\xC2\xA0"))
+            text.erase(0, 2);
+        while (text.ends_with("\xC2\xA0"))
+            text.erase(text.size() - 2);
+        trimmed = text != before;
+    }
     std::optional<std::string> href = Attribute(a, "href");
     if (!href)
         return std::nullopt;
     std::string address = *href;
     DecodeEscapes(address);
-    const std::size_t p = address.rfind("http");
+    // The last "http://" or "https://", in any case, after the first character.
+    const std::string lower = LowerCase(address);
+    const std::size_t http = lower.rfind("http://");
+    const std::size_t https = lower.rfind("https://");
+    const std::size_t p = http == std::string::npos ? https : https == std::string::npos ? http : std::max(http, https);
     if (p != std::string::npos && p > 0) {
         address.erase(0, p);
         const std::size_t cut = address.find_first_of(" \"'");
@@ -94,9 +133,10 @@ inline std::optional<CPageLink> Link(const std::string& a, const std::string& ba
 }
 
 inline void Parse(const std::string& page, CPageResult& r, const std::string& base, const CDownloadFilter& filter,
-                  int32_t mask)
+                  int32_t mask, const std::string& contentType = "")
 {
     const std::string p = Normalise(page.substr(0, page.find('\0')));
+    PageTextDecoder decoder = TextDecoder(p, contentType);
     constexpr auto npos = std::string::npos;
     if (mask & 3) {
         r.Links.clear();
@@ -124,7 +164,7 @@ inline void Parse(const std::string& page, CPageResult& r, const std::string& ba
             if (d == npos)
                 break;
             if (d < e || e == npos) {
-                if (auto link = Link(p.substr(b, d + 4 - b), linkBase, filter))
+                if (auto link = Link(p.substr(b, d + 4 - b), linkBase, filter, decoder))
                     r.Links.push_back(*link);
             }
             b = e;
@@ -136,7 +176,7 @@ inline void Parse(const std::string& page, CPageResult& r, const std::string& ba
         if (t != npos && p.find("</title>", t) != npos) {
             std::string title = p.substr(t, p.find("</title>", t) + 8 - t);
             StripTags(title);
-            DecodeEscapes(title);
+            decoder.Decode(title, ReferencePlace::Text);
             r.Title = title;
         }
     }
@@ -155,12 +195,12 @@ inline void Parse(const std::string& page, CPageResult& r, const std::string& ba
                 const auto content = Attribute(tag, "content");
                 if (keywords.empty() && name && *name == "keywords" && content) {
                     keywords = *content;
-                    DecodeEscapes(keywords);
+                    decoder.Decode(keywords, ReferencePlace::Attribute);
                     r.Keywords = keywords;
                 }
                 if (description.empty() && name && *name == "description" && content) {
                     description = *content;
-                    DecodeEscapes(description);
+                    decoder.Decode(description, ReferencePlace::Attribute);
                     r.Description = description;
                 }
             }
