@@ -95,12 +95,13 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
-    // Download checks the scheme of the first request; a redirect may lead to https. Certificates
+    // Download checks the scheme of the first request. Certificates
     // are always verified (ApplyConnectionOptions names the ones to trust).
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);
-    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // With https off, a redirect must not lead an http page there either.
+    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, m_settings.allowHttps ? "http,https" : "http");
     ApplyConnectionOptions(m_easy, m_settings);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CHttpDownloader::OnHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);

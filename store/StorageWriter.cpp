@@ -363,11 +363,6 @@ bool CreateFile(const std::string& path, const char* text, Prompter& prompter)
 
 } // namespace
 
-bool StorageWriter::HasInterruptedSave(const std::string& directory)
-{
-    return EntryExists(CommitMarkerPath(directory));
-}
-
 std::string StorageWriter::CompleteInterruptedSave(const std::string& directory)
 {
     const MarkerReading marker = ReadCommitMarker(directory);

@@ -27,7 +27,6 @@ public:
     // it. The marker is obeyed only when it names exactly the list files a save writes, as regular
     // files in the folder; any other is refused and kept aside, and nothing is renamed. Returns the
     // error text, empty on success.
-    static bool HasInterruptedSave(const std::string& directory);
     static std::string CompleteInterruptedSave(const std::string& directory);
     // For a reader, which changes nothing: false when an interrupted save left the list files from
     // two saves. note says what the reader should tell (a save waiting to be finished, a refused

@@ -880,4 +880,26 @@ TEST_F(HttpsDownloaderTest, HttpsPagesAreFetchedOnlyWhenAllowedAndOnlyWithAVerif
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+// With https off, an http page must not lead the fetch to https through a redirect either.
+TEST_F(HttpsDownloaderTest, ARedirectToHttpsIsFollowedOnlyWhenHttpsIsAllowed)
+{
+    const std::string target = server.Url("/page");
+    LocalHttpServer plain{[&](httplib::Server& routes) {
+        routes.Get("/moved",
+                   [&](const httplib::Request&, httplib::Response& response) { response.set_redirect(target, 301); });
+    }};
+    {
+        CHttpDownloader off(Settings(false, true));
+        Fetch(off, plain.Url("/moved"));
+        EXPECT_NE(off.ErrorCode(), URLCode::Ok);
+        EXPECT_EQ(off.Body(), "");
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    CHttpDownloader on(Settings(true, true));
+    Fetch(on, plain.Url("/moved"));
+    EXPECT_EQ(on.ErrorCode(), URLCode::Ok);
+    EXPECT_EQ(on.StatusCode(), 200);
+    EXPECT_EQ(on.Body(), PageBody);
+}
+
 } // namespace
