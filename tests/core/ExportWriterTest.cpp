@@ -87,7 +87,7 @@ TEST(ExportWriterTest, FileFormat)
           {ExportField::ID, ExportField::Status, ExportField::Redirect, ExportField::FinalURL},
           false,
           ""},
-         "1,0,0,\"\"\r\n2,404,301,\"http://a/new,\"\"b\"\"\"\r\n1,0,0,\"\"\r\n"},
+         "1,200,0,\"\"\r\n2,404,301,\"http://a/new,\"\"b\"\"\"\r\n1,0,0,\"\"\r\n"},
         {"header and an empty delimiter",
          {false, "", "", {ExportField::ID, ExportField::URL}, true, "[ID][URL]"},
          "[ID][URL]\r\n1\"http://c/\"\r\n"},
