@@ -14,11 +14,11 @@ namespace
 QString PlainReport(const CPageResult& result)
 {
     QString text = QStringLiteral("Title: %1\nKeywords: %2\nDescription: %3\nLinks: %4\n")
-                       .arg(DisplayText(result.Title), DisplayText(result.Keywords), DisplayText(result.Description))
+                       .arg(CliField(result.Title), CliField(result.Keywords), CliField(result.Description))
                        .arg(result.Links.size());
-    // One link a line: the address, a tab, the anchor text (the parser leaves no tab or line end in either).
+    // One link a line: the address, a tab, the anchor text, as data: control characters escaped.
     for (const CPageLink& link : result.Links)
-        text += DisplayText(link.URL) + QLatin1Char('\t') + DisplayText(link.Text) + QLatin1Char('\n');
+        text += CliField(link.URL) + QLatin1Char('\t') + CliField(link.Text) + QLatin1Char('\n');
     return text;
 }
 

@@ -74,6 +74,20 @@ TEST(CliParseAcceptTest, ParsePrintsJsonWithTheCrawlFilter)
     EXPECT_EQ(links[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("mailto:someone@host.com"));
 }
 
+// A page's texts are data: escape sequences in them must not reach the terminal as they stand.
+TEST(CliParseAcceptTest, ParseShowsControlCharactersOfAPageEscaped)
+{
+    TempFolder folder;
+    folder.Write("page.html", "<title>\x1b]0;owned\x07Title</title><a href=a.html>\x1b[2JA</a>");
+    const CliRun run = RunCli(folder, {QStringLiteral("parse"), Path(folder, "page.html"), QStringLiteral("--base"),
+                                       QStringLiteral("http://host/")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QChar(0x1b))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QChar(0x07))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Title: \\x1b]0;owned\\x07Title\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("http://host/a.html\t\\x1b[2JA\n"))) << run.out.toStdString();
+}
+
 TEST(CliParseAcceptTest, ParsePrintsOneLinkPerLine)
 {
     TempFolder folder;
