@@ -106,9 +106,12 @@ void URLTreeModel::RecordChanged(const CURLItem* record)
     const int node = NodeOf(record);
     if (node < 0)
         return;
-    // A record found again through a shorter path has a new parent: its item moves under it.
+    // A record found again through a shorter path has a new parent: its item moves under it. An
+    // item at the top whose record names a parent had none to go under when it was added (a file
+    // with the parent later in the list): it stays where the document's subtree rules expect it.
     const int parent = ParentNodeFor(*record);
-    if (parent != m_nodes[size_t(node)].parent)
+    const int shownUnder = m_nodes[size_t(node)].parent;
+    if (parent != shownUnder && shownUnder >= 0)
         MoveNode(node, parent);
     const QModelIndex index = IndexOfNode(node);
     Q_EMIT dataChanged(index, index);
