@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -167,8 +168,12 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
         return std::nullopt;
     if (parent && parent->DepthLevel >= search->MaxDepthLevel)
         return std::nullopt;
-    if (FindRecord(*search, address))
-        return std::nullopt; // a URL is recorded once per search, whatever its letter case
+    if (const auto known = FindRecord(*search, address)) {
+        // A URL is recorded once per search, whatever its letter case.
+        if (parent)
+            TakeShorterPath(*search, *known, *parent);
+        return std::nullopt;
+    }
     if (OverHostLimit(*search, address))
         return std::nullopt;
 
@@ -195,6 +200,59 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     }
     m_document.SetModifiedFlag();
     return position;
+}
+
+void CCrawlController::TakeShorterPath(CQueryItem& search, URLPosition position, CURLItem& parent)
+{
+    CURLItem& item = **position;
+    if (parent.DepthLevel + 1 >= item.DepthLevel || item.State == URLState::None)
+        return;
+    // The loaders find a record's parent among the records before it.
+    if (!m_index.Precedes(parent, item)) {
+        m_movesDue.emplace_back(position, &parent);
+        if (!m_addingLinks)
+            MoveBehindNewParents(search);
+        return;
+    }
+    item.Parent = &parent;
+    item.DepthLevel = parent.DepthLevel + 1;
+    // A page that had a body has had its links judged at the old level. One without a body (an
+    // error, not text) had none to judge.
+    if (item.State == URLState::Done && item.Length > 0) {
+        m_index.SetState(item, URLState::Waiting);
+        // Refused while the pool stops: the next Start queues it.
+        if (m_dispatcher)
+            m_dispatcher->AddURL(item.URL);
+    }
+    m_document.SetModifiedFlag();
+    Announce(Hint::ItemChanged, position);
+}
+
+void CCrawlController::MoveBehindNewParents(CQueryItem& search)
+{
+    std::vector<std::pair<URLPosition, CURLItem*>> moves;
+    moves.swap(m_movesDue);
+    for (const auto& [position, parent] : moves) {
+        CURLItem& item = **position;
+        // Its children name its ID and must stay after it: such a record keeps its path.
+        if (parent->DepthLevel + 1 >= item.DepthLevel || HasChildren(search, position))
+            continue;
+        const std::optional<int32_t> id = search.NextURLID();
+        if (!id)
+            continue;
+        item.ID = *id;
+        search.URLItems.splice(search.URLItems.end(), search.URLItems, position);
+        m_index.MovedToEnd(item);
+        TakeShorterPath(search, position, *parent);
+    }
+}
+
+bool CCrawlController::HasChildren(const CQueryItem& search, URLPosition position) const
+{
+    // Children stand after their parent; rare enough (a new parent behind its record) to walk.
+    const CURLItem* item = position->get();
+    const CQueryItem::URLList::const_iterator after = std::next(position);
+    return std::any_of(after, search.URLItems.cend(), [item](const auto& other) { return other->Parent == item; });
 }
 
 bool CCrawlController::IsCrawling() const
@@ -462,6 +520,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     Announce(Hint::ItemChanged, position);
 
     std::optional<URLPosition> first;
+    m_addingLinks = true;
     for (const CPageLink& link : result.Links) {
         // Case-sensitive: an address written HTTP:// is dropped here.
         if (!link.URL.starts_with("http:") && !(m_downloadSettings.allowHttps && link.URL.starts_with("https:")))
@@ -470,8 +529,11 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
         if (added && !first)
             first = added;
     }
+    m_addingLinks = false;
     if (first)
         Announce(Hint::ItemsAppended, *first);
+    // After the hint: a record moved to the end must not be in the appended range the views add.
+    MoveBehindNewParents(*search);
 
     if (downloader.ErrorCode() == URLCode::OfflineCancelled)
         m_host.SendCommand(Command::Stop);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CBrenvaleDoc;
 class CHttpDownloader;
@@ -63,7 +65,8 @@ public:
     bool SetPoolSize(int poolSize);
 
     // The one place records are created: returns the new record's position in the active search,
-    // or none when the link is too long, too deep, a duplicate or over its host's limit.
+    // or none when the link is too long, too deep, a duplicate or over its host's limit. A known
+    // record that parent reaches through a shorter path takes that path (TakeShorterPath).
     std::optional<URLPosition> AddURLRecord(const std::string& url, const std::string& name, CURLItem* parent);
 
     bool IsCrawling() const;
@@ -152,6 +155,16 @@ private:
     // The first record of search whose URL equals url ignoring letter case.
     std::optional<URLPosition> FindRecord(CQueryItem& search, const std::string& url);
     bool OverHostLimit(const CQueryItem& search, const std::string& url) const;
+    // A record's level is its shortest link distance, whatever order the workers finish in: a
+    // known record that parent reaches in fewer links takes parent and the smaller level. A page
+    // already fetched whose body could hold links is fetched again, so that its links are judged
+    // at the new level (those the old level cut are recorded; its known links take the shorter
+    // path in turn). A record whose new parent stands after it moves to the list's end first.
+    void TakeShorterPath(CQueryItem& search, URLPosition position, CURLItem& parent);
+    // Moves the records TakeShorterPath found behind their new parents to the end of the list,
+    // with the next IDs, and gives them the shorter path; after the hint of the records appended.
+    void MoveBehindNewParents(CQueryItem& search);
+    bool HasChildren(const CQueryItem& search, URLPosition position) const;
     void Announce(Hint hint, URLPosition position);
 
     CBrenvaleDoc& m_document;
@@ -180,6 +193,9 @@ private:
     bool m_startFailureTold = false;
     bool m_shuttingDown = false;
     URLRecordIndex m_index;
+    // Records to move behind their new parent (record, parent), once the appended records are told.
+    std::vector<std::pair<URLPosition, CURLItem*>> m_movesDue;
+    bool m_addingLinks = false;                        // a page's links are being recorded
     std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
     std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it
     std::unique_ptr<CMultiHttpThread> m_dispatcher;    // last: its shutdown still reports to the members above

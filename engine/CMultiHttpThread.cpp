@@ -7,7 +7,28 @@
 #include "records/CURLItem.h"
 
 #include <algorithm>
+#include <limits>
+#include <sys/resource.h>
 #include <utility>
+
+namespace
+{
+
+// Connections a downloader may keep (libcurl's cache holds five) and its resolver's sockets.
+constexpr int64_t DescriptorsPerDownloader = 8;
+// What the program keeps for itself: the storage files of a save, the lock, the settings, the
+// window system's connection.
+constexpr int64_t DescriptorsKept = 64;
+
+int64_t OpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int64_t>::max();
+    return int64_t(limit.rlim_cur);
+}
+
+} // namespace
 
 CMultiHttpThread::CMultiHttpThread()
 {
@@ -33,8 +54,9 @@ bool CMultiHttpThread::Configure(NotifyTarget* notifyTarget, int poolSize, const
     if (PendingCountLocked() > 0)
         return false;
     m_notifyTarget = notifyTarget;
-    // With no downloader a queued URL would wait for ever.
-    m_poolSize = std::max(1, poolSize);
+    // With no downloader a queued URL would wait for ever; with too many the crawl's own files
+    // could not be opened.
+    m_poolSize = PoolSizeWithin(poolSize, OpenFileLimit());
     m_settings = settings;
     m_settings.stopEvent = &m_stop;
     m_settings.pauseEvent = &m_pause;
@@ -49,6 +71,18 @@ bool CMultiHttpThread::Configure(NotifyTarget* notifyTarget, int poolSize, const
         entry.idleWatch = entry.downloader->IdleEvent().Subscribe([this] { Wake(); });
     }
     return true;
+}
+
+int CMultiHttpThread::PoolSizeWithin(int poolSize, int64_t openFiles)
+{
+    const int64_t fits = (openFiles - DescriptorsKept) / DescriptorsPerDownloader;
+    return int(std::clamp<int64_t>(std::min<int64_t>(poolSize, fits), 1, std::numeric_limits<int>::max()));
+}
+
+int CMultiHttpThread::PoolSize() const
+{
+    std::lock_guard lock(m_lock);
+    return m_poolSize;
 }
 
 bool CMultiHttpThread::AddURL(const std::string& url)

@@ -34,9 +34,15 @@ public:
     CMultiHttpThread(const CMultiHttpThread&) = delete;
     CMultiHttpThread& operator=(const CMultiHttpThread&) = delete;
 
-    // Rebuilds the pool with poolSize downloaders (at least one) and settings whose events are
-    // this dispatcher's own. Refuses, changing nothing, while anything is pending.
+    // Rebuilds the pool with poolSize downloaders (at least one, at most what the process's open
+    // file limit allows) and settings whose events are this dispatcher's own. Refuses, changing
+    // nothing, while anything is pending.
     bool Configure(NotifyTarget* notifyTarget, int poolSize, const CDownloadSettings& settings);
+    // The downloaders a pool may have when the process may open openFiles descriptors: each keeps
+    // a few connections and resolver sockets, and the rest stays free for the program's own files
+    // (the saves, the window system). At least one.
+    static int PoolSizeWithin(int poolSize, int64_t openFiles);
+    int PoolSize() const;
     // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
     // still stopping and after Shutdown.
     bool AddURL(const std::string& url);

@@ -27,6 +27,8 @@ void URLRecordIndex::Invalidate()
     m_count = 0;
     m_byURL.clear();
     m_hostCounts.clear();
+    m_order.clear();
+    m_nextOrder = 0;
     m_visited = 0;
     m_bytes = 0;
 }
@@ -55,6 +57,18 @@ void URLRecordIndex::Appended(URLPosition position)
     Add(position);
 }
 
+void URLRecordIndex::MovedToEnd(const CURLItem& item)
+{
+    m_order[&item] = m_nextOrder++;
+}
+
+bool URLRecordIndex::Precedes(const CURLItem& a, const CURLItem& b) const
+{
+    const auto first = m_order.find(&a);
+    const auto second = m_order.find(&b);
+    return first != m_order.end() && second != m_order.end() && first->second < second->second;
+}
+
 void URLRecordIndex::SetState(CURLItem& item, URLState state)
 {
     if (item.State == state)
@@ -78,6 +92,7 @@ void URLRecordIndex::Add(URLPosition position)
 {
     const CURLItem& item = **position;
     ++m_count;
+    m_order[&item] = m_nextOrder++;
     m_byURL.emplace(LowerCase(item.URL), position); // an earlier record with the same URL stays first
     if (item.State != URLState::None)
         CountHost(item, +1);

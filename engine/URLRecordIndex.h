@@ -17,9 +17,9 @@
 // number of counted records of a host, and the pages-visited and downloaded-bytes figures.
 // The answers are exactly those of a walk over the list.
 //
-// Records are appended through Appended and their State and Length changed through SetState and
-// SetLength. Anything else that changes the list (loading, removing records, another search
-// becoming active) makes the index stale: Describes then answers false and the owner rebuilds it.
+// Records are appended through Appended, moved to the end through MovedToEnd, and their State and
+// Length changed through SetState and SetLength. Anything else that changes the list (loading, removing records,
+// another search becoming active) makes the index stale: Describes then answers false and the owner rebuilds it.
 class URLRecordIndex
 {
 public:
@@ -39,6 +39,10 @@ public:
 
     // The record at position was appended to the search's list.
     void Appended(URLPosition position);
+    // The record, already indexed, now stands at the end of the search's list.
+    void MovedToEnd(const CURLItem& item);
+    // Record a stands before record b in the list; false when either is not indexed.
+    bool Precedes(const CURLItem& a, const CURLItem& b) const;
     // Change a record of the indexed search, keeping the figures in step.
     void SetState(CURLItem& item, URLState state);
     void SetLength(CURLItem& item, int32_t length);
@@ -66,6 +70,8 @@ private:
     size_t m_count = 0;
     std::unordered_map<std::string, URLPosition> m_byURL; // lower-cased URL -> first record
     HostCounts m_hostCounts;
+    std::unordered_map<const CURLItem*, uint64_t> m_order; // grows along the list
+    uint64_t m_nextOrder = 0;
     int32_t m_visited = 0;
     int64_t m_bytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 void ConnectionChoice::SplitProxy(const std::string& proxyServer, std::string& host, int& port)
@@ -13,7 +14,10 @@ void ConnectionChoice::SplitProxy(const std::string& proxyServer, std::string& h
         return;
     }
     host = proxyServer.substr(0, colon);
-    port = std::atoi(proxyServer.c_str() + colon + 1);
+    // Read as atoi reads (leading digits, 0 for none), but within the ports the page accepts: a
+    // number edited by hand neither overflows nor names a port that cannot exist.
+    const long long number = std::strtoll(proxyServer.c_str() + colon + 1, nullptr, 10);
+    port = int(std::clamp<long long>(number, 0, MaxProxyPort));
 }
 
 ConnectionChoice ConnectionChoice::Read(const SettingsStore& settings)

@@ -13,7 +13,10 @@ struct ConnectionChoice {
 
     bool Direct() const { return !usePreconfig && proxyHost.empty(); }
 
+    static constexpr int MaxProxyPort = 65535;
+
     static ConnectionChoice Read(const SettingsStore& settings);
-    // "host:port" split at the first ':'; the port reads as atoi would.
+    // "host:port" split at the first ':'; the port reads as atoi would, held within 0 to
+    // MaxProxyPort.
     static void SplitProxy(const std::string& proxyServer, std::string& host, int& port);
 };

@@ -17,13 +17,17 @@ inline constexpr IntSetting WindowBottom{"CMainFrame", "bottom", 620};
 
 inline constexpr StringSetting LastActiveSearch{"Settings", "Last Active Search", ""};
 
-// The crawl reads "NumPages" with 10 as its default, the settings page with 15.
-inline constexpr IntSetting NumPages{"Settings\\General", "NumPages", 10};
-inline constexpr IntSetting NumPagesOnPage{"Settings\\General", "NumPages", 15};
+// The crawl reads "NumPages" with 10 as its default, the settings page with 15; both within what
+// the page accepts.
+inline constexpr int MaxPagesPerHost = 200;
+inline constexpr IntSetting NumPages{"Settings\\General", "NumPages", 10, 1, MaxPagesPerHost};
+inline constexpr IntSetting NumPagesOnPage{"Settings\\General", "NumPages", 15, 1, MaxPagesPerHost};
 inline constexpr IntSetting AutoSaveMin{"Settings\\General", "AutoSaveMin", 5};
 inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnabled", 1};
 
-inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8};
+// The workers the settings page allows; brenvale-cli's --threads may ask for more, for one run.
+inline constexpr int MaxThreads = 50;
+inline constexpr IntSetting NumThreads{"Settings\\Internet", "NumThreads", 8, 1, MaxThreads};
 inline constexpr IntSetting UsePreconfigProxy{"Settings\\Internet", "UsePreconfigProxy", 1};
 inline constexpr StringSetting ProxyServer{"Settings\\Internet", "ProxyServer", ""};
 // Off: https addresses end with URLCode::UnsupportedScheme and https links are not followed.
@@ -32,7 +36,9 @@ inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
 // empty: the system's.
 inline constexpr StringSetting TrustedCertificates{"Settings\\Internet", "TrustedCertificatesFile", ""};
 // Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
-inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300};
+// A day: longer than any page takes, short enough to notice a server that never ends.
+inline constexpr int LongestFetchTimeLimit = 86400;
+inline constexpr IntSetting FetchTimeLimit{"Settings\\Internet", "FetchTimeLimit", 300, 1, LongestFetchTimeLimit};
 // The search endpoints the start URLs of the search services point at.
 inline constexpr StringSetting GoogleHost{"Settings\\Internet", "GoogleHost", "www.google.com"};
 inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "search.yahoo.com"};

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace
 {
@@ -77,7 +78,8 @@ void SettingsStore::WriteProfileString(const std::string& section, const std::st
 
 int SettingsStore::Get(const IntSetting& setting) const
 {
-    return GetProfileInt(setting.section, setting.name, setting.defaultValue);
+    return std::clamp(GetProfileInt(setting.section, setting.name, setting.defaultValue), setting.minimum,
+                      setting.maximum);
 }
 
 std::string SettingsStore::Get(const StringSetting& setting) const

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QSettings>
+#include <limits>
 #include <memory>
 #include <string>
 
 class Prompter;
 
-// One named value of the per-user settings with its section and default. Every reader of a value
-// goes through the same definition, so section, name and default cannot drift apart.
+// One named value of the per-user settings with its section, default and the range the program
+// accepts. Every reader of a value goes through the same definition, so section, name, default and
+// range cannot drift apart.
 struct IntSetting {
     const char* section;
     const char* name;
     int defaultValue;
+    // A stored number outside the range reads as the nearest end: a file edited by hand must not
+    // ask for more than the settings pages allow.
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
 };
 
 struct StringSetting {
@@ -38,6 +44,7 @@ public:
                                  const std::string& defaultValue) const;
     void WriteProfileString(const std::string& section, const std::string& value, const std::string& text);
 
+    // The stored number within the setting's range; the default when none is stored.
     int Get(const IntSetting& setting) const;
     std::string Get(const StringSetting& setting) const;
     void Set(const IntSetting& setting, int number);

@@ -103,9 +103,34 @@ void URLTreeModel::Insert(CQueryItem::URLList::iterator from, CQueryItem::URLLis
 
 void URLTreeModel::RecordChanged(const CURLItem* record)
 {
-    const QModelIndex index = IndexOf(record);
-    if (index.isValid())
-        Q_EMIT dataChanged(index, index);
+    const int node = NodeOf(record);
+    if (node < 0)
+        return;
+    // A record found again through a shorter path has a new parent: its item moves under it. An
+    // item at the top whose record names a parent had none to go under when it was added (a file
+    // with the parent later in the list): it stays where the document's subtree rules expect it.
+    const int parent = ParentNodeFor(*record);
+    const int shownUnder = m_nodes[size_t(node)].parent;
+    if (parent != shownUnder && shownUnder >= 0)
+        MoveNode(node, parent);
+    const QModelIndex index = IndexOfNode(node);
+    Q_EMIT dataChanged(index, index);
+}
+
+void URLTreeModel::MoveNode(int node, int parent)
+{
+    const int oldParent = m_nodes[size_t(node)].parent;
+    const int row = m_nodes[size_t(node)].row;
+    const int newRow = int(ChildrenOf(parent).size());
+    beginMoveRows(IndexOfNode(oldParent), row, row, IndexOfNode(parent), newRow);
+    std::vector<int>& siblings = ChildrenOf(oldParent);
+    siblings.erase(siblings.begin() + row);
+    for (size_t i = size_t(row); i < siblings.size(); ++i)
+        m_nodes[size_t(siblings[i])].row = int(i);
+    m_nodes[size_t(node)].parent = parent;
+    m_nodes[size_t(node)].row = int(ChildrenOf(parent).size());
+    ChildrenOf(parent).push_back(node);
+    endMoveRows();
 }
 
 std::vector<CURLItem*> URLTreeModel::RemoveSubtree(const QModelIndex& index)

@@ -22,7 +22,7 @@ public:
     void Rebuild(CQueryItem* search, const std::function<void()>& step = {});
     // Adds the records from `from` to the end of the list, each after its last sibling.
     void Insert(CQueryItem::URLList::iterator from, CQueryItem::URLList::iterator end);
-    // A record's state or text changed.
+    // A record's state, text or parent changed.
     void RecordChanged(const CURLItem* record);
     // Takes the item and everything below it out of the tree and returns their records, children
     // before their parents. The records themselves are left to the caller.
@@ -56,6 +56,8 @@ private:
     const std::vector<int>& ChildrenOf(int node) const { return node < 0 ? m_roots : m_nodes[size_t(node)].children; }
     QModelIndex IndexOfNode(int node) const;
     int AddNode(CURLItem* record, int parent);
+    // Makes node the last child of parent. parent is not below node.
+    void MoveNode(int node, int parent);
 
     std::vector<Node> m_nodes;
     std::vector<int> m_roots;

@@ -35,8 +35,8 @@ int MinutesOf(const QString& text)
 
 CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("General"), parent), m_settings(settings), m_prompter(prompter),
-      m_threads(Named(new NumberSpinEdit(1, 50, 1, this), "threadsEdit")),
-      m_pages(Named(new NumberSpinEdit(1, 200, 1, this), "pagesPerDomainEdit")),
+      m_threads(Named(new NumberSpinEdit(1, Settings::MaxThreads, 1, this), "threadsEdit")),
+      m_pages(Named(new NumberSpinEdit(1, Settings::MaxPagesPerHost, 1, this), "pagesPerDomainEdit")),
       m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
       m_minutes(Named(new NumberSpinEdit(AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, 1, this),
                       "autoSaveMinutesEdit")),
@@ -82,7 +82,8 @@ void CSetGenPropPage::OnAutoSaveClicked()
 bool CSetGenPropPage::Validate()
 {
     DataExchange data(m_prompter);
-    if (!data.IntInRange(m_threads, 1, 50, m_nThreads) || !data.IntInRange(m_pages, 1, 200, m_nPages))
+    if (!data.IntInRange(m_threads, 1, Settings::MaxThreads, m_nThreads) ||
+        !data.IntInRange(m_pages, 1, Settings::MaxPagesPerHost, m_nPages))
         return false;
     // The minutes count only while autosave is on; off, the box is stored as typed and clamped
     // when read.

@@ -23,21 +23,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace
-{
-
-// A day: longer than any page takes, short enough to notice a server that never ends.
-constexpr int LongestFetchTimeLimit = 86400;
-
-} // namespace
-
 CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QWidget* parent)
     : PropertyPage(tr("Internet"), parent), m_settings(settings), m_prompter(prompter),
       m_useSystem(new QRadioButton(tr("Use system proxy settings"), this)),
       m_useCustom(new QRadioButton(tr("Use Custom Settings"), this)), m_modify(new QPushButton(tr("Modify..."), this)),
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
-      m_fetchTimeLimit(Named(new NumberSpinEdit(1, LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit")),
+      m_fetchTimeLimit(Named(new NumberSpinEdit(1, Settings::LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit")),
       m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this)), m_caFile(Named(new QLineEdit(this), "caFileEdit")),
       m_browseCAFile(Named(new QPushButton(tr("Browse..."), this), "caFileBrowseButton"))
 {
@@ -137,8 +129,8 @@ bool CSetIntPropPage::Validate()
     DataExchange data(m_prompter);
     int port = 0;
     // A port is a 16-bit number; a larger one would make every download through the proxy fail.
-    if (!data.IntInRange(m_port, 0, 65535, port) ||
-        !data.IntInRange(m_fetchTimeLimit, 1, LongestFetchTimeLimit, m_nFetchTimeLimit))
+    if (!data.IntInRange(m_port, 0, ConnectionChoice::MaxProxyPort, port) ||
+        !data.IntInRange(m_fetchTimeLimit, 1, Settings::LongestFetchTimeLimit, m_nFetchTimeLimit))
         return false;
     // A file that cannot be read would fail every https page; verification is never turned off.
     const QString caFile = m_caFile->text().trimmed();

@@ -23,6 +23,10 @@ TEST(ConnectionChoiceTest, ProxyServerSplitsAtTheFirstColon)
         {"host:", "host", 0},
         {"host:80x1", "host", 80},
         {"host:a:1", "host", 0},
+        // Edited by hand: held to the ports there are, without overflowing.
+        {"host:65536", "host", 65535},
+        {"host:99999999999999999999", "host", 65535},
+        {"host:-80", "host", 0},
     };
     for (const Case& c : cases) {
         std::string host = "old";

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -385,6 +386,47 @@ TEST_F(CrawlCommandTest, PagesPerHostComesFromTheSettingsUnlessGiven)
     EXPECT_EQ(Stored("Option").size(), 1u + 2u);
     userSettings.Sync();
     EXPECT_EQ(userSettings.Get(Settings::NumPages), 4) << "an option holds for its run only";
+}
+
+// Workers asked for by a settings file edited by hand, or by --threads under a low open-file limit:
+// the crawl runs with what the process can hold, finishes, and its save succeeds.
+TEST_F(CrawlCommandTest, AnyWorkerCountFinishesAndSaves)
+{
+    constexpr int Pages = 150;
+    AddPages(Pages);
+    struct Case {
+        const char* numThreads;
+        QStringList options;
+        rlim_t openFiles; // 0: as inherited
+    } cases[] = {
+        {"2147483647", {}, 0},
+        {"1000", {}, 96},
+        {"-5", {}, 0},
+        {"garbage", {}, 0},
+        {"8", {QStringLiteral("--threads"), QStringLiteral("100")}, 96},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Workers " + std::to_string(++row);
+        SCOPED_TRACE(std::string(c.numThreads) + " " + c.options.join(QLatin1Char(' ')).toStdString());
+        userSettings.WriteProfileString("Settings\\Internet", "NumThreads", c.numThreads);
+        AddSearch(name, "/");
+        const rlim_t openFiles = c.openFiles;
+        process.setChildProcessModifier([openFiles] {
+            if (openFiles == 0)
+                return;
+            const rlimit limit{openFiles, openFiles};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        const Run run = Crawl(QStringList{QString::fromStdString(name)} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto items = Stored(name);
+        EXPECT_EQ(items.size(), size_t(1 + Pages));
+        for (const CURLItem* item : items) {
+            EXPECT_EQ(item->State, URLState::Done) << item->URL;
+            EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+        }
+    }
 }
 
 TEST_F(CrawlCommandTest, LimitQuestionsAreAnsweredByTheOption)

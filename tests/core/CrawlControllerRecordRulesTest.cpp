@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 
@@ -152,6 +154,65 @@ TEST_F(CrawlRecordRulesTest, RecordsRemovedBehindTheControllersBackAreForgotten)
     // A URL edited in place (the properties dialog sends no hint) is not found under its old text.
     Last().URL = "http://start.example/edited";
     EXPECT_TRUE(Add("http://start.example/a", start));
+}
+
+// A known record found again through fewer links takes that path; the list keeps every parent
+// before its records, as the loaders need.
+TEST_F(CrawlRecordRulesTest, AShorterPathGivesTheSmallerLevelAndTheBetterParent)
+{
+    search->MaxDepthLevel = 4;
+    const std::string base = "http://start.example/";
+    start = controller.AddURLRecord(base, "", nullptr).value()->get();
+    ASSERT_TRUE(Add(base + "a", start));
+    CURLItem& a = Last();
+    ASSERT_TRUE(Add(base + "b", &a));
+    CURLItem& b = Last();
+    ASSERT_TRUE(Add(base + "far", &b)); // level 3
+    CURLItem& far = Last();
+    ASSERT_TRUE(Add(base + "kept", &b)); // level 3, with a child
+    CURLItem& kept = Last();
+    ASSERT_TRUE(Add(base + "child", &kept));
+    ASSERT_TRUE(Add(base + "near", start)); // level 1, after the records it reaches
+    CURLItem& near = Last();
+
+    // A longer or equal path changes nothing.
+    EXPECT_FALSE(Add(base + "b", &near));
+    EXPECT_EQ(b.Parent, &a);
+    // A waiting record whose new parent stands before it keeps its place.
+    EXPECT_FALSE(Add(base + "b", start));
+    EXPECT_EQ(b.Parent, start);
+    EXPECT_EQ(b.DepthLevel, 1);
+    EXPECT_EQ(b.ID, 2);
+    // A new parent behind the record: the record moves to the end with the next ID.
+    EXPECT_FALSE(Add(base + "far", &near));
+    EXPECT_EQ(&Last(), &far);
+    EXPECT_EQ(far.ID, near.ID + 1);
+    EXPECT_EQ(far.Parent, &near);
+    EXPECT_EQ(far.DepthLevel, 2);
+    // One with children cannot move before them: it keeps its path.
+    EXPECT_FALSE(Add(base + "kept", &near));
+    EXPECT_EQ(kept.Parent, &b);
+    EXPECT_EQ(kept.DepthLevel, 3);
+
+    // A fetched page with a body is queued again to judge its links at the new level; one without
+    // a body only takes the path.
+    far.State = URLState::Done;
+    far.Length = 100;
+    EXPECT_FALSE(Add(base + "far", start));
+    EXPECT_EQ(far.DepthLevel, 1);
+    EXPECT_EQ(far.State, URLState::Waiting);
+    kept.State = URLState::Done; // an error or no text: no links
+    EXPECT_FALSE(Add(base + "kept", &a));
+    EXPECT_EQ(kept.Parent, &a);
+    EXPECT_EQ(kept.DepthLevel, 2);
+    EXPECT_EQ(kept.State, URLState::Done);
+
+    // Every parent stands before its record.
+    std::set<const CURLItem*> before;
+    for (const auto& item : search->URLItems) {
+        EXPECT_TRUE(!item->Parent || before.contains(item->Parent)) << item->URL;
+        before.insert(item.get());
+    }
 }
 
 TEST_F(CrawlRecordRulesTest, NoActiveSearchCreatesNothing)

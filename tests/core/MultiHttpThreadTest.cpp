@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -187,6 +188,19 @@ TEST_F(MultiHttpThreadTest, APoolSizeBelowOneStillFetches)
     ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
     EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).at(0).errorCode, URLCode::Ok);
+}
+
+TEST(MultiHttpThreadPoolSizeTest, ThePoolLeavesDescriptorsForTheProgramsOwnFiles)
+{
+    // The usual limit holds every pool brenvale-cli may ask for.
+    EXPECT_EQ(CMultiHttpThread::PoolSizeWithin(100, 1024), 100);
+    EXPECT_EQ(CMultiHttpThread::PoolSizeWithin(8, std::numeric_limits<int64_t>::max()), 8);
+    EXPECT_EQ(CMultiHttpThread::PoolSizeWithin(0, 1024), 1);
+    // Fewer downloaders under a low limit, down to one, with descriptors kept for the saves.
+    const int capped = CMultiHttpThread::PoolSizeWithin(1000, 256);
+    EXPECT_GE(capped, 1);
+    EXPECT_LE(capped * 8 + 64, 256);
+    EXPECT_EQ(CMultiHttpThread::PoolSizeWithin(1000, 16), 1);
 }
 
 TEST_F(MultiHttpThreadTest, ShutdownReturnsOnlyAfterEveryBusyFetchHasReported)

@@ -55,6 +55,35 @@ TEST_F(SettingsFixture, ValuesOfTheWrongTypeReadAsTheirDefaults)
     EXPECT_EQ(hand.Get(Settings::ProxyServer), "");
 }
 
+// A settings file edited by hand cannot ask for more than the settings pages allow: every reader
+// gets the number within the page's range.
+TEST_F(SettingsFixture, NumbersOutsideTheirRangeReadAsTheNearestEnd)
+{
+    struct Case {
+        IntSetting setting;
+        const char* stored;
+        int expected;
+    } cases[] = {
+        {Settings::NumThreads, "2147483647", 50},
+        {Settings::NumThreads, "1000", 50},
+        {Settings::NumThreads, "-5", 1},
+        {Settings::NumThreads, "0", 1},
+        {Settings::NumThreads, "garbage", 8},
+        {Settings::NumThreads, "99999999999", 8}, // no number an int holds: as if none were stored
+        {Settings::NumThreads, "50", 50},
+        {Settings::NumPages, "100000", 200},
+        {Settings::NumPages, "-1", 1},
+        {Settings::NumPagesOnPage, "0", 1},
+        {Settings::FetchTimeLimit, "0", 1},
+        {Settings::FetchTimeLimit, "2147483647", 86400},
+        {Settings::WindowLeft, "-2000", -2000}, // a setting without a range keeps what is stored
+    };
+    for (const Case& c : cases) {
+        store.WriteProfileString(c.setting.section, c.setting.name, c.stored);
+        EXPECT_EQ(store.Get(c.setting), c.expected) << c.setting.name << "=" << c.stored;
+    }
+}
+
 // Settings that cannot be written on a full disk are reported and the old file stays.
 TEST_F(SettingsFixture, AFullDiskIsReportedAndKeepsTheOldFile)
 {

@@ -223,7 +223,7 @@ private Q_SLOTS:
         CQueryItem& search = program.AddSearch("Crawl");
         CURLItem& root = program.AddRecord(search, "http://example.com/", nullptr, URLState::Waiting);
         CURLItem& child = program.AddRecord(search, "http://example.com/a", &root, URLState::Waiting);
-        program.AddRecord(search, "http://example.com/b", &root, URLState::Waiting);
+        CURLItem& second = program.AddRecord(search, "http://example.com/b", &root, URLState::Waiting);
         QCOMPARE(RowsOf(*model), QStringList({u"http://example.com/"_s}));
         QCOMPARE(RowsOf(*model, 0, model->IndexOf(&root)),
                  QStringList({u"http://example.com/a"_s, u"http://example.com/b"_s}));
@@ -241,6 +241,17 @@ private Q_SLOTS:
         program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         QCOMPARE(loading.data().toString(), QStringLiteral("http://example.com/a"));
         QVERIFY(!loading.data(Qt::FontRole).value<QFont>().bold());
+
+        // A record found again through a shorter path moves under its new parent.
+        CURLItem& far = program.AddRecord(search, "http://example.com/c", &second, URLState::Waiting);
+        QCOMPARE(model->rowCount(model->IndexOf(&second)), 1);
+        far.Parent = &root;
+        CUpdateHint moved = HintAt(search, far);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &moved);
+        QCOMPARE(RowsOf(*model, 0, model->IndexOf(&root)),
+                 QStringList({u"http://example.com/a"_s, u"http://example.com/b"_s, u"http://example.com/c"_s}));
+        QCOMPARE(model->rowCount(model->IndexOf(&second)), 0);
+        QCOMPARE(model->parent(model->IndexOf(&far)), model->IndexOf(&root));
 
         // A record whose parent has no item in this tree goes to the root level.
         CURLItem stranger;
