@@ -170,6 +170,12 @@ RobotsCache::Counts CMultiHttpThread::RobotsCounts() const
     return m_robots ? m_robots->GetCounts() : RobotsCache::Counts{};
 }
 
+int CMultiHttpThread::WaitingForHostCount() const
+{
+    std::lock_guard lock(m_lock);
+    return int(m_schedule.ParkedCount());
+}
+
 int CMultiHttpThread::RetriesAfterWait() const
 {
     std::lock_guard lock(m_lock);
@@ -281,7 +287,6 @@ void CMultiHttpThread::NoteFinishedFetch(const CHttpDownloader& downloader)
     if (downloader.ErrorCode() == URLCode::RetryLater && downloader.RetryAfter() && !m_stop.IsSet() &&
         !m_quit.IsSet()) {
         m_schedule.Defer(downloader.URL(), now + *downloader.RetryAfter(), now);
-        ++m_retriesAfterWait;
     }
 }
 
@@ -306,6 +311,9 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 return;
             url = std::move(taken->url);
             mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
+            // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
+            if (taken->retry && !m_stop.IsSet())
+                ++m_retriesAfterWait;
             downloader = m_idle.front().downloader.get();
             m_busy.splice(m_busy.end(), m_idle, m_idle.begin());
             firstOfRun = m_firstURL;

@@ -55,6 +55,8 @@ public:
     bool IsPaused() const;
     // Busy downloaders plus queued URLs.
     int PendingCount() const;
+    // URLs put off until their host's time (a delay between requests, Retry-After).
+    int WaitingForHostCount() const;
     // Stopped with a fetch still running.
     bool IsStopping() const;
     // What polite crawling did in the current or last run: robots.txt by host and refused pages,

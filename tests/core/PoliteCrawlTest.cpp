@@ -327,6 +327,31 @@ TEST_F(PoliteCrawlTest, RetryAfterInSecondsOrAsADatePausesTheHostAndFetchesOnceM
     EXPECT_EQ(controller->Dispatcher()->RetriesAfterWait(), 1);
 }
 
+// The count is of pages really fetched again: a Stop during the wait fetches nothing.
+TEST_F(PoliteCrawlTest, AStopDuringARetryAfterWaitCountsNoPageFetchedAgain)
+{
+    std::atomic<int> asked{0};
+    LocalHttpServer server([&](httplib::Server& routes) {
+        routes.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+            ++asked;
+            response.status = 503;
+            response.set_header("Retry-After", "60");
+            response.set_content("busy", "text/plain");
+        });
+    });
+    files.settings.Set(Settings::HonourRetryAfter, 1);
+    CreateController();
+    document.SetActiveSearch(&SearchAt(server.Url("/")));
+    finishedBefore = host.MessageCount(WM_CRAWL_FINISHED);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PumpUntil(
+        loop, [this] { return controller->Dispatcher()->WaitingForHostCount() == 1; }, 10s));
+    host.Execute(Command::Stop);
+    ASSERT_TRUE(WaitForFinish(5s));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(controller->Dispatcher()->RetriesAfterWait(), 0);
+}
+
 TEST_F(PoliteCrawlTest, RetryAfterIsHonouredOnlyWhenAskedAndOnlyOnce)
 {
     std::atomic<int> asked{0};
