@@ -41,18 +41,6 @@ bool IsHttpSchemeEntry(std::string_view entry)
     return entry == "http:" || entry == "http://";
 }
 
-bool IsHttpsLink(std::string_view link)
-{
-    static constexpr std::string_view https = "https:";
-    if (link.size() < https.size())
-        return false;
-    for (std::size_t i = 0; i < https.size(); ++i) {
-        if (LowerChar(link[i]) != https[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string LinkVerdict::Reason() const
@@ -243,7 +231,7 @@ CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
     Decision admitted{true, LinkRule::NoRuleRejected, {}};
     if (matches.include >= 0)
         admitted = {true, LinkRule::IncludeEntry, m_arrInclude[std::size_t(matches.include)]};
-    else if (m_httpsEntry >= 0 && IsHttpsLink(link))
+    else if (m_httpsEntry >= 0 && StartsWithNoCase(link, "https:"))
         admitted = {true, LinkRule::HttpsScheme, m_arrInclude[std::size_t(m_httpsEntry)]};
     else if (!m_arrInclude.empty())
         return {false, LinkRule::NoIncludeEntry, {}};

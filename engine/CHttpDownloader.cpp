@@ -9,9 +9,9 @@
 #include "platform/ConnectedState.h"
 #include "platform/NotifyTarget.h"
 #include "records/CURLItem.h"
+#include "records/URLText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -32,14 +32,6 @@ void InitCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
 }
 
 std::string_view Trim(std::string_view text)
@@ -95,8 +87,8 @@ CHttpDownloader::CHttpDownloader(const CDownloadSettings& settings) : m_settings
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_requestHeaders);
-    // Download checks the scheme of the first request. Certificates
-    // are always verified (ApplyConnectionOptions names the ones to trust).
+    // Download checks the scheme of the first request. Certificates are always verified
+    // (ApplyConnectionOptions names the ones to trust).
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, DownloadRequest::MaxRedirects);

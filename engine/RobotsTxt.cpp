@@ -1,5 +1,7 @@
 #include "engine/RobotsTxt.h"
 
+#include "records/URLText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,17 +11,6 @@ namespace
 
 // A Crawl-delay above this is taken as this: one host may wait, but not for hours.
 constexpr double MaxCrawlDelaySeconds = 600;
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 std::string_view TrimBlanks(std::string_view text)
 {
