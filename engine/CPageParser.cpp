@@ -125,32 +125,49 @@ void SkipSpace(std::string_view& text)
 }
 
 // Finds a text that starts with '<' in the normalised page by looking only where the page has a
-// '<' (Normalise records these positions), not at every byte. Each search goes on from where the
-// last one stopped, so the positions searched from must never go back.
+// '<': Normalise sets one bit per byte of the page where it wrote one, so a search skips 64 bytes
+// without a '<' at a time, and the marks take an eighth of the page whatever it holds. Each search
+// goes on from where the last one stopped, so the positions searched from must never go back.
 class TagFinder
 {
 public:
-    TagFinder(std::string_view text, const std::vector<std::size_t>& starts, std::string_view what)
+    TagFinder(std::string_view text, const std::vector<std::uint64_t>& starts, std::string_view what)
         : m_text(text), m_starts(starts), m_what(what)
     {
     }
 
     std::size_t operator()(std::size_t from)
     {
-        while (m_index < m_starts.size() && m_starts[m_index] < from)
-            ++m_index;
-        for (; m_index < m_starts.size(); ++m_index) {
-            if (m_text.substr(m_starts[m_index]).starts_with(m_what))
-                return m_starts[m_index];
+        if (m_at != npos && m_at < from)
+            m_at = from;
+        for (; m_at != npos; ++m_at) {
+            m_at = NextStart(m_at);
+            if (m_at == npos || m_text.substr(m_at).starts_with(m_what))
+                return m_at;
         }
         return npos;
     }
 
 private:
+    // The first '<' at or after from, or npos.
+    std::size_t NextStart(std::size_t from) const
+    {
+        std::size_t word = from / 64;
+        if (word >= m_starts.size())
+            return npos;
+        std::uint64_t bits = m_starts[word] & (~std::uint64_t(0) << (from % 64));
+        while (bits == 0) {
+            if (++word == m_starts.size())
+                return npos;
+            bits = m_starts[word];
+        }
+        return word * 64 + std::size_t(__builtin_ctzll(bits));
+    }
+
     std::string_view m_text;
-    const std::vector<std::size_t>& m_starts;
+    const std::vector<std::uint64_t>& m_starts;
     std::string_view m_what;
-    std::size_t m_index = 0;
+    std::size_t m_at = 0;
 };
 
 // Calls take(element) for every element that runs from an `open` through the next `close`, with no
@@ -207,10 +224,8 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     Normalise(page);
 
     const int32_t mask = m_configuration.ExtractionMask;
-    if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta)) {
-        FindMetaTags();
+    if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta))
         ChooseCharset(contentType);
-    }
     if (mask & (MaskAll | MaskLinks)) {
         result.Links.clear();
         ExtractLinks(LinkBase(baseURL));
@@ -225,13 +240,6 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
         ExtractMeta();
     }
     m_pResult = nullptr;
-    // A page of nothing but '<' needs eight bytes a byte for its tag positions (and one of short
-    // <meta> tags as much for theirs): do not keep that much until the next page.
-    constexpr std::size_t MaxKeptTagStarts = std::size_t(1) << 20; // 8 MB
-    if (m_tagStarts.capacity() > MaxKeptTagStarts)
-        std::vector<std::size_t>().swap(m_tagStarts);
-    if (m_metaTags.capacity() > MaxKeptTagStarts / 2)
-        decltype(m_metaTags)().swap(m_metaTags);
     return 0;
 }
 
@@ -247,7 +255,7 @@ void CPageParser::Normalise(std::string_view page)
     // a character once written is only ever taken back when it is a space.
     std::string& out = m_strPage;
     out.resize(page.size());
-    m_tagStarts.clear();
+    m_tagStarts.assign((page.size() + 63) / 64, 0);
     char* const begin = out.data();
     char* o = begin;
     bool inTag = false;
@@ -298,21 +306,21 @@ void CPageParser::Normalise(std::string_view page)
         } else if (c == '>' && o != begin && o[-1] == ' ') {
             --o;
         } else if (c == '<') {
-            m_tagStarts.push_back(std::size_t(o - begin));
+            const std::size_t at = std::size_t(o - begin);
+            m_tagStarts[at / 64] |= std::uint64_t(1) << (at % 64);
         }
         *o++ = c;
     }
     out.resize(std::size_t(o - begin));
 }
 
-void CPageParser::FindMetaTags()
+template <typename Take> void CPageParser::ForEachMetaTag(Take take) const
 {
-    m_metaTags.clear();
+    // Found again by each caller rather than kept: a page of short <meta> tags would need twice
+    // its size to keep their places.
     const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
     ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, "<meta "), TagFinder(m_strPage, m_tagStarts, "<meta"),
-                   findClose, 1, [&](std::string_view tag) {
-                       m_metaTags.emplace_back(std::size_t(tag.data() - m_strPage.data()), tag.size());
-                   });
+                   findClose, 1, take);
 }
 
 void CPageParser::ChooseCharset(std::string_view contentType)
@@ -322,9 +330,7 @@ void CPageParser::ChooseCharset(std::string_view contentType)
         m_textDecoder.SetCharset(CharsetFromByteOrderMark(m_strPage)))
         return;
     bool named = false;
-    for (auto tag = m_metaTags.begin(); !named && tag != m_metaTags.end(); ++tag)
-        named =
-            m_textDecoder.SetCharset(CharsetFromMetaTag(std::string_view(m_strPage).substr(tag->first, tag->second)));
+    ForEachMetaTag([&](std::string_view tag) { named = named || m_textDecoder.SetCharset(CharsetFromMetaTag(tag)); });
     // Otherwise a page that is not valid UTF-8 is most likely in the charset of older Western
     // pages, in which every byte is some character.
     if (!named)
@@ -468,9 +474,8 @@ void CPageParser::ExtractMeta()
         out = field;
     };
 
-    for (const auto& [start, size] : m_metaTags) {
-        const std::string_view tag = std::string_view(m_strPage).substr(start, size);
+    ForEachMetaTag([&](std::string_view tag) {
         take(tag, "keywords", keywords, m_pResult->Keywords);
         take(tag, "description", description, m_pResult->Description);
-    }
+    });
 }

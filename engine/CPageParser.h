@@ -9,14 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // Turns one downloaded page into its links, title, meta keywords and meta description. It works on
 // the raw text with substring searches after lower-casing the tags and normalising white space,
 // and it holds the download filter that every resolved link must pass. Every step is linear in the
-// page size: positions found once are reused instead of searched for again, and one pass copies
-// and normalises the page.
+// page size: each search goes on from where the last one stopped instead of starting again, and one
+// pass copies and normalises the page. Its working memory is the page's copy and a bit a byte, whatever the page holds.
 //
 // A copy shares the filter with its original, so copying a configured parser is cheap; configuring
 // one of them gives it a filter of its own, and the others go on with the old one. So a crawl's
@@ -70,7 +69,7 @@ public:
 
 private:
     void Normalise(std::string_view page);
-    void FindMetaTags();
+    template <typename Take> void ForEachMetaTag(Take take) const;
     void ChooseCharset(std::string_view contentType);
     std::string LinkBase(const std::string& pageURL) const;
     void ExtractLinks(const std::string& baseURL);
@@ -79,13 +78,11 @@ private:
     void ExtractTitle();
     void ExtractMeta();
 
-    std::string m_strPage;                // working copy of the last page
-    std::vector<std::size_t> m_tagStarts; // where the working copy has a '<', in order
-    // Its <meta> tags (start and length), found once for the charset and the meta fields.
-    std::vector<std::pair<std::size_t, std::size_t>> m_metaTags;
-    std::string m_address;         // the link being extracted, reused from link to link
-    std::string m_text;            // its visible text, likewise
-    PageTextDecoder m_textDecoder; // reads the texts in the last page's charset
+    std::string m_strPage;                  // working copy of the last page
+    std::vector<std::uint64_t> m_tagStarts; // a bit for each of its bytes that is a '<'
+    std::string m_address;                  // the link being extracted, reused from link to link
+    std::string m_text;                     // its visible text, likewise
+    PageTextDecoder m_textDecoder;          // reads the texts in the last page's charset
     std::shared_ptr<const CDownloadFilter> m_filter = std::make_shared<const CDownloadFilter>();
     CPageResult* m_pResult = nullptr;
     Configuration m_configuration;

@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 namespace
 {
 
@@ -96,6 +101,50 @@ TEST(CliParseAcceptTest, ParsePrintsOneLinkPerLine)
                                        QStringLiteral("http://host.com/")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Title: T\nKeywords: \nDescription: \nLinks: 1\nhttp://host.com/a.html\tA\n"));
+}
+
+// The most memory (KiB of resident set) `brenvale-cli parse` of a page of `size` bytes made of
+// `unit` repeated takes; -1 when it could not run or failed.
+long PeakKibOfParse(const TempFolder& folder, const std::string& unit, std::size_t size)
+{
+    std::string page;
+    page.reserve(size);
+    while (page.size() + unit.size() <= size)
+        page += unit;
+    folder.Write("dense.html", page);
+    const std::string cli = BRENVALE_CLI_PATH;
+    const std::string dataDir = folder.Path();
+    const std::string file = folder.File("dense.html");
+    const char* argv[] = {cli.c_str(),  "--data-dir", dataDir.c_str(), "parse",
+                          file.c_str(), "--base",     "http://h/",     nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, cli.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// Parsing a page costs about the same memory whatever it holds: a page of nothing but tag openers
+// or short tags takes little more than a page of plain text of the same size.
+TEST(CliParseAcceptTest, ParseMemoryStaysNearThePageSizeForAnyContent)
+{
+    TempFolder folder;
+    constexpr std::size_t PageBytes = 16 << 20;
+    const long plain = PeakKibOfParse(folder, "plain text ", PageBytes);
+    ASSERT_GT(plain, 0);
+    for (const char* unit : {"<", "<meta a>", "<a <a ", "<title>"}) {
+        const long dense = PeakKibOfParse(folder, unit, PageBytes);
+        ASSERT_GT(dense, 0) << unit;
+        EXPECT_LT(dense - plain, long(PageBytes / 1024)) << unit << ": " << dense << " KiB against " << plain;
+    }
 }
 
 // The page's own charset (its <meta>) decides, and the texts print as UTF-8; the links to
