@@ -297,7 +297,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     if (!host.Execute(Command::Start))
         return Failure(QStringLiteral("the search cannot be started"));
     bool stopSent = false;
-    while (controller.IsCrawling() && !finished) {
+    // A run that has begun ends with its own message, which may come after the last URL has left
+    // the queue (a Stop while the URLs wait for their hosts): its end sets the times it took.
+    while (!finished && (controller.IsCrawling() || host.MessageCount(WM_CRAWL_STARTED) > 0)) {
         loop.Run();
         if (interrupted && !stopSent) {
             stopSent = true;
@@ -324,8 +326,9 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     if (const int64_t unverified = CountUnverified(*search); unverified > 0)
         std::fprintf(stderr, "brenvale-cli: %lld %s: %s\n", static_cast<long long>(unverified),
                      unverified == 1 ? "page" : "pages", UnverifiedText);
-    // Said through the prompter when the crawl ended, as the window does; else here.
-    if (outcome.failedStart && !controller.StartFailureTold())
+    // Said through the prompter when the crawl ended, as the window does; else here. A stopped
+    // crawl says nothing of it, as the window does not.
+    if (outcome.failedStart && !stopSent && !controller.StartFailureTold())
         std::fprintf(stderr, "brenvale-cli: %s\n",
                      outcome.StartFailureText(controller.DownloadSettings().allowHttps).c_str());
 

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "LocalHttpServer.h"
 #include "RawTcpServer.h"
 #include "SecureTestSite.h"
 #include "StoreFixtures.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -529,6 +531,40 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
         for (const CURLItem* item : Stored(name))
             EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
     }
+}
+
+// Stopped while its only page waits for the server's Retry-After time, the crawl still ends as a
+// run: its summary has the time it took, and a stop is no failure to fetch the start page.
+TEST_F(CrawlCommandTest, CtrlCDuringARetryAfterWaitEndsTheRunWithItsTime)
+{
+    std::atomic<int> asked{0};
+    LocalHttpServer busy([&](httplib::Server& routes) {
+        routes.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+            ++asked;
+            response.status = 503;
+            response.set_header("Retry-After", "60");
+            response.set_content("busy", "text/plain");
+        });
+    });
+    files.document->AddSearch("Busy", busy.Url("/"), 1, 0, 0);
+    ASSERT_TRUE(files.document->DoFileSave());
+    StartCli({QStringLiteral("Busy"), QStringLiteral("--retry-after"), QStringLiteral("on")});
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (asked == 0 && std::chrono::steady_clock::now() < deadline)
+        process.waitForFinished(50);
+    ASSERT_EQ(asked, 1);
+    process.waitForFinished(2500);
+    const pid_t pid = pid_t(process.processId());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGINT);
+    const Run run = Finish();
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_NE(run.err.find("Retry-After: 0 pages fetched again; Done: 0 pages, 0 broken links, 1 without an answer "
+                           "(stopped)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Elapsed time: 00:00:00"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not be fetched"), std::string::npos) << run.err;
 }
 
 TEST_F(CrawlCommandTest, AReaderThatGoesAwayDoesNotCostTheCrawl)

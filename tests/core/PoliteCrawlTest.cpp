@@ -1,4 +1,5 @@
 #include "CrawlFixture.h"
+#include "TestCertificate.h"
 
 #include "engine/CMultiHttpThread.h"
 #include "engine/PoliteSettings.h"
@@ -325,6 +326,40 @@ TEST_F(PoliteCrawlTest, RetryAfterInSecondsOrAsADatePausesTheHostAndFetchesOnceM
         EXPECT_GE(Gap(requests[before], requests[before + 1]), c.least) << retryAfter;
     }
     EXPECT_EQ(controller->Dispatcher()->RetriesAfterWait(), 1);
+}
+
+// robots.txt is fetched over https as the pages are: verified with the same trusted certificates.
+TEST_F(PoliteCrawlTest, RobotsTxtOverHttpsIsReadWithTheTrustedCertificates)
+{
+    const TestCertificate certificate;
+    const LocalHttpServer secure(
+        [](httplib::Server& routes) {
+            routes.Get("/", [](const httplib::Request&, httplib::Response& response) {
+                response.set_content("<title>Home</title><a href='p1.html'>P1</a><a href='p2.html'>P2</a>",
+                                     "text/html");
+            });
+            routes.Get("/p2.html", [](const httplib::Request&, httplib::Response& response) {
+                response.set_content("<title>P2</title>", "text/html");
+            });
+            routes.Get("/robots.txt", [](const httplib::Request&, httplib::Response& response) {
+                response.set_content("User-agent: *\nDisallow: /p1.html\n", "text/plain");
+            });
+        },
+        &certificate);
+    files.settings.Set(Settings::TrustedCertificates, certificate.CertificatePath());
+    files.settings.Set(Settings::RespectRobots, 1);
+    files.settings.Set(Settings::AllowHTTPS, 1);
+    CreateController();
+    document.SetActiveSearch(&SearchAt(secure.Url("/")));
+    ASSERT_TRUE(Crawl());
+    const CURLItem* home = Record(secure.Url("/"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->Code, URLCode::Ok);
+    const CURLItem* refused = Record(secure.Url("/p1.html"));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->Code, URLCode::RobotsDisallowed);
+    EXPECT_EQ(Record(secure.Url("/p2.html"))->Code, URLCode::Ok);
+    EXPECT_EQ(controller->Dispatcher()->RobotsCounts().hostsRead, 1);
 }
 
 // The count is of pages really fetched again: a Stop during the wait fetches nothing.
