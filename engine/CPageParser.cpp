@@ -132,42 +132,50 @@ class TagFinder
 {
 public:
     TagFinder(std::string_view text, const std::vector<std::uint64_t>& starts, std::string_view what)
-        : m_text(text), m_starts(starts), m_what(what)
+        : m_text(text), m_starts(starts), m_what(what), m_bits(starts.empty() ? 0 : starts.front())
     {
     }
 
     std::size_t operator()(std::size_t from)
     {
-        if (m_at != npos && m_at < from)
-            m_at = from;
-        for (; m_at != npos; ++m_at) {
-            m_at = NextStart(m_at);
-            if (m_at == npos || m_text.substr(m_at).starts_with(m_what))
-                return m_at;
+        if (m_done)
+            return npos;
+        if (from > m_at) {
+            // Jump to from: the bits of its word at and after it.
+            m_word = from / 64;
+            if (m_word >= m_starts.size())
+                return Finish();
+            m_bits = m_starts[m_word] & (~std::uint64_t(0) << (from % 64));
         }
-        return npos;
+        for (;;) {
+            while (m_bits == 0) {
+                if (++m_word >= m_starts.size())
+                    return Finish();
+                m_bits = m_starts[m_word];
+            }
+            m_at = m_word * 64 + std::size_t(__builtin_ctzll(m_bits));
+            // The character after '<' decides most tags at once.
+            if (m_at + m_what.size() <= m_text.size() && m_text[m_at + 1] == m_what[1] &&
+                m_text.compare(m_at, m_what.size(), m_what) == 0)
+                return m_at;
+            m_bits &= m_bits - 1;
+        }
     }
 
 private:
-    // The first '<' at or after from, or npos.
-    std::size_t NextStart(std::size_t from) const
+    std::size_t Finish()
     {
-        std::size_t word = from / 64;
-        if (word >= m_starts.size())
-            return npos;
-        std::uint64_t bits = m_starts[word] & (~std::uint64_t(0) << (from % 64));
-        while (bits == 0) {
-            if (++word == m_starts.size())
-                return npos;
-            bits = m_starts[word];
-        }
-        return word * 64 + std::size_t(__builtin_ctzll(bits));
+        m_done = true;
+        return npos;
     }
 
     std::string_view m_text;
     const std::vector<std::uint64_t>& m_starts;
     std::string_view m_what;
-    std::size_t m_at = 0;
+    std::size_t m_at = 0;   // the last '<' looked at
+    std::size_t m_word = 0; // the word of the marks that holds it
+    std::uint64_t m_bits = 0;
+    bool m_done = false;
 };
 
 // Calls take(element) for every element that runs from an `open` through the next `close`, with no
