@@ -8,7 +8,7 @@ list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")
 
 add_library(brenvale_gui STATIC ${BRENVALE_GUI_SOURCES} ${PROJECT_SOURCE_DIR}/res/brenvale.qrc)
 set_target_properties(brenvale_gui PROPERTIES AUTOMOC ON AUTORCC ON)
-target_link_libraries(brenvale_gui PUBLIC brenvale_core Qt6::Widgets Qt6::Svg PRIVATE brenvale_flags)
+target_link_libraries(brenvale_gui PUBLIC brenvale_core Qt6::Widgets Qt6::Svg PRIVATE Qt6::DBus brenvale_flags)
 
 add_executable(brenvale ${PROJECT_SOURCE_DIR}/shell/ui/main.cpp)
 set_target_properties(brenvale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -13,6 +13,18 @@ std::string WithSlash(QString path)
     return path.toStdString();
 }
 
+// A folder the system's programs share, such as /usr/bin: never a data folder, even for a user
+// who may write there (root), so that an installed program keeps its files out of the system's.
+bool SystemProgramFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
+    for (const char* system : {"/usr/", "/bin/", "/sbin/"}) {
+        if (path.startsWith(QLatin1String(system)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string ProgramDirectory(const std::string& executableDirectory)
@@ -22,7 +34,8 @@ std::string ProgramDirectory(const std::string& executableDirectory)
         return WithSlash(QDir::cleanPath(home));
 
     const QFileInfo exeDir(QString::fromStdString(executableDirectory));
-    if (!executableDirectory.empty() && exeDir.isDir() && exeDir.isWritable())
+    if (!executableDirectory.empty() && exeDir.isDir() && exeDir.isWritable() &&
+        !SystemProgramFolder(exeDir.absoluteFilePath()))
         return WithSlash(exeDir.absoluteFilePath());
 
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
     fonts-dejavu-core
     nginx-light wget linux-perf
+    help2man man-db bash-completion appstream desktop-file-utils dpkg-dev dbus-daemon
 )
 # `install-deps.sh bench` adds the real sites bench/real-sites.sh crawls and its peer.
 if [ "${1:-}" = bench ]; then

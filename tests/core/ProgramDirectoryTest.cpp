@@ -19,6 +19,9 @@ TEST(ProgramDirectoryTest, FollowsTheOrderOfChoices)
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
     EXPECT_EQ(ProgramDirectory("/nonexistent/brenvale"), data.Path() + "Brenvale/");
     EXPECT_TRUE(QDir(QString::fromStdString(data.Path() + "Brenvale")).exists());
+    // Installed beside the system's programs: never there, even when the user (root) may write it.
+    for (const char* system : {"/usr/bin", "/usr/local/bin/", "/bin", "/sbin"})
+        EXPECT_EQ(ProgramDirectory(system), data.Path() + "Brenvale/") << system;
     qunsetenv("XDG_DATA_HOME");
 }
 
