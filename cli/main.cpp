@@ -7,10 +7,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace
 {
+
+// The commands that write the data folder, and so make it when it is missing.
+bool WritesTheDataFolder(const QString& command)
+{
+    for (const char* name : {"new", "crawl", "delete", "clear"}) {
+        if (command == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
 
 void PrintHelp()
 {
@@ -18,8 +29,10 @@ void PrintHelp()
                                   "Brenvale's crawler core without a window.\n\n"
                                   "Global options:\n"
                                   "  --data-dir DIR  the folder of the storage and list files\n"
-                                  "                  (default: the program directory)\n"
-                                  "  -h, --help      show this help and exit\n\n"
+                                  "                  (default: the program directory); new, crawl,\n"
+                                  "                  delete and clear make it when it is missing\n"
+                                  "  -h, --help      show this help and exit\n"
+                                  "  --version       show the version and exit\n\n"
                                   "Commands:\n");
     for (const CliCommand& command : CliCommands())
         text += QStringLiteral("  %1%2\n")
@@ -72,9 +85,15 @@ int main(int argc, char* argv[])
         dataDir = QString::fromStdString(ProgramDirectory(QCoreApplication::applicationDirPath().toStdString()));
     } else {
         const QFileInfo info(dataDir);
-        if (!info.isDir())
+        if (!info.exists() && WritesTheDataFolder(args.first())) {
+            // As for any new folder of one's own: made, and said so.
+            if (!QDir().mkpath(dataDir))
+                return Failure(QStringLiteral("cannot make the data folder '%1'").arg(dataDir));
+            std::fprintf(stderr, "brenvale-cli: made the data folder '%s'\n", qPrintable(dataDir));
+        } else if (!info.isDir()) {
             return UsageError(QStringLiteral("--data-dir: '%1' is not a folder").arg(dataDir));
-        dataDir = info.absoluteFilePath();
+        }
+        dataDir = QFileInfo(dataDir).absoluteFilePath();
     }
     if (!dataDir.endsWith(QLatin1Char('/')))
         dataDir += QLatin1Char('/');

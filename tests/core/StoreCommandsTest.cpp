@@ -281,4 +281,44 @@ TEST_F(StoreCommandsTest, AMissingDataFolderGetsItsStorageFiles)
               "Redirect;FinalURL\r\n");
 }
 
+// A data folder that does not exist yet is made by the commands that write, and said so; the
+// commands that only read leave it missing.
+TEST_F(StoreCommandsTest, ANewDataFolderIsMadeByTheCommandsThatWrite)
+{
+    const TempFolder parent;
+    const struct {
+        QStringList args;
+        int exitCode;
+        bool made;
+    } cases[] = {
+        {{QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("A"), QStringLiteral("--url"),
+          QStringLiteral("http://127.0.0.1:1/")},
+         0,
+         true},
+        {{QStringLiteral("crawl"), QStringLiteral("A")}, 1, true}, // made, then no such search
+        {{QStringLiteral("searches")}, 2, false},
+        {{QStringLiteral("results"), QStringLiteral("A")}, 2, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string folder = parent.File("new/data" + std::to_string(n++));
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CliResult result =
+            RunCli(QStringList{QStringLiteral("--data-dir"), QString::fromStdString(folder)} + c.args,
+                   QString::fromStdString(config.Path()));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(QFileInfo(QString::fromStdString(folder)).isDir(), c.made);
+        const bool told = result.err.find("brenvale-cli: made the data folder '" + folder + "'\n") != std::string::npos;
+        EXPECT_EQ(told, c.made) << result.err;
+    }
+    // A folder that cannot be made is said so, and nothing runs.
+    parent.Write("file", "x");
+    const CliResult blocked =
+        RunCli({QStringLiteral("--data-dir"), QString::fromStdString(parent.File("file/data")), QStringLiteral("new"),
+                QStringLiteral("--name"), QStringLiteral("A"), QStringLiteral("--url"), QStringLiteral("http://h/")},
+               QString::fromStdString(config.Path()));
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_NE(blocked.err.find("cannot make the data folder"), std::string::npos) << blocked.err;
+}
+
 } // namespace
