@@ -32,6 +32,7 @@ enum class Command : int {
     SelectAll = 57642,
     Undo = 57643,
     About = 57664,
+    UserGuide = 57670,
     Exit = 57665,
     NextPane = 57680,
     PreviousPane = 57681,

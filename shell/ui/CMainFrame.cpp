@@ -170,7 +170,7 @@ void CMainFrame::CreateMenus()
     tools->addSeparator();
     add(tools->addMenu(QStringLiteral("&Export")), {Command::ExportCurrent, Command::ExportAll, Command::ExportShown});
     add(tools, {Command::None, Command::Settings});
-    add(bar->addMenu(QStringLiteral("&Help")), {Command::About});
+    add(bar->addMenu(QStringLiteral("&Help")), {Command::UserGuide, Command::None, Command::About});
     for (QAction* menu : bar->actions())
         menu->menu()->setObjectName(QStringLiteral("menu") + menu->text().remove(QLatin1Char('&')));
 }
@@ -357,7 +357,23 @@ void CMainFrame::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Esc, the Stop key every keyboard has, where it means nothing else: in the URL views, once
+    // they have let it through (an open editor keeps its own Esc).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && InURLViews(focusWidget())) {
+        m_actions->Execute(Command::Stop);
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
+}
+
+bool CMainFrame::InURLViews(const QWidget* widget) const
+{
+    for (const QWidget* view : {static_cast<const QWidget*>(m_urlList), static_cast<const QWidget*>(m_urlTree)}) {
+        if (widget && view && (widget == view || view->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -93,6 +93,8 @@ private:
     void RestorePlacement();
     void StorePlacement();
     void OnFocusChanged(QWidget* now);
+    // Whether widget is the URL list, the URL tree or a part of one of them.
+    bool InURLViews(const QWidget* widget) const;
     // What the frame's parts are handed instead of the whole frame.
     FrameContext PartsContext();
 

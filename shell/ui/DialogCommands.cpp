@@ -22,6 +22,7 @@
 #include "views/CURLListView.h"
 #include "views/CURLPropertiesDlg.h"
 #include "views/URLListModel.h"
+#include "widgets/UserGuide.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -79,6 +80,7 @@ bool DialogCommands::HasCommand(Command id) const
     case Command::ExportAll:
     case Command::ExportShown:
     case Command::About:
+    case Command::UserGuide:
     case Command::SearchProperties:
     case Command::URLProperties:
     case Command::PropertiesOfActiveView:
@@ -109,6 +111,9 @@ void DialogCommands::OnCommand(Command id)
         break;
     case Command::About:
         About();
+        break;
+    case Command::UserGuide:
+        OpenUserGuide(m_context.prompter);
         break;
     case Command::SearchProperties:
         SearchProperties();
@@ -141,6 +146,7 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
         state.checked = false;
         return true;
     case Command::About:
+    case Command::UserGuide:
         state.enabled = true;
         state.checked = false;
         return true;

@@ -11,6 +11,7 @@
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/DesktopCrawlHost.h"
 #include "store/CBrenvaleDoc.h"
+#include "views/CQueryListFormView.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/URLTreeModel.h"
@@ -238,6 +239,32 @@ private Q_SLOTS:
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(),
                  QStringLiteral("Done: 0 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start"));
+    }
+
+    // Esc stops a crawl where it means nothing else: in the URL list and the URL tree, not in the
+    // search tree.
+    void escStopsTheCrawlFromTheURLViews()
+    {
+        for (const char* pane : {"URLList", "URLTree"}) {
+            SlowSite slow;
+            ProgramFixture program;
+            QVERIFY(program.Start());
+            CMainFrame& frame = program.Frame();
+            CQueryItem& search = program.AddSearch("Slow site", slow.server.Url("/"));
+            QVERIFY(frame.Actions().Execute(Command::Start));
+            QTRY_COMPARE(int(search.URLItems.front()->State), int(URLState::Loading));
+            frame.activateWindow();
+            frame.SearchTree()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(!frame.Crawl().stopping, pane);
+
+            QWidget* view = QByteArray(pane) == "URLList" ? static_cast<QWidget*>(frame.URLList())
+                                                          : static_cast<QWidget*>(frame.URLTree()->Tree());
+            view->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(frame.Crawl().stopping, pane);
+            QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 5000);
+        }
     }
 
     void shuttingDownDuringALoadEndsTheFetchFirst()

@@ -13,10 +13,12 @@
 #include "views/SearchTreeModel.h"
 #include "views/URLTreeModel.h"
 #include "widgets/StatusBarPanes.h"
+#include "widgets/UserGuide.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -70,6 +72,32 @@ private Q_SLOTS:
         CommandActions& actions = program.Frame().Actions();
         QCOMPARE(actions.Action(Command::Start)->statusTip(), QStringLiteral("Start the search"));
         QCOMPARE(actions.Action(Command::Start)->toolTip(), QStringLiteral("Start search (F5)"));
+    }
+
+    // Help holds the guide, where people look for it, and F1 opens it from anywhere in the window.
+    void helpMenuAndF1OpenTheUserGuide()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CMainFrame& frame = program.Frame();
+        QMenu* help = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menuHelp"));
+        QVERIFY(help);
+        QStringList entries;
+        for (QAction* action : help->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries, QStringList({QStringLiteral("Brenvale User &Guide\tF1"), QStringLiteral("-"),
+                                       QStringLiteral("&About Brenvale...")}));
+        help->popup(frame.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(SaveScreenshot(help, QStringLiteral("brenvale-help-menu")));
+        help->close();
+
+        OpenedUrls opened;
+        frame.activateWindow();
+        frame.URLList()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(opened.urls, QList<QUrl>{UserGuideUrl()});
+        frame.Actions().Action(Command::UserGuide)->trigger();
+        QCOMPARE(opened.urls.size(), 2);
     }
 
     void commandEnablingWithoutAndWithASearch()
