@@ -381,6 +381,8 @@ void CCrawlController::OnCrawlFinished()
     m_host.StopTimer(CrawlTimer::AutoSave);
     m_host.ShowIdleMessage();
     m_host.RunIdleUpdate();
+    if (m_lastOutcome && m_lastOutcomeSearch && !m_shuttingDown)
+        m_host.CrawlEnded(*m_lastOutcomeSearch, *m_lastOutcome, ElapsedSeconds());
     // A crawl that could not even begin says why, rather than ending as if it had nothing to do;
     // one that was stopped, or ends with the program, asks nothing more.
     m_startFailureTold = m_lastOutcome && m_lastOutcome->failedStart && !m_stopped && !m_shuttingDown;

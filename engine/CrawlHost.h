@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 
+class CQueryItem;
+struct CrawlOutcome;
+
 // The crawl's timers, started and stopped by the crawl controller and run by its host.
 namespace CrawlTimer
 {
@@ -43,4 +46,6 @@ public:
     virtual void StopAnimation() = 0;
     // The elapsed-time pane during a crawl.
     virtual void ShowElapsedTime(int64_t seconds) = 0;
+    // A crawl of search has ended after that much working time; outcome tells what came of it.
+    virtual void CrawlEnded(const CQueryItem& /*search*/, const CrawlOutcome& /*outcome*/, int64_t /*seconds*/) {}
 };

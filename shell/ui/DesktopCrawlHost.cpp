@@ -2,7 +2,11 @@
 
 #include "engine/CCrawlController.h"
 #include "engine/CommandStates.h"
+#include "platform/DisplayText.h"
 #include "platform/ui/CommandActions.h"
+#include "platform/ui/DesktopNotification.h"
+#include "records/CQueryItem.h"
+#include "records/CrawlOutcome.h"
 #include "shell/ui/FrameStatus.h"
 #include "views/CURLListView.h"
 #include "widgets/StatusBarPanes.h"
@@ -89,4 +93,12 @@ void DesktopCrawlHost::ShowElapsedTime(int64_t seconds)
 {
     if (StatusBarPanes* panes = m_context.statusBar)
         panes->SetPaneText(StatusBarPanes::Elapsed, QString::fromStdString(CommandStates::ElapsedText(seconds)));
+}
+
+void DesktopCrawlHost::CrawlEnded(const CQueryItem& search, const CrawlOutcome& outcome, int64_t seconds)
+{
+    if (seconds < m_noticeAfter.count() || m_context.window.isActiveWindow())
+        return;
+    DesktopNotification::Send(QStringLiteral("\u201c%1\u201d has finished").arg(DisplayText(search.Name)),
+                              QString::fromStdString(outcome.Text()));
 }

@@ -33,14 +33,20 @@ public:
     void ShowNextAnimationFrame() override;
     void StopAnimation() override;
     void ShowElapsedTime(int64_t seconds) override;
+    // A crawl that ran at least NoticeAfter() while the window was not active is told in the
+    // desktop's notification area.
+    void CrawlEnded(const CQueryItem& search, const CrawlOutcome& outcome, int64_t seconds) override;
 
     bool IsTimerRunning(int timerId) const;
     // The period of a running timer; zero when it does not run.
     std::chrono::milliseconds TimerInterval(int timerId) const;
+    std::chrono::seconds NoticeAfter() const { return m_noticeAfter; }
+    void SetNoticeAfter(std::chrono::seconds least) { m_noticeAfter = least; }
 
 private:
     FrameContext m_context;
     FrameStatus& m_status;
     CCrawlController* m_controller = nullptr;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
+    std::chrono::seconds m_noticeAfter{30}; // a crawl shorter than this is watched, not waited for
 };
