@@ -25,6 +25,7 @@ start_nginx "$WORK/site" "$port" 0
 new_search "$WORK/data" check "http://127.0.0.1:$port/" "$depth"
 "$cli" --data-dir "$WORK/data" crawl check --outside check --threads 8 2>"$WORK/cli.log" ||
     { cat "$WORK/cli.log" >&2; exit 1; }
+# nginx logs the host name without its port.
 log="$WORK/nginx/access.log"
 
 # The outside addresses the site's pages hold: every "Elsewhere" link.
@@ -33,10 +34,10 @@ grep -rhoE "href=\"http://localhost:$port[^\"]*\"" "$WORK/site" | sed -E 's/^hre
 # The site's own pages within the depth, as the generator lists them.
 sed -E "s|^http://127.0.0.1:$port||" "$WORK/site.urls" | sort -u >"$WORK/site-pages"
 
-awk -v h="127.0.0.1:$port" '$1 == h && $4 == "GET" { print $2 }' "$log" | sort -u >"$WORK/fetched"
-awk -v h="localhost:$port" '$1 == h { print $2 }' "$log" | sort | uniq -c |
+awk -v h="127.0.0.1" '$1 == h && $4 == "GET" { print $2 }' "$log" | sort -u >"$WORK/fetched"
+awk -v h="localhost" '$1 == h { print $2 }' "$log" | sort | uniq -c |
     awk '{ print $2, $1 }' >"$WORK/outside-requests"
-awk -v h="localhost:$port" '$1 == h { print $4 }' "$log" | sort | uniq -c >"$WORK/outside-methods"
+awk -v h="localhost" '$1 == h { print $4 }' "$log" | sort | uniq -c >"$WORK/outside-methods"
 
 missed=$(comm -23 "$WORK/site-pages" "$WORK/fetched" | wc -l)
 asked=$(wc -l <"$WORK/outside-requests")

@@ -71,11 +71,12 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
         choices->addButton(choice);
         outsideLayout->addWidget(choice);
     }
-    outsideLayout->addWidget(m_resources);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(outside);
+    // The start site's own images are checked too: not one of the choices above.
+    layout->addWidget(m_resources);
     layout->addWidget(m_polite);
     layout->addStretch();
 

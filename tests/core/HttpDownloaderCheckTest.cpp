@@ -19,7 +19,7 @@ namespace
 {
 
 const std::string PageWithLink = "<html><title>Outside</title><a href=\"/deeper\">deeper</a></html>";
-constexpr size_t HugeSize = 100 * 1024 * 1024;
+constexpr size_t EndlessLength = 1000 * 1000 * 1000;
 
 // A check asks with HEAD and falls back to GET when HEAD is refused or gets no status; it keeps
 // and parses nothing, and reads no GET body.
@@ -52,10 +52,10 @@ protected:
         return methods;
     }
 
-    // path: the status HEAD gets, then the one GET gets (with a page holding a link, or a huge body).
+    // path: the status HEAD gets, then the one GET gets (with a page holding a link, or an endless body).
     const std::map<std::string, std::pair<int, int>> answers = {
         {"/head-ok", {200, 200}},  {"/head-404", {404, 200}}, {"/head-405", {405, 200}},
-        {"/head-501", {501, 200}}, {"/huge", {405, 200}},     {"/head-405-get-404", {405, 404}},
+        {"/head-501", {501, 200}}, {"/endless", {405, 200}},  {"/head-405-get-404", {405, 404}},
     };
     LocalHttpServer server{[this](httplib::Server& routes) {
         routes.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -66,12 +66,10 @@ protected:
             }
             const bool head = request.method == "HEAD";
             response.status = head ? found->second.first : found->second.second;
-            if (request.path == "/huge" && !head) {
-                response.set_content_provider(HugeSize, "text/html",
-                                              [](size_t, size_t length, httplib::DataSink& sink) {
-                                                  static const std::string block(64 * 1024, 'a');
-                                                  return sink.write(block.data(), std::min(length, block.size()));
-                                              });
+            if (request.path == "/endless" && !head) {
+                // Slower than anyone would wait for: read, it would hold the check to its time limit.
+                response.set_chunked_content_provider("text/html",
+                                                      LocalHttpServer::Drip(server, 64, 50ms, EndlessLength));
                 return;
             }
             response.set_content(PageWithLink, "text/html");
@@ -110,11 +108,12 @@ TEST_F(HttpDownloaderCheckTest, AsksWithHeadAndWithGetOnlyWhenHeadIsRefused)
 TEST_F(HttpDownloaderCheckTest, ReadsNoBodyOfTheGetItFallsBackTo)
 {
     CHttpDownloader downloader(Settings());
-    Check(downloader, server.Url("/huge"));
-    EXPECT_EQ(Methods("/huge"), (std::vector<std::string>{"HEAD", "GET"}));
+    const auto start = std::chrono::steady_clock::now();
+    Check(downloader, server.Url("/endless"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(Methods("/endless"), (std::vector<std::string>{"HEAD", "GET"}));
     EXPECT_EQ(downloader.StatusCode(), 200);
     EXPECT_EQ(downloader.ErrorCode(), URLCode::Ok);
-    EXPECT_LT(downloader.BytesRead(), 1024 * 1024);
 }
 
 TEST_F(HttpDownloaderCheckTest, AsksWithGetWhenHeadGetsNoStatus)
