@@ -12,13 +12,14 @@
 namespace
 {
 
-void ParsePage(benchmark::State& state, const std::string& page, const std::string& extraExclude = {})
+void ParsePage(benchmark::State& state, const std::string& page, const std::string& extraExclude = {},
+               int32_t mask = CPageParser::CrawlMask)
 {
     std::string include;
     std::string exclude = extraExclude;
     AddFilterDefaults(include, exclude);
     CPageParser parser;
-    parser.Configure(include, SkipRulesText(), exclude, CPageParser::CrawlMask);
+    parser.Configure(include, SkipRulesText(), exclude, mask);
     std::size_t links = 0;
     for (auto _ : state) {
         CPageResult result;
@@ -50,6 +51,15 @@ void ConfigureLongFilter(benchmark::State& state)
         benchmark::DoNotOptimize(parser);
     }
 }
+// With the images, scripts and style sheets asked for as well.
+void OrdinaryResources(benchmark::State& state)
+{
+    ParsePage(state, samples::OrdinaryPage(), {}, CPageParser::CrawlMask | CPageParser::MaskResources);
+}
+void ResourceOpeners(benchmark::State& state)
+{
+    ParsePage(state, samples::ResourceOpenersPage(), {}, CPageParser::CrawlMask | CPageParser::MaskResources);
+}
 void AnchorOpeners(benchmark::State& state)
 {
     ParsePage(state, samples::AnchorOpenersPage());
@@ -76,6 +86,8 @@ void MetaOpeners(benchmark::State& state)
 BENCHMARK(Ordinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdinaryLongFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConfigureLongFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(OrdinaryResources)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResourceOpeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnchorOpeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(Spaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnclosedTags)->Unit(benchmark::kMillisecond);

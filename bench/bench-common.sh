@@ -127,7 +127,7 @@ pid $conf/nginx.pid;
 error_log $conf/error.log;
 events { worker_connections 1024; }
 http {
-    log_format bench '\$host \$request_uri \$status';
+    log_format bench '\$host \$request_uri \$status \$request_method';
     access_log $conf/access.log bench;
     default_type text/html;
     client_body_temp_path $conf/tmp;

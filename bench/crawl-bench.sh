@@ -31,7 +31,7 @@ TIMEFORMAT='%R %U %S'
 port=$(free_port)
 host="127.0.0.1:$port"
 
-# log_since LINE: nginx's access log ("host uri status" a line) from line LINE + 1 on.
+# log_since LINE: nginx's access log ("host uri status method" a line) from line LINE + 1 on.
 log_since() { tail -n "+$(($1 + 1))" "$WORK/nginx/access.log"; }
 
 # traffic LOGFILE: "requests distinct-pages 404s repeated" of one crawl's part of the log.

@@ -36,8 +36,9 @@ constexpr int64_t PlainProgressEvery = 5;
 
 struct CrawlOptions {
     QString search;
-    int threads = 0;       // 0: the settings' "NumThreads"
-    int pagesPerHost = -1; // -1: the settings' "NumPages"
+    int threads = 0;                     // 0: the settings' "NumThreads"
+    int pagesPerHost = -1;               // -1: the settings' "NumPages"
+    std::optional<OutsideLinks> outside; // none: the setting "Links to other sites"
     PromptAnswer onLimit = PromptAnswer::No;
     bool https = false; // fetch https pages in this run, whatever the setting says
     QString caFile;     // certificate authorities to trust in this run; empty: the setting's
@@ -80,9 +81,18 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                      QStringLiteral("Download workers for this run (default: the setting, 8)."),
                                      QStringLiteral("N"));
     const QCommandLineOption pages(QStringLiteral("pages-per-host"),
-                                   QStringLiteral("Records per host other than the start URL's, for this run "
-                                                  "(default: the setting, 10)."),
+                                   QStringLiteral("Pages followed per site other than the start URL's, for this "
+                                                  "run; the start URL's site is not limited by it (default: the "
+                                                  "setting, %1).")
+                                       .arg(Settings::NumPages.defaultValue),
                                    QStringLiteral("N"));
+    const QCommandLineOption outside(QStringLiteral("outside"),
+                                     QStringLiteral("Links to other sites than the start URL's (a leading www. "
+                                                    "aside), for this run: follow them up to --pages-per-host pages "
+                                                    "a site, check them only (one request each, never parsed), or "
+                                                    "skip them (default: the setting \"Links to other sites\", "
+                                                    "follow)."),
+                                     QStringLiteral("follow|check|skip"));
     const QCommandLineOption onLimit(QStringLiteral("on-limit"),
                                      QStringLiteral("The answer when the search's page or kilobyte limit is reached: "
                                                     "stop or continue (default: stop)."),
@@ -123,7 +133,7 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     const QCommandLineOption failOnBroken(QStringLiteral("fail-on-broken"),
                                           QStringLiteral("Exit with 4 when any record of the search ended broken "
                                                          "(4xx or 5xx) or without an answer: a link check."));
-    parser.addOptions({threads, pages, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify,
+    parser.addOptions({threads, pages, outside, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify,
                        agentInfo, failOnBroken});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
@@ -147,6 +157,17 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
         options.pagesPerHost = parser.value(pages).toInt(&ok);
         if (!ok || options.pagesPerHost < 1)
             return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
+    }
+    if (parser.isSet(outside)) {
+        const QString rule = parser.value(outside);
+        if (rule == QLatin1String("follow"))
+            options.outside = OutsideLinks::Follow;
+        else if (rule == QLatin1String("check"))
+            options.outside = OutsideLinks::Check;
+        else if (rule == QLatin1String("skip"))
+            options.outside = OutsideLinks::Skip;
+        else
+            return UsageError(QStringLiteral("--outside takes follow, check or skip, not '%1'").arg(rule));
     }
     options.https = parser.isSet(https);
     if (parser.isSet(caFile)) {
@@ -190,7 +211,7 @@ int64_t CountUnverified(const CQueryItem& search)
 std::string ProgressText(CCrawlController& controller, int64_t seconds, bool running)
 {
     const CCrawlController::SearchTotals totals = controller.Totals();
-    std::string text = CommandStates::PagesVisitedText(totals.visited, totals.records) + ", " +
+    std::string text = CommandStates::PagesVisitedText(totals.visited, totals.records, totals.checked) + ", " +
                        CommandStates::DownloadedText(totals.downloadedKBytes) + ", ";
     if (running && controller.Dispatcher())
         text += "Queued: " + std::to_string(controller.Dispatcher()->PendingCount()) + ", ";
@@ -277,6 +298,8 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         controller.SetPoolSize(context.settings.Get(Settings::NumThreads));
     if (options.pagesPerHost > 0)
         controller.SetPagesPerDomain(options.pagesPerHost);
+    if (options.outside)
+        controller.SetOutsideLinks(*options.outside);
 
     const bool terminal = isatty(STDERR_FILENO) == 1;
     host.SetElapsedObserver([&](int64_t seconds) {

@@ -92,6 +92,8 @@ void CCrawlController::ApplySettings()
 void CCrawlController::ReadCrawlSettings()
 {
     m_pagesPerDomain = m_settings.Get(Settings::NumPages);
+    m_outsideLinks = OutsideLinks(m_settings.Get(Settings::OutsideLinksChoice));
+    m_checkResources = m_settings.Get(Settings::CheckResources) != 0;
     // A stored proxy without a port means no named proxy, at start-up and after the sheet alike.
     const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
     m_downloadSettings.useSystemProxy = connection.usePreconfig;
@@ -158,7 +160,7 @@ bool CCrawlController::OverHostLimit(const CQueryItem& search, const std::string
 }
 
 std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url, const std::string& name,
-                                                          CURLItem* parent)
+                                                          CURLItem* parent, bool check)
 {
     CQueryItem* search = IndexedSearch();
     if (!search)
@@ -170,11 +172,13 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
         return std::nullopt;
     if (const auto known = FindRecord(*search, address)) {
         // A URL is recorded once per search, whatever its letter case.
+        if (!check && (**known)->Checked)
+            FollowChecked(***known);
         if (parent)
             TakeShorterPath(*search, *known, *parent);
         return std::nullopt;
     }
-    if (OverHostLimit(*search, address))
+    if (!check && OverHostLimit(*search, address))
         return std::nullopt;
 
     const std::optional<int32_t> id = search->NextURLID();
@@ -190,16 +194,29 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
     item->Name = name;
     item->DepthLevel = parent ? parent->DepthLevel + 1 : 0;
     item->State = URLState::Waiting;
+    item->Checked = check;
     const URLPosition position = search->URLItems.insert(search->URLItems.end(), std::move(item));
     m_index.Appended(position);
 
     // A refusal (the pool is still stopping) leaves the record waiting for the next Start.
     if (m_dispatcher) {
         ShareParserWithPool();
-        m_dispatcher->AddURL((*position)->URL);
+        m_dispatcher->AddURL((*position)->URL, check);
     }
     m_document.SetModifiedFlag();
     return position;
+}
+
+void CCrawlController::FollowChecked(CURLItem& item)
+{
+    // One still waiting or loading is left as it is: fetching it now would ask its host twice.
+    if (item.State != URLState::Done)
+        return;
+    m_index.SetState(item, URLState::Waiting);
+    item.Checked = false;
+    if (m_dispatcher)
+        m_dispatcher->AddURL(item.URL);
+    m_document.SetModifiedFlag();
 }
 
 void CCrawlController::TakeShorterPath(CQueryItem& search, URLPosition position, CURLItem& parent)
@@ -276,7 +293,8 @@ void CCrawlController::OnStart()
         SetPoolSize(m_poolSize);
     const CPageParser::Configuration configuration = m_parser.GetConfiguration();
     m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
-                       CPageParser::CrawlMask, m_downloadSettings.allowHttps);
+                       CPageParser::CrawlMask | (m_checkResources ? CPageParser::MaskResources : 0),
+                       m_downloadSettings.allowHttps);
     ShareParserWithPool();
 
     CQueryItem* search = m_document.GetActiveSearch();
@@ -290,7 +308,7 @@ void CCrawlController::OnStart()
     } else if (m_dispatcher) {
         for (const auto& item : search->URLItems) {
             if (item->State == URLState::Waiting || (item->State == URLState::Done && item->Code != URLCode::Ok))
-                m_dispatcher->AddURL(item->URL);
+                m_dispatcher->AddURL(item->URL, item->Checked);
         }
     }
     m_document.SetModifiedFlag();
@@ -350,6 +368,7 @@ void CCrawlController::OnCrawlStarted()
     m_clock.Start();
     m_clock.SetHold(CrawlClock::Hold::Paused, IsPaused());
     m_crawlDone = 0;
+    m_crawlChecked = 0;
     m_crawlFailed = 0;
     m_lastOutcome.reset();
     m_stopped = false;
@@ -513,7 +532,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
     CutToRecordText(item.FinalURL);
-    ++m_crawlDone;
+    ++(item.Checked ? m_crawlChecked : m_crawlDone);
     if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;
     UpdateBeginsNeedAnswer(*search);
@@ -521,16 +540,8 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
 
-    std::optional<URLPosition> first;
     m_addingLinks = true;
-    for (const CPageLink& link : result.Links) {
-        // Case-sensitive: an address written HTTP:// is dropped here.
-        if (!link.URL.starts_with("http:") && !(m_downloadSettings.allowHttps && link.URL.starts_with("https:")))
-            continue;
-        const auto added = AddURLRecord(link.URL, link.Text, &item);
-        if (added && !first)
-            first = added;
-    }
+    const std::optional<URLPosition> first = AddPageLinks(*search, item, result);
     m_addingLinks = false;
     if (first)
         Announce(Hint::ItemsAppended, *first);
@@ -539,6 +550,37 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
 
     if (downloader.ErrorCode() == URLCode::OfflineCancelled)
         m_host.SendCommand(Command::Stop);
+}
+
+std::optional<URLPosition> CCrawlController::AddPageLinks(const CQueryItem& search, CURLItem& page,
+                                                          const CPageResult& result)
+{
+    // Case-sensitive: an address written HTTP:// is dropped here.
+    const auto fetchable = [this](const std::string& url) {
+        return url.starts_with("http:") || (m_downloadSettings.allowHttps && url.starts_with("https:"));
+    };
+    std::optional<URLPosition> first;
+    const auto add = [&](const std::string& url, const std::string& name, bool check) {
+        const auto added = AddURLRecord(url, name, &page, check);
+        if (added && !first)
+            first = added;
+    };
+    // Following every link, today's rule, asks nothing of the host.
+    const bool sitesApart = m_outsideLinks != OutsideLinks::Follow;
+    for (const CPageLink& link : result.Links) {
+        if (!fetchable(link.URL))
+            continue;
+        const bool outside = sitesApart && IsOtherSite(link.URL, search.URL);
+        if (outside && m_outsideLinks == OutsideLinks::Skip)
+            continue;
+        add(link.URL, link.Text, outside);
+    }
+    for (const std::string& url : result.Resources) {
+        if (!fetchable(url) || (m_outsideLinks == OutsideLinks::Skip && IsOtherSite(url, search.URL)))
+            continue;
+        add(url, std::string(), true);
+    }
+    return first;
 }
 
 bool CCrawlController::OnTimer(int timerId)
@@ -608,6 +650,7 @@ CrawlProgress CCrawlController::Progress() const
     CrawlProgress progress;
     progress.waiting = m_dispatcher ? m_dispatcher->PendingCount() : 0;
     progress.done = m_crawlDone;
+    progress.checked = m_crawlChecked;
     progress.failed = m_crawlFailed;
     const int64_t seconds = ElapsedSeconds();
     if (m_crawlStartTime != 0 && m_crawlDone > 0)
@@ -630,7 +673,8 @@ CCrawlController::SearchTotals CCrawlController::Totals()
     const CQueryItem* search = IndexedSearch();
     if (!search)
         return {};
-    return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.DownloadedBytes() / 1024};
+    return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.Checked(),
+            m_index.DownloadedBytes() / 1024};
 }
 
 void CCrawlController::Announce(Hint hint, URLPosition position)

@@ -8,6 +8,7 @@
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
 #include "records/CrawlOutcome.h"
+#include "records/OutsideLinks.h"
 #include "records/SearchList.h"
 #include "store/DocumentObserver.h"
 
@@ -67,7 +68,10 @@ public:
     // The one place records are created: returns the new record's position in the active search,
     // or none when the link is too long, too deep, a duplicate or over its host's limit. A known
     // record that parent reaches through a shorter path takes that path (TakeShorterPath).
-    std::optional<URLPosition> AddURLRecord(const std::string& url, const std::string& name, CURLItem* parent);
+    // check: the record is only checked (CURLItem::Checked), which no per-host limit holds back; a
+    // checked record that turns up as a link to follow is fetched again as a page.
+    std::optional<URLPosition> AddURLRecord(const std::string& url, const std::string& name, CURLItem* parent,
+                                            bool check = false);
 
     bool IsCrawling() const;
     bool IsPaused() const;
@@ -99,6 +103,8 @@ public:
     void SetDownloadSettings(const CDownloadSettings& settings) { m_downloadSettings = settings; }
     int32_t PagesPerDomain() const { return m_pagesPerDomain; }
     void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
+    OutsideLinks OutsideLinksRule() const { return m_outsideLinks; }
+    void SetOutsideLinks(OutsideLinks rule) { m_outsideLinks = rule; }
     std::time_t CrawlStartTime() const { return m_crawlStartTime; }
     // The seconds this crawl has worked: paused time and open questions do not count.
     int64_t ElapsedSeconds() const { return m_clock.WorkingSeconds(); }
@@ -114,7 +120,8 @@ public:
     // The active search's figures the status bar shows, from the same index; zeros without one.
     struct SearchTotals {
         int64_t records = 0;
-        int64_t visited = 0; // records in URLState::Done
+        int64_t visited = 0; // page records in URLState::Done
+        int64_t checked = 0; // checked records in URLState::Done
         int64_t downloadedKBytes = 0;
     };
     SearchTotals Totals();
@@ -155,6 +162,10 @@ private:
     // The first record of search whose URL equals url ignoring letter case.
     std::optional<URLPosition> FindRecord(CQueryItem& search, const std::string& url);
     bool OverHostLimit(const CQueryItem& search, const std::string& url) const;
+    // A checked record found again as a link to follow: once checked, it is fetched as a page.
+    void FollowChecked(CURLItem& item);
+    // Records the links and, when asked for, the images, scripts and style sheets of a page.
+    std::optional<URLPosition> AddPageLinks(const CQueryItem& search, CURLItem& page, const CPageResult& result);
     // A record's level is its shortest link distance, whatever order the workers finish in: a
     // known record that parent reaches in fewer links takes parent and the smaller level. A page
     // already fetched whose body could hold links is fetched again, so that its links are judged
@@ -177,7 +188,10 @@ private:
     CDownloadSettings m_downloadSettings;
     NotifyTarget* m_notifyTarget = nullptr;
     int32_t m_pagesPerDomain = 10;
-    int64_t m_crawlDone = 0; // pages fetched since the crawl started
+    OutsideLinks m_outsideLinks = OutsideLinks::Follow;
+    bool m_checkResources = false;
+    int64_t m_crawlDone = 0;    // pages fetched since the crawl started
+    int64_t m_crawlChecked = 0; // checked records, apart from the pages
     int64_t m_crawlFailed = 0;
     std::time_t m_crawlStartTime = 0;
     CrawlClock m_clock;

@@ -205,6 +205,12 @@ LinkVerdict CDownloadFilter::Explain(const std::string& link) const
     return {decision.accepted, decision.rule, std::string(decision.detail)};
 }
 
+bool CDownloadFilter::AcceptResource(const std::string& link) const
+{
+    const Decision decision = Decide(link);
+    return decision.accepted || (decision.rule == LinkRule::ExcludeEntry && decision.detail.starts_with('.'));
+}
+
 CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
 {
     // The characters of the first steps have no case: the link is searched as it stands.

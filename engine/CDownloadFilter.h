@@ -44,6 +44,10 @@ public:
                    bool httpsPages = false);
 
     bool AcceptLink(const std::string& link) const { return Decide(link).accepted; }
+    // An image's, script's or style sheet's address, to be checked and never parsed: the same
+    // rules, except that an exclude entry naming a file extension (".jpg") keeps non-pages out of
+    // the crawl, so it does not refuse them. The first exclude entry the address holds decides.
+    bool AcceptResource(const std::string& link) const;
     LinkVerdict Explain(const std::string& link) const;
 
 private:

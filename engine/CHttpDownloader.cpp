@@ -124,7 +124,8 @@ CHttpDownloader::~CHttpDownloader()
     curl_slist_free_all(m_requestHeaders);
 }
 
-void CHttpDownloader::Start(const std::string& url, bool mayRetryLater, std::shared_ptr<const CPageParser> parser)
+void CHttpDownloader::Start(const std::string& url, bool mayRetryLater, std::shared_ptr<const CPageParser> parser,
+                            bool checkOnly)
 {
     m_idle.Wait();
     m_idle.Reset();
@@ -132,6 +133,7 @@ void CHttpDownloader::Start(const std::string& url, bool mayRetryLater, std::sha
         std::lock_guard lock(m_mutex);
         m_url = url;
         m_mayRetryLater = mayRetryLater;
+        m_checkOnly = checkOnly;
         m_parserGiven = std::move(parser);
         m_urlWaiting = true;
         if (!m_worker.joinable())
@@ -216,7 +218,7 @@ void CHttpDownloader::ParsePage()
     std::shared_ptr<const CPageParser> given;
     {
         std::lock_guard lock(m_mutex);
-        given = m_parserGiven;
+        given = m_checkOnly ? nullptr : m_parserGiven;
     }
     if (!given)
         return;
@@ -268,10 +270,27 @@ URLCode CHttpDownloader::Download()
         if (const URLCode refusal = m_settings.robots->Check(requestUrl.get(), userAgent); refusal != URLCode::Ok)
             return refusal;
     }
-    return Transfer(requestUrl.get(), userAgent);
+    if (m_checkOnly)
+        return Check(requestUrl.get(), userAgent);
+    return Transfer(requestUrl.get(), userAgent, false);
 }
 
-URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent)
+URLCode CHttpDownloader::Check(const std::string& url, const std::string& userAgent)
+{
+    const URLCode code = Transfer(url, userAgent, true);
+    // Servers that do not do HEAD refuse it, or drop the connection without a status.
+    const bool refused = m_statusCode == 405 || m_statusCode == 501;
+    const bool unanswered = m_statusCode == 0 && code != URLCode::Cancelled && code != URLCode::Timeout &&
+                            code != URLCode::UnsupportedScheme && !Stopping();
+    if (!refused && !unanswered)
+        return code;
+    m_finalUrl = m_url;
+    m_firstRedirect = 0;
+    m_statusCode = 0;
+    return Transfer(url, userAgent, false);
+}
+
+URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent, bool head)
 {
     m_contentType.clear();
     m_contentLength = -1;
@@ -285,7 +304,12 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_received = 0;
     m_discarded = 0;
     m_retryAfterValue.clear();
+    m_head = head;
 
+    if (head)
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    else
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L); // also ends an earlier HEAD's NOBODY
     curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, userAgent.c_str());
     curl_multi_add_handle(m_multi, m_easy);
@@ -432,7 +456,12 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         }
         if ((status == 429 || status == 503) && m_mayRetryLater)
             m_retryAfter = ParseRetryAfter(m_retryAfterValue, std::time(nullptr));
-        m_keep = DownloadRequest::IsTextPage(status, m_contentType);
+        m_keep = !m_checkOnly && DownloadRequest::IsTextPage(status, m_contentType);
+        if (m_checkOnly) {
+            // A check wants the status alone: a GET's body is not read at all.
+            m_skipped = true;
+            return m_head ? line.size() : 0;
+        }
         if (!m_keep) {
             // Nothing of this answer is kept. A small body is read and dropped, so that the
             // connection stays open for the next fetch; a large one closes it unread.

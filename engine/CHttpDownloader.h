@@ -42,8 +42,11 @@ public:
     // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
     // says how long to wait before the one more try. parser: the configuration the page is parsed
     // with, which no one changes any more (the worker parses with a copy that shares its filter);
-    // none: Page() stays empty.
-    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr);
+    // none: Page() stays empty. checkOnly: the URL is only asked whether it answers, with HEAD, and
+    // with GET when HEAD is refused (405, 501) or brings no status, whose body is not read; nothing
+    // is kept or parsed.
+    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr,
+               bool checkOnly = false);
 
     // The current or last fetch. Read them while handling this downloader's WM_DOWNLOAD_BEGIN or
     // WM_DOWNLOAD_DONE, or once IdleEvent is set; the worker writes them in between.
@@ -71,7 +74,10 @@ private:
     void WorkerMain();
     void Fetch();
     URLCode Download();
-    URLCode Transfer(const std::string& url, const std::string& userAgent);
+    // One request: HEAD when head, else GET.
+    URLCode Transfer(const std::string& url, const std::string& userAgent, bool head);
+    // A check's request: HEAD, then GET when the HEAD was refused or brought no status.
+    URLCode Check(const std::string& url, const std::string& userAgent);
     void FollowPause();
     void FinishResult();
     // URLCode::ProxyRefused when the proxy refused to fetch the page, with its status kept.
@@ -111,6 +117,7 @@ private:
     std::condition_variable m_wake;
     bool m_urlWaiting = false;
     bool m_mayRetryLater = false;
+    bool m_checkOnly = false;
     std::shared_ptr<const CPageParser> m_parserGiven; // with the URL
 
     // The worker's copy of the parser it was last given: its buffers are reused from page to page.
@@ -126,6 +133,7 @@ private:
     bool m_redirectLoop = false;      // a redirect led back to an address asked for before: ended there
     std::vector<std::string> m_asked; // the addresses of the chain so far, without fragments
     bool m_keep = false;              // the answer that counts is a text page with status 200
+    bool m_head = false;              // the request being read is a HEAD
     bool m_skipped = false;           // the answer is not kept (its body is dropped or the transfer ended)
     bool m_recvPaused = false;
     int64_t m_received = 0;

@@ -85,7 +85,7 @@ int CMultiHttpThread::PoolSize() const
     return m_poolSize;
 }
 
-bool CMultiHttpThread::AddURL(const std::string& url)
+bool CMultiHttpThread::AddURL(const std::string& url, bool checkOnly)
 {
     std::lock_guard lock(m_lock);
     if (m_quit.IsSet())
@@ -105,7 +105,12 @@ bool CMultiHttpThread::AddURL(const std::string& url)
         if (m_robots)
             m_robots->Clear();
         m_retriesAfterWait = 0;
+        m_checks.clear();
     }
+    if (checkOnly)
+        m_checks.insert(url);
+    else if (!m_checks.empty())
+        m_checks.erase(url);
     m_queue.Add(url);
     return true;
 }
@@ -295,6 +300,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
     for (;;) {
         std::string url;
         bool mayRetryLater = false;
+        bool checkOnly = false;
         CHttpDownloader* downloader = nullptr;
         bool firstOfRun = false;
         bool endEarlierRun = false;
@@ -310,6 +316,7 @@ void CMultiHttpThread::DispatchQueuedURLs()
             if (!taken)
                 return;
             url = std::move(taken->url);
+            checkOnly = !m_checks.empty() && m_checks.contains(url);
             mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
             // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
             if (taken->retry && !m_stop.IsSet())
@@ -334,6 +341,6 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 Stop();
         }
         // Also right after a Stop: the downloader then ends at once with URLCode::Cancelled.
-        downloader->Start(url, mayRetryLater, std::move(parser));
+        downloader->Start(url, mayRetryLater, std::move(parser), checkOnly);
     }
 }

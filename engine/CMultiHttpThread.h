@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 class CHttpDownloader;
 class CPageParser;
@@ -44,8 +45,9 @@ public:
     static int PoolSizeWithin(int poolSize, int64_t openFiles);
     int PoolSize() const;
     // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
-    // still stopping and after Shutdown.
-    bool AddURL(const std::string& url);
+    // still stopping and after Shutdown. checkOnly: its downloader only asks whether it answers
+    // (CHttpDownloader::Start), for this run.
+    bool AddURL(const std::string& url, bool checkOnly = false);
     // The parser the pages of the URLs dispatched from now on are parsed with, on the downloaders'
     // threads; no one may change it any more. None: pages are not parsed.
     void SetPageParser(std::shared_ptr<const CPageParser> parser);
@@ -104,6 +106,9 @@ private:
     int m_retriesAfterWait = 0;
     bool m_endRunWithoutFetch = false;
     CURLQueue m_queue;
+    // The URLs of this run that are only checked; the queue, the host schedule and the retries carry
+    // URLs alone.
+    std::unordered_set<std::string> m_checks;
     Pool m_busy; // in dispatch order
     Pool m_idle;
 

@@ -234,9 +234,16 @@ int CPageParser::Parse(std::string_view page, CPageResult& result, const std::st
     const int32_t mask = m_configuration.ExtractionMask;
     if (mask & (MaskAll | MaskLinks | MaskTitle | MaskMeta))
         ChooseCharset(contentType);
-    if (mask & (MaskAll | MaskLinks)) {
-        result.Links.clear();
-        ExtractLinks(LinkBase(baseURL));
+    if (mask & (MaskAll | MaskLinks | MaskResources)) {
+        const std::string base = LinkBase(baseURL);
+        if (mask & (MaskAll | MaskLinks)) {
+            result.Links.clear();
+            ExtractLinks(base);
+        }
+        if (mask & MaskResources) {
+            result.Resources.clear();
+            ExtractResources(base);
+        }
     }
     if (mask & (MaskAll | MaskTitle)) {
         result.Title.clear();
@@ -410,6 +417,47 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     m_textDecoder.Decode(text, ReferencePlace::Text);
     PageTextDecoder::Trim(text);
     return CPageLink{text, std::move(url)};
+}
+
+void CPageParser::ExtractResources(const std::string& baseURL)
+{
+    // One pass per kind of tag, each a tag up to its '>': linear like the anchors' pass.
+    struct Kind {
+        std::string_view open;
+        std::string_view next;
+        std::string_view attribute;
+    };
+    static constexpr Kind Kinds[] = {
+        {"<img ", "<img", "src"}, {"<script ", "<script", "src"}, {"<link ", "<link", "href"}};
+    const auto findClose = [&](std::size_t from) { return m_strPage.find('>', from); };
+    for (const Kind& kind : Kinds) {
+        ForEachElement(m_strPage, TagFinder(m_strPage, m_tagStarts, kind.open),
+                       TagFinder(m_strPage, m_tagStarts, kind.next), findClose, 1, [&](std::string_view tag) {
+                           if (std::optional<std::string> url = ResourceAddress(tag, kind.attribute, baseURL))
+                               m_pResult->Resources.push_back(std::move(*url));
+                       });
+    }
+}
+
+std::optional<std::string> CPageParser::ResourceAddress(std::string_view tag, std::string_view attribute,
+                                                        const std::string& baseURL)
+{
+    // The attribute's name with the space before it, so that "src" is not found in "data-src".
+    char name[8] = " ";
+    attribute.copy(name + 1, attribute.size());
+    const std::optional<std::string_view> value = FindAttribute(tag, std::string_view(name, attribute.size() + 1));
+    if (!value)
+        return std::nullopt;
+    std::string& address = m_address;
+    address.assign(*value);
+    DecodeEscapes(address);
+    TrimInPlace(address);
+    if (address.empty())
+        return std::nullopt;
+    std::string url = ResolveURL(address, baseURL);
+    if (!m_filter->AcceptResource(url))
+        return std::nullopt;
+    return url;
 }
 
 std::optional<std::string> CPageParser::GetAttribute(std::string_view tag, std::string_view name)

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t MaskLinks = 2;
     static constexpr int32_t MaskTitle = 16;
     static constexpr int32_t MaskMeta = 32;
+    // The addresses of images, scripts and style sheets, for checking; not part of MaskAll.
+    static constexpr int32_t MaskResources = 64;
     // The mask of the first configuration, and the one every crawl sets.
     static constexpr int32_t InitialMask = MaskAll;
     static constexpr int32_t CrawlMask = MaskLinks | MaskTitle | MaskMeta;
@@ -74,6 +76,10 @@ private:
     std::string LinkBase(const std::string& pageURL) const;
     void ExtractLinks(const std::string& baseURL);
     std::optional<CPageLink> ExtractLink(std::string_view anchor, const std::string& baseURL);
+    void ExtractResources(const std::string& baseURL);
+    // The address attribute of one tag, resolved; nullopt when it has none or the filter refuses it.
+    std::optional<std::string> ResourceAddress(std::string_view tag, std::string_view attribute,
+                                               const std::string& baseURL);
     static std::optional<std::string_view> FindAttribute(std::string_view tag, std::string_view name);
     void ExtractTitle();
     void ExtractMeta();

@@ -17,4 +17,7 @@ struct CPageResult {
     std::string Title;
     std::string Keywords;
     std::string Description;
+    // The resolved addresses of the page's images, scripts and style sheets (<img src>,
+    // <script src>, <link href>), when the extraction mask asks for them; page order per kind.
+    std::vector<std::string> Resources;
 };

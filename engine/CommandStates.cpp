@@ -74,16 +74,24 @@ std::string PagesSelectedText(int64_t shown, int64_t total)
 
 std::string CrawlProgressText(const CrawlProgress& progress)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "Waiting: %lld  Done: %lld  Failed: %lld  %.1f pages/s",
-                  static_cast<long long>(progress.waiting), static_cast<long long>(progress.done),
-                  static_cast<long long>(progress.failed), progress.pagesPerSecond);
-    return text;
+    char text[200];
+    std::snprintf(text, sizeof text, "Waiting: %lld  Done: %lld  ", static_cast<long long>(progress.waiting),
+                  static_cast<long long>(progress.done));
+    std::string line = text;
+    // Only a crawl that checks says so.
+    if (progress.checked > 0)
+        line += "Checked: " + std::to_string(progress.checked) + "  ";
+    std::snprintf(text, sizeof text, "Failed: %lld  %.1f pages/s", static_cast<long long>(progress.failed),
+                  progress.pagesPerSecond);
+    return line + text;
 }
 
-std::string PagesVisitedText(int64_t visited, int64_t total)
+std::string PagesVisitedText(int64_t visited, int64_t total, int64_t checked)
 {
-    return Format("Pages visited: %lld of %lld", visited, total);
+    std::string text = Format("Pages visited: %lld of %lld", visited, total);
+    if (checked > 0)
+        text += ", checked: " + std::to_string(checked);
+    return text;
 }
 
 std::string DownloadedText(int64_t kbytes)

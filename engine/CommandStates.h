@@ -18,9 +18,10 @@ struct CrawlStatus {
 // How far a running crawl has come, from the crawl controller's own counts.
 struct CrawlProgress {
     int64_t waiting = 0; // queued or being fetched
-    int64_t done = 0;    // fetched in this crawl, failed ones included
-    int64_t failed = 0;
+    int64_t done = 0;    // pages fetched in this crawl, failed ones included
+    int64_t failed = 0;  // pages and checked records
     double pagesPerSecond = 0;
+    int64_t checked = 0; // records checked in this crawl, failed ones included
 };
 
 namespace CommandStates
@@ -33,7 +34,8 @@ bool FrameState(CommandState& state, const CrawlStatus& crawl, const CQueryItem*
 std::string StateMessage(const CrawlStatus& crawl);
 
 std::string PagesSelectedText(int64_t shown, int64_t total);
-std::string PagesVisitedText(int64_t visited, int64_t total);
+// visited counts pages; checked records, counted apart, are named when there are any.
+std::string PagesVisitedText(int64_t visited, int64_t total, int64_t checked = 0);
 std::string DownloadedText(int64_t kbytes);
 // The status bar's progress pane during a crawl.
 std::string CrawlProgressText(const CrawlProgress& progress);

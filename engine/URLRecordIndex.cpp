@@ -30,6 +30,7 @@ void URLRecordIndex::Invalidate()
     m_order.clear();
     m_nextOrder = 0;
     m_visited = 0;
+    m_checked = 0;
     m_bytes = 0;
 }
 
@@ -73,7 +74,7 @@ void URLRecordIndex::SetState(CURLItem& item, URLState state)
 {
     if (item.State == state)
         return;
-    m_visited += (state == URLState::Done) - (item.State == URLState::Done);
+    (item.Checked ? m_checked : m_visited) += (state == URLState::Done) - (item.State == URLState::Done);
     // Records in URLState::None are not counted per host.
     if (item.State == URLState::None)
         CountHost(item, +1);
@@ -96,7 +97,7 @@ void URLRecordIndex::Add(URLPosition position)
     m_byURL.emplace(LowerCase(item.URL), position); // an earlier record with the same URL stays first
     if (item.State != URLState::None)
         CountHost(item, +1);
-    m_visited += item.State == URLState::Done;
+    (item.Checked ? m_checked : m_visited) += item.State == URLState::Done;
     m_bytes += item.Length;
 }
 

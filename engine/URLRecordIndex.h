@@ -47,8 +47,10 @@ public:
     void SetState(CURLItem& item, URLState state);
     void SetLength(CURLItem& item, int32_t length);
 
-    // Records in URLState::Done, and the sum of Length over all records.
+    // Records in URLState::Done, pages and checked ones apart, and the sum of Length over all
+    // records. A record's Checked must not change while it is indexed.
     int32_t PagesVisited() const { return m_visited; }
+    int32_t Checked() const { return m_checked; }
     int64_t DownloadedBytes() const { return m_bytes; }
 
     // Calls visit with every text a host prefix may take that url begins with at a host boundary,
@@ -73,6 +75,7 @@ private:
     std::unordered_map<const CURLItem*, uint64_t> m_order; // grows along the list
     uint64_t m_nextOrder = 0;
     int32_t m_visited = 0;
+    int32_t m_checked = 0;
     int64_t m_bytes = 0;
 };
 

@@ -17,11 +17,14 @@ inline constexpr IntSetting WindowBottom{"CMainFrame", "bottom", 620};
 
 inline constexpr StringSetting LastActiveSearch{"Settings", "Last Active Search", ""};
 
-// The crawl reads "NumPages" with 10 as its default, the settings page with 15; both within what
-// the page accepts.
+// One default for the crawl, the settings page, the guide and brenvale-cli: what a crawl has always
+// used when nothing is stored.
 inline constexpr int MaxPagesPerHost = 200;
 inline constexpr IntSetting NumPages{"Settings\\General", "NumPages", 10, 1, MaxPagesPerHost};
-inline constexpr IntSetting NumPagesOnPage{"Settings\\General", "NumPages", 15, 1, MaxPagesPerHost};
+// What a crawl does with links to other sites than the start URL's: an OutsideLinks value.
+inline constexpr IntSetting OutsideLinksChoice{"Settings\\General", "OutsideLinks", 0, 0, 2};
+// Off: images, scripts and style sheets of a page are not requested.
+inline constexpr IntSetting CheckResources{"Settings\\General", "CheckResources", 0, 0, 1};
 inline constexpr IntSetting AutoSaveMin{"Settings\\General", "AutoSaveMin", 5};
 inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnabled", 1};
 

@@ -55,6 +55,7 @@ struct CURLItem {
     int32_t Status = 0;   // the HTTP status of the last fetch's final answer; 0 when none came
     int32_t Redirect = 0; // the status of the first redirect the last fetch followed; 0 when none
     std::string FinalURL; // where a redirect led the last fetch in the end; "" when none did
+    bool Checked = false; // requested only to see whether it answers, its body never parsed
 
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };

@@ -24,7 +24,7 @@ CrawlOutcome CrawlOutcome::Of(const CQueryItem& search)
             if (record->Code == URLCode::InvalidCA)
                 ++outcome.unverifiedCertificates;
         } else if (record->State == URLState::Done && record->Code == URLCode::Ok)
-            ++outcome.pages;
+            ++(record->Checked ? outcome.checked : outcome.pages);
         else if (record->State != URLState::None)
             ++outcome.waiting;
     }
@@ -39,9 +39,11 @@ CrawlOutcome CrawlOutcome::Of(const CQueryItem& search)
 
 std::string CrawlOutcome::Text() const
 {
-    std::string text = "Done: " + Counted(pages, "page", "pages") + ", " +
-                       Counted(broken, "broken link", "broken links") + ", " +
-                       Counted(withoutAnswer, "without an answer", "without an answer");
+    std::string text = "Done: " + Counted(pages, "page", "pages") + ", ";
+    if (checked > 0)
+        text += std::to_string(checked) + " checked, ";
+    text += Counted(broken, "broken link", "broken links") + ", " +
+            Counted(withoutAnswer, "without an answer", "without an answer");
     if (unverifiedCertificates > 0)
         text += " (" + Counted(unverifiedCertificates, "certificate", "certificates") + " could not be verified)";
     if (waiting > 0)

@@ -59,6 +59,9 @@ inline constexpr URLListColumn Columns[] = {
     Number<&CURLItem::Status>("Status", Later),
     Number<&CURLItem::Redirect>("Redirect", Later),
     Text("FinalURL", &CURLItem::FinalURL, Later),
+    // Any number but 0 reads as checked.
+    {"Checked", [](const CURLItem& item, int32_t) { return int32_t(item.Checked); },
+     [](CURLItem& item, int32_t value) { item.Checked = value != 0; }, nullptr, Later},
 };
 
 inline constexpr size_t Count = std::size(Columns);

@@ -6,9 +6,11 @@ class NumberSpinEdit;
 class PoliteCrawlingGroup;
 class Prompter;
 class QCheckBox;
+class QRadioButton;
 class SettingsStore;
 
-// The "General" settings page: download workers, pages per domain, autosave and polite crawling.
+// The "General" settings page: download workers, pages per domain, links to other sites, the
+// check of images, scripts and style sheets, autosave and polite crawling.
 class CSetGenPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ protected:
 
 private:
     void OnAutoSaveClicked();
+    // The first choice of "Links to other sites" names the pages-per-site number as typed.
+    void ShowFollowText();
 
     SettingsStore& m_settings;
     Prompter& m_prompter;
@@ -32,5 +36,9 @@ private:
     NumberSpinEdit* m_pages;
     QCheckBox* m_autoSave;
     NumberSpinEdit* m_minutes;
+    QRadioButton* m_follow;
+    QRadioButton* m_check;
+    QRadioButton* m_skip;
+    QCheckBox* m_resources;
     PoliteCrawlingGroup* m_polite;
 };

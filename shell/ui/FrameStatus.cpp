@@ -73,7 +73,7 @@ void FrameStatus::Refresh()
     const int64_t shown = m_context.urlList ? m_context.urlList->ItemCount() : 0;
     status->SetPaneText(StatusBarPanes::PagesSelected, Text(CommandStates::PagesSelectedText(shown, totals.records)));
     status->SetPaneText(StatusBarPanes::PagesVisited,
-                        Text(CommandStates::PagesVisitedText(totals.visited, totals.records)));
+                        Text(CommandStates::PagesVisitedText(totals.visited, totals.records, totals.checked)));
     status->SetPaneText(StatusBarPanes::Downloaded, Text(CommandStates::DownloadedText(totals.downloadedKBytes)));
     if (search && !crawl.crawling)
         status->SetPaneText(StatusBarPanes::Elapsed, Text(CommandStates::ElapsedText(*search)));

@@ -87,4 +87,8 @@ TEST(CommandStates, PaneTexts)
     search.EndTime = 1000 + 59;
     EXPECT_EQ(CommandStates::ElapsedText(search), "Elapsed time: 00:00:59");
     EXPECT_EQ(CommandStates::CrawlProgressText({120, 45, 3, 2.54}), "Waiting: 120  Done: 45  Failed: 3  2.5 pages/s");
+    // Records only checked count apart from the pages.
+    EXPECT_EQ(CommandStates::CrawlProgressText({120, 45, 3, 2.54, 7}),
+              "Waiting: 120  Done: 45  Checked: 7  Failed: 3  2.5 pages/s");
+    EXPECT_EQ(CommandStates::PagesVisitedText(3, 50, 40), "Pages visited: 3 of 50, checked: 40");
 }

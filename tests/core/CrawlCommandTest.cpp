@@ -7,7 +7,9 @@
 #include "TestSite.h"
 
 #include "platform/Settings.h"
+#include "records/OutsideLinks.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <sys/resource.h>
 #include <utility>
@@ -361,6 +364,9 @@ TEST_F(CrawlCommandTest, UsageAndUnknownSearches)
         {{QStringLiteral("S"), QStringLiteral("--threads"), QStringLiteral("x")}, 2, "--threads"},
         {{QStringLiteral("S"), QStringLiteral("--pages-per-host"), QStringLiteral("0")}, 2, "--pages-per-host"},
         {{QStringLiteral("S"), QStringLiteral("--on-limit"), QStringLiteral("maybe")}, 2, "stop or continue"},
+        {{QStringLiteral("S"), QStringLiteral("--outside"), QStringLiteral("crawl")},
+         2,
+         "--outside takes follow, check or skip, not 'crawl'"},
         {{QStringLiteral("S"), QStringLiteral("--ca-file"), QStringLiteral("/no/such.pem")},
          2,
          "--ca-file: cannot read '/no/such.pem'"},
@@ -388,6 +394,70 @@ TEST_F(CrawlCommandTest, PagesPerHostComesFromTheSettingsUnlessGiven)
     EXPECT_EQ(Stored("Option").size(), 1u + 2u);
     userSettings.Sync();
     EXPECT_EQ(userSettings.Get(Settings::NumPages), 4) << "an option holds for its run only";
+}
+
+// The help, the guide and the settings (which the settings page shows) give one per-host default.
+TEST_F(CrawlCommandTest, HelpAndGuideGiveThePerHostDefaultOfTheSettings)
+{
+    const std::string value = std::to_string(Settings::NumPages.defaultValue);
+    QProcess help;
+    help.start(QStringLiteral(BRENVALE_CLI_PATH), {QStringLiteral("crawl"), QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    const std::string text = help.readAllStandardOutput().simplified().toStdString();
+    EXPECT_NE(text.find("not limited by it (default: the setting, " + value + ")"), std::string::npos) << text;
+
+    QFile guide(QStringLiteral(BRENVALE_TEST_DATA_DIR "/../../docs/BrenvaleGuide.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const std::string html = guide.readAll().simplified().toStdString();
+    const std::string row = "Maximum number of pages from one domain";
+    const size_t at = html.find(row);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = html.find("</tr>", at);
+    EXPECT_NE(html.substr(at, end - at).find("<td>" + value + "</td>"), std::string::npos) << html.substr(at, end - at);
+}
+
+// The outside links' rule comes from the setting unless the option gives one for its run; checked
+// records are counted apart from the pages in the summary.
+TEST_F(CrawlCommandTest, OutsideLinksComeFromTheSettingsUnlessGiven)
+{
+    AddPages(3, "{other}"); // three pages on the second host name, each once in "/"
+    userSettings.Set(Settings::OutsideLinksChoice, int(OutsideLinks::Check));
+    const struct Case {
+        const char* search;
+        QStringList options;
+        size_t records;
+        bool checked;
+        const char* summary;
+    } cases[] = {
+        {"Setting", {}, 1 + 3, true, "Pages visited: 1 of 4, checked: 3"},
+        {"Follow", {QStringLiteral("--outside"), QStringLiteral("follow")}, 1 + 3, false, "Pages visited: 4 of 4,"},
+        {"Skip", {QStringLiteral("--outside"), QStringLiteral("skip")}, 1, false, "Pages visited: 1 of 1,"},
+    };
+    for (const Case& c : cases) {
+        AddSearch(c.search, "/");
+        const Run run = Crawl(QStringList{QString::fromLatin1(c.search)} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << c.search;
+        EXPECT_NE(run.err.find(c.summary), std::string::npos) << c.search << ": " << run.err;
+        const std::vector<const CURLItem*> records = Stored(c.search);
+        EXPECT_EQ(records.size(), c.records) << c.search;
+        for (const CURLItem* item : records)
+            EXPECT_EQ(item->Checked, item->Parent && c.checked) << c.search << " " << item->URL;
+    }
+    // Each outside page was asked once with HEAD in the first run, once with GET in the second.
+    std::map<std::string, int> heads;
+    for (const LocalHttpServer::Request& request : site.server.Requests()) {
+        if (request.host == site.Other())
+            ++heads[request.path + " " + request.method];
+    }
+    EXPECT_EQ(heads, (std::map<std::string, int>{{"/p1.html HEAD", 1},
+                                                 {"/p2.html HEAD", 1},
+                                                 {"/p3.html HEAD", 1},
+                                                 {"/p1.html GET", 1},
+                                                 {"/p2.html GET", 1},
+                                                 {"/p3.html GET", 1}}));
+    userSettings.Sync();
+    EXPECT_EQ(userSettings.Get(Settings::OutsideLinksChoice), int(OutsideLinks::Check))
+        << "an option holds for its run only";
 }
 
 // Workers asked for by a settings file edited by hand, or by --threads under a low open-file limit:

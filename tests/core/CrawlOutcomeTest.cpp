@@ -11,6 +11,7 @@ struct Record {
     URLState state;
     URLCode code;
     int32_t status;
+    bool checked = false;
 };
 
 // A search whose first record is the start URL and every other was found on it.
@@ -27,6 +28,7 @@ CQueryItem SearchOf(const std::string& startURL, const std::vector<Record>& reco
         item->State = r.state;
         item->Code = r.code;
         item->Status = r.status;
+        item->Checked = r.checked;
         if (!start)
             start = item.get();
         search.URLItems.push_back(std::move(item));
@@ -79,6 +81,16 @@ TEST(CrawlOutcomeTest, CountsWhatCameOfTheCrawlAndSaysIt)
           {URLState::None, URLCode::Ok, 0},
           {URLState::None, URLCode::NameNotResolved, 0}},
          "Done: 1 page, 0 broken links, 1 without an answer",
+         true},
+        // Checked records count apart from the pages; a broken or silent one is a failure all the same.
+        {"checked",
+         {{URLState::Done, URLCode::Ok, 200},
+          {URLState::Done, URLCode::Ok, 200, true},
+          {URLState::Done, URLCode::Ok, 301, true},
+          {URLState::Done, URLCode::Ok, 404, true},
+          {URLState::Done, URLCode::NameNotResolved, 0, true},
+          {URLState::Waiting, URLCode::Ok, 0, true}},
+         "Done: 1 page, 2 checked, 1 broken link, 1 without an answer, 1 waiting for the next Start",
          true},
     };
     for (const Case& c : cases) {

@@ -323,7 +323,7 @@ TEST(PageParserTest, MaskChoosesWhatIsExtractedAndTheRestIsKept)
     for (const Case& c : cases) {
         CPageParser parser;
         parser.Configure("", "", "", c.mask);
-        CPageResult result{{{"old", "old"}}, "old", "old", "old"};
+        CPageResult result{{{"old", "old"}}, "old", "old", "old", {}};
         parser.Parse(page, result, Base);
         EXPECT_EQ(result.Links.size() == 1 && result.Links[0].Text == "X", c.links) << c.mask;
         EXPECT_EQ(result.Title, c.title ? "T" : "old") << c.mask;
@@ -473,6 +473,36 @@ TEST(PageParserTest, AgreesWithTheLiteralRulesOnRandomPages)
     ExpectAgreementOnRandomPages(tokens, 20240601, 60, 3000);
 }
 
+TEST(PageParserTest, ImagesScriptsAndStyleSheetsOnlyWhenAskedFor)
+{
+    struct Case {
+        std::string page;
+        std::vector<std::string> resources;
+    } cases[] = {
+        {"<img src=\"logo.png\" alt=x>", {"http://host.com/d/logo.png"}},
+        {"<IMG\nSRC='/a.gif'>", {"http://host.com/a.gif"}},
+        {"<script src=\"app.js\"></script><script>var s = 1;</script>", {"http://host.com/d/app.js"}},
+        {"<link rel=\"stylesheet\" href=\"../s.css\">", {"http://host.com/s.css"}},
+        {"<img data-src=\"lazy.png\">", {}}, // no src of its own
+        {"<img src=\"\"><img src=\"  \">", {}},
+        {"<img src=\"http://cdn.example.org/a.png\">", {"http://cdn.example.org/a.png"}},
+        {"<a href=\"page.html\"><img src=\"in.png\"></a>", {"http://host.com/d/in.png"}},
+        // Per kind in page order: images, then scripts, then style sheets.
+        {"<link href=c.css><script src=b.js></script><img src=a.png>",
+         {"http://host.com/d/a.png", "http://host.com/d/b.js", "http://host.com/d/c.css"}},
+        {"<base href=\"http://other.org/x/\"><img src=\"i.png\">", {"http://other.org/x/i.png"}},
+    };
+    CPageParser withResources;
+    withResources.Configure("", "", ".png\n", CPageParser::CrawlMask | CPageParser::MaskResources);
+    CPageParser without = OpenParser();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseWith(withResources, c.page).Resources, c.resources) << c.page;
+        EXPECT_TRUE(ParseWith(without, c.page).Resources.empty()) << c.page;
+    }
+    // The anchors are the same either way; an image inside one is not an anchor of its own.
+    EXPECT_EQ(ParseWith(withResources, cases[7].page).Links, ParseWith(without, cases[7].page).Links);
+}
+
 // A parser that searched again from each anchor or tag would need minutes for these pages.
 TEST(PageParserTest, PathologicalPagesParseInLinearTime)
 {
@@ -480,16 +510,27 @@ TEST(PageParserTest, PathologicalPagesParseInLinearTime)
         const char* name;
         std::string page;
     } pages[] = {
-        {"100,000 '<a ' and one '</a>'", samples::AnchorOpenersPage()}, {"1 MiB of spaces", samples::SpacesPage()},
-        {"200,000 unclosed '<'", samples::UnclosedTagsPage()},          {"1 MiB of '<'", samples::LessThanPage()},
-        {"100,000 '<meta ' and one '>'", samples::MetaOpenersPage()},   {"ordinary page", samples::OrdinaryPage()},
+        {"100,000 '<a ' and one '</a>'", samples::AnchorOpenersPage()},
+        {"1 MiB of spaces", samples::SpacesPage()},
+        {"200,000 unclosed '<'", samples::UnclosedTagsPage()},
+        {"1 MiB of '<'", samples::LessThanPage()},
+        {"100,000 '<meta ' and one '>'", samples::MetaOpenersPage()},
+        {"ordinary page", samples::OrdinaryPage()},
+        {"100,000 '<img ', '<script ', '<link ' and one '>'", samples::ResourceOpenersPage()},
     };
     CPageParser parser = CrawlParser();
-    for (const auto& p : pages) {
-        const auto start = std::chrono::steady_clock::now();
-        ParseWith(parser, p.page);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500) << p.name;
+    // Also with the images, scripts and style sheets, which take passes of their own.
+    CPageParser resources = CrawlParser();
+    const CPageParser::Configuration configuration = resources.GetConfiguration();
+    resources.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
+                        CPageParser::CrawlMask | CPageParser::MaskResources);
+    for (CPageParser* each : {&parser, &resources}) {
+        for (const auto& p : pages) {
+            const auto start = std::chrono::steady_clock::now();
+            ParseWith(*each, p.page);
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500) << p.name;
+        }
     }
     EXPECT_EQ(ParseWith(parser, samples::OrdinaryPage()).Links.size(), 6000u);
 }

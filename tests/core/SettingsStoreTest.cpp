@@ -2,6 +2,7 @@
 #include "SettingsFixture.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
+#include "records/OutsideLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ TEST_F(SettingsFixture, MissingValuesReadAsTheirDefaults)
     EXPECT_EQ(store.Get(Settings::WindowBottom), 620);
     EXPECT_EQ(store.Get(Settings::LeftPaneHeight), 250);
     EXPECT_EQ(store.Get(Settings::NumThreads), 8);
-    // The crawl and the settings page read the same value with different defaults.
     EXPECT_EQ(store.Get(Settings::NumPages), 10);
-    EXPECT_EQ(store.Get(Settings::NumPagesOnPage), 15);
+    EXPECT_EQ(store.Get(Settings::OutsideLinksChoice), int(OutsideLinks::Follow));
+    EXPECT_EQ(store.Get(Settings::CheckResources), 0);
     EXPECT_EQ(store.Get(Settings::HideDeletedURL), 1);
     EXPECT_EQ(store.Get(Settings::LastActiveSearch), "");
 }
@@ -73,7 +74,12 @@ TEST_F(SettingsFixture, NumbersOutsideTheirRangeReadAsTheNearestEnd)
         {Settings::NumThreads, "50", 50},
         {Settings::NumPages, "100000", 200},
         {Settings::NumPages, "-1", 1},
-        {Settings::NumPagesOnPage, "0", 1},
+        {Settings::NumPages, "0", 1},
+        {Settings::OutsideLinksChoice, "7", int(OutsideLinks::Skip)},
+        {Settings::OutsideLinksChoice, "-1", int(OutsideLinks::Follow)},
+        {Settings::OutsideLinksChoice, "check", int(OutsideLinks::Follow)},
+        {Settings::CheckResources, "5", 1},
+        {Settings::CheckResources, "-3", 0},
         {Settings::FetchTimeLimit, "0", 1},
         {Settings::FetchTimeLimit, "2147483647", 86400},
         {Settings::WindowLeft, "-2000", -2000}, // a setting without a range keeps what is stored

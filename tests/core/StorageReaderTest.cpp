@@ -193,18 +193,22 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
     }
 }
 
-// Status, Redirect and FinalURL came after the first thirteen columns, in that order: files written
-// before each of them load it as 0 or empty, through both readers.
+// Status, Redirect, FinalURL and Checked came after the first thirteen columns, in that order: files
+// written before each of them load it as 0, empty or false, through both readers.
 TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
 {
     const std::string searches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
     const std::string first13 =
         "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted";
     const std::string current = URLHeader +
-                                "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n"
-                                "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\"\r\n"
-                                "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\"\r\n"
-                                "3;0;0;\"http://a/z\";\"\";\"\";\"\";\"\";1;0;13005;3;0;302;302;\"http://a/w\"\r\n";
+                                "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\";0\r\n"
+                                "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\";1\r\n"
+                                "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\";7\r\n"
+                                "3;0;0;\"http://a/z\";\"\";\"\";\"\";\"\";1;0;13005;3;0;302;302;\"http://a/w\";0\r\n";
+    const std::string withFinalURL = first13 +
+                                     ";Status;Redirect;FinalURL\r\n"
+                                     "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n"
+                                     "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\"\r\n";
     const std::string withStatus = first13 + ";Status\r\n"
                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200\r\n"
                                              "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404\r\n"
@@ -212,8 +216,8 @@ TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
     const std::string older = first13 + "\r\n"
                                         "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0\r\n"
                                         "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;1\r\n";
-    // Status, Redirect and FinalURL of each record.
-    using Read = std::vector<std::tuple<int32_t, int32_t, std::string>>;
+    // Status, Redirect, FinalURL and Checked of each record.
+    using Read = std::vector<std::tuple<int32_t, int32_t, std::string, bool>>;
     const struct Case {
         const char* what;
         StoredFiles files;
@@ -221,9 +225,12 @@ TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
     } cases[] = {
         {"all columns",
          {searches, current},
-         {{200, 0, ""}, {404, 301, "http://b/x"}, {0, 0, ""}, {302, 302, "http://a/w"}}},
-        {"written before Redirect and FinalURL", {searches, withStatus}, {{200, 0, ""}, {404, 0, ""}, {0, 0, ""}}},
-        {"written before Status", {searches, older}, {{0, 0, ""}, {0, 0, ""}}},
+         {{200, 0, "", false}, {404, 301, "http://b/x", true}, {0, 0, "", true}, {302, 302, "http://a/w", false}}},
+        {"written before Checked", {searches, withFinalURL}, {{200, 0, "", false}, {404, 301, "http://b/x", false}}},
+        {"written before Redirect and FinalURL",
+         {searches, withStatus},
+         {{200, 0, "", false}, {404, 0, "", false}, {0, 0, "", false}}},
+        {"written before Status", {searches, older}, {{0, 0, "", false}, {0, 0, "", false}}},
     };
     for (const Case& c : cases) {
         for (const Loaded& loaded : {c.files.Driver(), c.files.Text()}) {
@@ -232,12 +239,12 @@ TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
             ASSERT_EQ(loaded.searches.size(), 1u) << c.what;
             Read read;
             for (const auto& item : loaded.searches.front()->URLItems)
-                read.emplace_back(item->Status, item->Redirect, item->FinalURL);
+                read.emplace_back(item->Status, item->Redirect, item->FinalURL, item->Checked);
             EXPECT_EQ(read, c.read) << c.what;
         }
     }
     // The columns before them still read as before.
-    EXPECT_EQ(cases[2].files.Driver().searches.front()->URLItems.back()->Deleted, 1);
+    EXPECT_EQ(cases[3].files.Driver().searches.front()->URLItems.back()->Deleted, 1);
     EXPECT_EQ(cases[0].files.Text().searches.front()->URLItems.back()->Code, URLCode::RedirectLoop);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
+#include "records/OutsideLinks.h"
 #include "shell/ui/CSettingsPropSheet.h"
 #include "support/DialogTestSupport.h"
 #include "widgets/DataExchange.h"
@@ -60,7 +61,11 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->Tabs()->count(), 3);
         QCOMPARE(m_sheet->Tabs()->tabText(1), QStringLiteral("Download Filter"));
         QCOMPARE(BoxText(Box("threadsEdit")), QStringLiteral("8"));
-        QCOMPARE(BoxText(Box("pagesPerDomainEdit")), QStringLiteral("15"));
+        QCOMPARE(BoxText(Box("pagesPerDomainEdit")), QStringLiteral("10"));
+        QVERIFY(Child<QRadioButton>(m_sheet.get(), "followOutsideRadio")->isChecked());
+        QCOMPARE(Child<QRadioButton>(m_sheet.get(), "followOutsideRadio")->text(),
+                 QStringLiteral("Follow them, up to 10 pages a site"));
+        QVERIFY(!Child<QCheckBox>(m_sheet.get(), "checkResourcesCheck")->isChecked());
         QCOMPARE(BoxText(Box("autoSaveMinutesEdit")), QStringLiteral("5"));
         QVERIFY(Child<QCheckBox>(m_sheet.get(), "autoSaveCheck")->isChecked());
         QVERIFY(Box("autoSaveMinutesEdit")->isEnabled());
@@ -181,8 +186,10 @@ private Q_SLOTS:
     {
         PressOK();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
-        QCOMPARE(Stored(Settings::NumPages), 15);
+        QCOMPARE(Stored(Settings::NumPages), 10);
         QCOMPARE(Stored(Settings::NumThreads), 8);
+        QCOMPARE(Stored(Settings::OutsideLinksChoice), int(OutsideLinks::Follow));
+        QCOMPARE(Stored(Settings::CheckResources), 0);
         QCOMPARE(Stored(Settings::AutoSaveMin), 5);
         QCOMPARE(Stored(Settings::AutoSaveEnabled), 1);
         // The Internet and Download Filter pages were never shown.
@@ -355,6 +362,30 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
         QCOMPARE(ReadFileText(m_lists.inclListPath), std::string("example.org\r\nhttp:\r\nhttps:\r\nhttp:\r\nhttps:"));
         QCOMPARE(ReadFileText(m_lists.exclListPath), std::string("cache\r\n.JPG"));
+    }
+
+    void outsideLinksAndResourceChecksAreStoredAndShown()
+    {
+        SetBoxText(Box("pagesPerDomainEdit"), QStringLiteral("25"));
+        QCOMPARE(Child<QRadioButton>(m_sheet.get(), "followOutsideRadio")->text(),
+                 QStringLiteral("Follow them, up to 25 pages a site"));
+        Child<QRadioButton>(m_sheet.get(), "checkOutsideRadio")->click();
+        Child<QCheckBox>(m_sheet.get(), "checkResourcesCheck")->click();
+        PressOK();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(Settings::OutsideLinksChoice), int(OutsideLinks::Check));
+        QCOMPARE(Stored(Settings::CheckResources), 1);
+
+        // A stored choice is shown when the sheet opens again; a damaged one reads as the nearest.
+        for (const auto& [stored, radio] :
+             {std::pair{int(OutsideLinks::Skip), "skipOutsideRadio"},
+              std::pair{int(OutsideLinks::Check), "checkOutsideRadio"}, std::pair{9, "skipOutsideRadio"}}) {
+            Store().Set(Settings::OutsideLinksChoice, stored);
+            CSettingsPropSheet again(Store(), m_lists, *m_prompter);
+            again.show();
+            QVERIFY(Child<QRadioButton>(&again, radio)->isChecked());
+            QVERIFY(Child<QCheckBox>(&again, "checkResourcesCheck")->isChecked());
+        }
     }
 
     void politeCrawlingStartsOffAndIsStored()

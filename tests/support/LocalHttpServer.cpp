@@ -21,7 +21,8 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& ro
     m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(m_mutex);
         m_requests.push_back({request.path, request.get_header_value("User-Agent"), request.get_header_value("Accept"),
-                              request.remote_port, request.get_header_value("Host"), std::chrono::steady_clock::now()});
+                              request.remote_port, request.get_header_value("Host"), std::chrono::steady_clock::now(),
+                              request.method});
         return httplib::Server::HandlerResponse::Unhandled;
     });
     routes(m_server);

@@ -26,6 +26,7 @@ public:
         int remotePort = 0; // tells connections apart
         std::string host;   // the Host header: tells the site's two names apart
         std::chrono::steady_clock::time_point at{};
+        std::string method; // "GET", "HEAD", ...
     };
 
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes,

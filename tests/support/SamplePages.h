@@ -3,6 +3,7 @@
 // Pages for the parser's speed checks, shared by the tests and the benchmark. Each is exactly
 // `size` bytes (1 MiB unless told otherwise).
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -79,6 +80,17 @@ inline std::string MetaOpenersPage(std::size_t size = MiB)
 inline std::string SpacesPage(std::size_t size = MiB)
 {
     return std::string(size, ' ');
+}
+
+// 100,000 image, script and style sheet tags whose attributes never end, and one '>' at the end.
+inline std::string ResourceOpenersPage(std::size_t size = MiB)
+{
+    std::string page;
+    page.reserve(size);
+    const char* openers[] = {"<img src=a.png ", "<script src=a.js ", "<link href=a.css "};
+    for (int i = 0; i < 100000; ++i)
+        page += openers[i % 3];
+    return Padded(page.substr(0, std::min(page.size(), size - 1)), size, ">");
 }
 
 // 200,000 '<' that no '>' ever closes.
