@@ -23,7 +23,7 @@ public:
         Success,     // 2xx
         Redirect,    // 3xx, or a redirect followed to a page that answered
         ClientError, // 4xx
-        ServerError, // 5xx
+        ServerError, // 5xx, or any higher status
         NoAnswer,    // failed with an error: no status to show
         NotFetched,  // waiting, loading, cancelled or never queued
         Other,       // answered with a status outside 200 to 599, or none stored (older files)
@@ -70,7 +70,7 @@ public:
     std::vector<TypeCount> byType;    // answered records, most frequent first, then by type
     int64_t timedPages = 0;           // records with a response time
     double medianMs = 0;              // the mean of the two middle times for an even count; 0 when none
-    int32_t p90Ms = 0;                // nearest rank: the smallest time that 90% of the times do not exceed
+    int32_t p90Ms = 0;                // nearest rank: the least time that at least 90% of the times do not exceed
     std::vector<TimedPage> slowest;   // up to SlowestCount, slowest first; ties in list order
     std::vector<FailedRecord> failed; // most linked first, then in list order
 
