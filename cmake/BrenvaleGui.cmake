@@ -6,9 +6,12 @@ file(GLOB BRENVALE_GUI_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/*/ui/*.cpp" "${PROJECT_SOURCE_DIR}/*/ui/*.h")
 list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")
 
+# Qt Charts draws the summary window's bar charts: the desktop program needs it.
+find_package(Qt6 REQUIRED COMPONENTS Charts)
+
 add_library(brenvale_gui STATIC ${BRENVALE_GUI_SOURCES} ${PROJECT_SOURCE_DIR}/res/brenvale.qrc)
 set_target_properties(brenvale_gui PROPERTIES AUTOMOC ON AUTORCC ON)
-target_link_libraries(brenvale_gui PUBLIC brenvale_core Qt6::Widgets Qt6::Svg PRIVATE Qt6::DBus brenvale_flags)
+target_link_libraries(brenvale_gui PUBLIC brenvale_core Qt6::Widgets Qt6::Svg Qt6::Charts PRIVATE Qt6::DBus brenvale_flags)
 
 add_executable(brenvale ${PROJECT_SOURCE_DIR}/shell/ui/main.cpp)
 set_target_properties(brenvale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

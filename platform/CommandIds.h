@@ -25,6 +25,7 @@ enum class Command : int {
     ExportAll = 32827,
     ApplyFilter = 32829,
     ExportShown = 32830,
+    ViewSummary = 32831,
     SaveAll = 57603,
     Copy = 57634,
     Cut = 57635,

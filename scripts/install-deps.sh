@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
     fonts-dejavu-core

@@ -161,7 +161,8 @@ void CMainFrame::CreateMenus()
         m_actions->WatchMenu(menu);
     };
     add(bar->addMenu(QStringLiteral("&File")), {Command::NewSearch, Command::SaveAll, Command::None, Command::Exit});
-    add(bar->addMenu(QStringLiteral("&View")), {Command::ViewToolbar, Command::ViewStatusBar});
+    add(bar->addMenu(QStringLiteral("&View")),
+        {Command::ViewToolbar, Command::ViewStatusBar, Command::None, Command::ViewSummary});
     add(bar->addMenu(QStringLiteral("&Search")),
         {Command::Start, Command::Pause, Command::Stop, Command::None, Command::Clear, Command::DeleteSearch,
          Command::None, Command::SearchProperties});

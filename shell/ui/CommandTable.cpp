@@ -15,6 +15,10 @@ const std::vector<CommandDefinition>& Definitions()
         {Exit, "E&xit", "Quit the application; prompts to save documents\nExit", nullptr, false},
         {ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", nullptr, true},
         {ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", nullptr, true},
+        {ViewSummary, "S&ummary",
+         "Show the active search at a glance: status classes, depths, content types, "
+         "response times and broken links\nSummary",
+         nullptr, false},
         {Start, "&Start\tF5", "Start the search\nStart search (F5)", ":/toolbar/start.svg", false},
         {Pause, "&Pause\tCtrl+P", "Pause the search\nPause Search (Ctrl+P)", ":/toolbar/pause.svg", true},
         {Stop, "&Stop\tCtrl+Break, Esc", "Stop the search\nStop Search (Ctrl+Break, or Esc in the URL views)",

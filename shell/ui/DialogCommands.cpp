@@ -84,6 +84,7 @@ bool DialogCommands::HasCommand(Command id) const
     case Command::SearchProperties:
     case Command::URLProperties:
     case Command::PropertiesOfActiveView:
+    case Command::ViewSummary:
         return true;
     default:
         return false;
@@ -121,6 +122,9 @@ void DialogCommands::OnCommand(Command id)
     case Command::URLProperties:
         URLProperties();
         break;
+    case Command::ViewSummary:
+        ShowSummary();
+        break;
     case Command::PropertiesOfActiveView:
         if (m_context.activeView == m_context.searchTree)
             SearchProperties();
@@ -138,6 +142,7 @@ bool DialogCommands::OnUpdateCommand(CommandState& state)
     switch (state.id) {
     case Command::ExportCurrent:
     case Command::ExportAll:
+    case Command::ViewSummary:
         state.enabled = doc.GetActiveSearch() != nullptr;
         state.checked = false;
         return true;
@@ -222,6 +227,33 @@ void DialogCommands::EditFilter()
         return;
     CBrenvaleDoc& doc = m_context.document;
     doc.SetFilter(CFilterSettings::Read(m_context.settings, m_lists, m_context.prompter));
+    doc.EnableFilter();
+    doc.UpdateAllViews(nullptr, Hint::ListRebuild);
+}
+
+void DialogCommands::ShowSummary()
+{
+    if (!m_summary) {
+        m_summary = new SummaryWindow(m_context.document, &m_context.window);
+        QObject::connect(m_summary, &SummaryWindow::filterRequested, m_summary,
+                         [this](SummaryWindow::Problem problem) { ShowRecordsWithProblem(problem); });
+    }
+    m_summary->show();
+    m_summary->raise();
+    m_summary->activateWindow();
+}
+
+void DialogCommands::ShowRecordsWithProblem(SummaryWindow::Problem problem)
+{
+    // The display filter has one failure rule: it shows the broken links and the pages without an
+    // answer together, and has no rule for redirects yet. The filter is switched on for this session;
+    // the stored rules stay as the user set them.
+    if (problem == SummaryWindow::Problem::Redirects)
+        return;
+    CBrenvaleDoc& doc = m_context.document;
+    CFilterSettings rules = doc.GetFilter();
+    rules.m_bOnlyFailed = true;
+    doc.SetFilter(rules);
     doc.EnableFilter();
     doc.UpdateAllViews(nullptr, Hint::ListRebuild);
 }
