@@ -278,7 +278,7 @@ TEST_F(StoreCommandsTest, AMissingDataFolderGetsItsStorageFiles)
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(empty.Read("URLList.csv"),
               "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status;"
-              "Redirect;FinalURL\r\n");
+              "Redirect;FinalURL;Checked\r\n");
 }
 
 // A data folder that does not exist yet is made by the commands that write, and said so; the
