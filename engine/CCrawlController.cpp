@@ -504,6 +504,9 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     item.Status = downloader.StatusCode();
     item.Redirect = downloader.FirstRedirect();
     item.FinalURL = downloader.FinalURL() == downloader.URL() ? std::string() : downloader.FinalURL();
+    item.ContentType = downloader.ContentType();
+    item.ResponseMs = downloader.ResponseMs();
+    item.Fetched = downloader.Fetched();
     item.Title = std::move(result.Title);
     item.Keywords = std::move(result.Keywords);
     item.Description = std::move(result.Description);
@@ -511,6 +514,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
     CutToRecordText(item.FinalURL);
+    CutToRecordText(item.ContentType);
     ++m_crawlDone;
     if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;

@@ -52,9 +52,12 @@ struct CURLItem {
     URLState State = URLState::Waiting;
     int TreeItem = -1; // the URL tree's handle for this record; owned by that view
     int32_t Deleted = 0;
-    int32_t Status = 0;   // the HTTP status of the last fetch's final answer; 0 when none came
-    int32_t Redirect = 0; // the status of the first redirect the last fetch followed; 0 when none
-    std::string FinalURL; // where a redirect led the last fetch in the end; "" when none did
+    int32_t Status = 0;      // the HTTP status of the last fetch's final answer; 0 when none came
+    int32_t Redirect = 0;    // the status of the first redirect the last fetch followed; 0 when none
+    std::string FinalURL;    // where a redirect led the last fetch in the end; "" when none did
+    std::string ContentType; // the answer's media type without parameters, lower-cased; "" when none
+    int32_t ResponseMs = 0;  // from the request to the end of the answer; 0 when not fetched
+    std::string Fetched;     // when the last fetch ended, UTC, ISO 8601 ("2026-12-18T04:40:10Z"); "" when not fetched
 
     int32_t ParentID() const { return Parent ? Parent->ID : -1; }
 };
