@@ -59,8 +59,10 @@ int RunExportCommand(CliContext& context, const QStringList& args)
                                        QStringLiteral("D"));
     const QCommandLineOption fields(
         QStringLiteral("fields"),
-        QStringLiteral("Fields in order, from ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName, "
-                       "Status, Result, Redirect, FinalURL (default URL,Name,Title,Keywords,Description)."),
+        QStringLiteral(
+            "Fields in order, from ID, URL, Name, Title, Keywords, Description, ReffererURL, SearchName, "
+            "Status, Result, Redirect, FinalURL, DepthLevel, Length, ContentType, ResponseMs, Fetched (default "
+            "URL,Name,Title,Keywords,Description)."),
         QStringLiteral("F1,F2,..."));
     const QCommandLineOption header(QStringLiteral("header"),
                                     QStringLiteral("Write a first line: TEXT (--header TEXT or --header=TEXT), or "

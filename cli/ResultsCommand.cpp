@@ -25,10 +25,12 @@ public:
         if (m_json) {
             m_out += m_count == 0 ? "    {\n" : ",\n    {\n";
             Number("code", int32_t(item.Code));
+            Text("content_type", item.ContentType);
             Number("deleted", item.Deleted);
             Number("depth", item.DepthLevel);
             Text("description", item.Description);
             Text("error", RecordStatusText::FailureMeaning(item));
+            Text("fetched", item.Fetched);
             Text("final_url", item.FinalURL);
             Number("id", item.ID);
             Text("keywords", item.Keywords);
@@ -37,6 +39,7 @@ public:
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
             Number("redirect", item.Redirect);
+            Number("response_ms", item.ResponseMs);
             Number("state", int32_t(item.State));
             Number("status", item.Status);
             Text("title", item.Title);
@@ -108,8 +111,10 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
         "\"404 Not Found\", or what went wrong), separated by tabs. SEARCH is a search's name or #N, its "
         "position from 0. The JSON form adds the HTTP status (0 for no answer) and what the record's "
         "fetch came to (\"error\": the status of a broken link or the meaning of the code), the status of the first "
-        "redirect (0 for none) and the address the "
-        "redirects led to (final_url, empty for none)."));
+        "redirect (0 for none), the address the "
+        "redirects led to (final_url, empty for none), the answer's media type (content_type), the milliseconds "
+        "from the request to the end of the answer (response_ms) and when the fetch ended (fetched, UTC, ISO "
+        "8601; empty for none)."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "

@@ -525,6 +525,9 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     item.Status = downloader.StatusCode();
     item.Redirect = downloader.FirstRedirect();
     item.FinalURL = downloader.FinalURL() == downloader.URL() ? std::string() : downloader.FinalURL();
+    item.ContentType = downloader.ContentType();
+    item.ResponseMs = downloader.ResponseMs();
+    item.Fetched = downloader.Fetched();
     item.Title = std::move(result.Title);
     item.Keywords = std::move(result.Keywords);
     item.Description = std::move(result.Description);
@@ -532,6 +535,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CutToRecordText(item.Keywords);
     CutToRecordText(item.Description);
     CutToRecordText(item.FinalURL);
+    CutToRecordText(item.ContentType);
     ++(item.Checked ? m_crawlChecked : m_crawlDone);
     if (RecordStatusText::HasFailed(item))
         ++m_crawlFailed;

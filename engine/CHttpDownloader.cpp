@@ -15,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -201,9 +202,12 @@ void CHttpDownloader::Fetch()
     m_statusCode = 0;
     m_finalUrl = m_url;
     m_firstRedirect = 0;
+    m_mediaType.clear();
+    m_responseMs = 0;
     m_bytesRead = 0;
     m_retryAfter.reset();
     m_errorCode = Download();
+    m_fetched = DownloadRequest::FetchTimeNow();
     ParsePage();
 
     // A downloader destroyed in the middle of a fetch has no one left to report to.
@@ -352,6 +356,10 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(limit - active).count();
         curl_multi_poll(m_multi, nullptr, 0, int(std::min<int64_t>(PollLimitMs, remaining)), nullptr);
     }
+    if (!Paused())
+        active += Clock::now() - last;
+    m_responseMs = int32_t(std::min<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(active).count(),
+                                             std::numeric_limits<int32_t>::max()));
     curl_multi_remove_handle(m_multi, m_easy);
 
     long status = 0;
@@ -364,6 +372,7 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
         m_finalUrl = effective;
 
     FinishResult();
+    m_mediaType = DownloadRequest::MediaType(m_contentType);
     if (stopped)
         return URLCode::Cancelled;
     if (timedOut)
@@ -388,6 +397,7 @@ URLCode CHttpDownloader::ProxyRefusal()
         return URLCode::Ok;
     m_body.clear();
     m_length = 0;
+    m_mediaType.clear(); // the proxy's answer, not the page's
     return URLCode::ProxyRefused;
 }
 

@@ -61,6 +61,13 @@ public:
     // The status of the first redirect followed, 0 when none was.
     int32_t FirstRedirect() const { return m_firstRedirect; }
     std::optional<std::chrono::seconds> RetryAfter() const { return m_retryAfter; }
+    // The final answer's media type without parameters, lower-cased; "" when no answer named one.
+    const std::string& ContentType() const { return m_mediaType; }
+    // Milliseconds from the request to the end of the answer, time paused left out; 0 when no
+    // request was sent.
+    int32_t ResponseMs() const { return m_responseMs; }
+    // When the fetch ended, UTC, ISO 8601.
+    const std::string& Fetched() const { return m_fetched; }
     // The body parsed against FinalURL(); the handler of WM_DOWNLOAD_DONE may take its fields.
     CPageResult& Page() { return m_page; }
 
@@ -108,6 +115,9 @@ private:
     int32_t m_statusCode = 0;
     std::string m_finalUrl;
     int32_t m_firstRedirect = 0;
+    std::string m_mediaType;
+    int32_t m_responseMs = 0;
+    std::string m_fetched;
     CPageResult m_page;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};

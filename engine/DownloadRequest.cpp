@@ -1,5 +1,7 @@
 #include "engine/DownloadRequest.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <atomic>
 #include <limits>
 #include <random>
@@ -62,6 +64,17 @@ std::string ChooseUserAgent(const std::string& configured, std::time_t now)
 bool IsTextPage(long status, std::string_view contentType)
 {
     return status == 200 && contentType.find("text/") != std::string_view::npos;
+}
+
+std::string MediaType(std::string_view contentType)
+{
+    const std::string_view type = contentType.substr(0, contentType.find(';'));
+    return QByteArray(type.data(), qsizetype(type.size())).trimmed().toLower().toStdString();
+}
+
+std::string FetchTimeNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
 }
 
 int32_t ClampLength(int64_t length)

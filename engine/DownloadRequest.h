@@ -49,6 +49,12 @@ std::string ChooseUserAgent(const std::string& configured, std::time_t now);
 // A body is kept only for status 200 with a Content-Type containing "text/", letter case as written.
 bool IsTextPage(long status, std::string_view contentType);
 
+// The media type of a Content-Type value: without its parameters and spaces, lower-cased; "" for none.
+std::string MediaType(std::string_view contentType);
+
+// The current time as records keep it: UTC, ISO 8601, whole seconds ("2026-12-18T04:40:10Z").
+std::string FetchTimeNow();
+
 // A Content-Length as a page length: unknown (negative) stays -1, too large is clamped.
 int32_t ClampLength(int64_t length);
 

@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr std::array<std::pair<ExportField, const char*>, 12> Names{{
+constexpr std::array<std::pair<ExportField, const char*>, 17> Names{{
     {ExportField::ID, "ID"},
     {ExportField::URL, "URL"},
     {ExportField::Name, "Name"},
@@ -19,6 +19,11 @@ constexpr std::array<std::pair<ExportField, const char*>, 12> Names{{
     {ExportField::Result, "Result"},
     {ExportField::Redirect, "Redirect"},
     {ExportField::FinalURL, "FinalURL"},
+    {ExportField::DepthLevel, "DepthLevel"},
+    {ExportField::Length, "Length"},
+    {ExportField::ContentType, "ContentType"},
+    {ExportField::ResponseMs, "ResponseMs"},
+    {ExportField::Fetched, "Fetched"},
 }};
 
 } // namespace
@@ -49,5 +54,6 @@ std::vector<ExportField> DefaultSelectedFields()
 std::vector<ExportField> DefaultAvailableFields()
 {
     return {ExportField::ID,     ExportField::ReffererURL, ExportField::SearchName, ExportField::Status,
-            ExportField::Result, ExportField::Redirect,    ExportField::FinalURL};
+            ExportField::Result, ExportField::Redirect,    ExportField::FinalURL,   ExportField::DepthLevel,
+            ExportField::Length, ExportField::ContentType, ExportField::ResponseMs, ExportField::Fetched};
 }

@@ -17,7 +17,12 @@ enum class ExportField {
     Status,
     Result,
     Redirect,
-    FinalURL
+    FinalURL,
+    DepthLevel,
+    Length,
+    ContentType,
+    ResponseMs,
+    Fetched
 };
 
 const char* ExportFieldName(ExportField field);

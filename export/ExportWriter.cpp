@@ -154,6 +154,21 @@ void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQue
         case ExportField::FinalURL:
             AppendQuoted(out, item.FinalURL);
             break;
+        case ExportField::DepthLevel: // numbers bare, texts quoted, as above
+            out += std::to_string(item.DepthLevel);
+            break;
+        case ExportField::Length:
+            out += std::to_string(item.Length);
+            break;
+        case ExportField::ContentType:
+            AppendQuoted(out, item.ContentType);
+            break;
+        case ExportField::ResponseMs:
+            out += std::to_string(item.ResponseMs);
+            break;
+        case ExportField::Fetched:
+            AppendQuoted(out, item.Fetched);
+            break;
         }
     }
     out += "\r\n";

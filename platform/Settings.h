@@ -49,7 +49,9 @@ inline constexpr StringSetting YahooHost{"Settings\\Internet", "YahooHost", "sea
 inline constexpr IntSetting HideDeletedURL{"Settings\\Filter", "HideDeletedURL", 1};
 inline constexpr IntSetting OnlySameDomain{"Settings\\Filter", "OnlySameDomain", 0};
 inline constexpr IntSetting OnlyOneFromDomain{"Settings\\Filter", "OnlyOneFromDomain", 0};
-inline constexpr IntSetting OnlyFailedURL{"Settings\\Filter", "OnlyFailedURL", 0};
+// The kind of problem the display filter shows (a RecordProblem). The value keeps its earlier name:
+// the earlier switch "only failed" stored 1 for on, which reads as broken links.
+inline constexpr IntSetting ShownProblem{"Settings\\Filter", "OnlyFailedURL", 0, 0, 6};
 inline constexpr IntSetting IsUsed{"Settings\\Filter", "IsUsed", 0};
 
 } // namespace Settings

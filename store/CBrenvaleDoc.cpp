@@ -200,6 +200,13 @@ bool CBrenvaleDoc::IsHidden(const CURLItem& item) const
     return m_bFilterUsed && m_filter.IsHidden(item, m_pActiveSearch);
 }
 
+std::vector<CURLItem*> CBrenvaleDoc::OthersWithTitle(const CURLItem& item) const
+{
+    if (!m_bFilterUsed || m_filter.Settings().m_problem != RecordProblem::DuplicateTitle)
+        return {};
+    return m_filter.OthersWithTitle(item, m_pActiveSearch);
+}
+
 bool CBrenvaleDoc::OnNewDocument()
 {
     StorageWriter::CreateMissingFiles(m_programDirectory, m_prompter);

@@ -70,6 +70,9 @@ public:
     // Both false while the filter is not in use. The record is one of the active search's.
     bool IsHiddenByRules(const CURLItem& item) const;
     bool IsHidden(const CURLItem& item) const;
+    // The active search's other pages with the record's title, when the filter in use shows
+    // duplicate titles; none otherwise.
+    std::vector<CURLItem*> OthersWithTitle(const CURLItem& item) const;
 
     // Creates missing storage files, then empties the document.
     bool OnNewDocument();

@@ -4,6 +4,8 @@
 #include "platform/ListFilePaths.h"
 #include "platform/Settings.h"
 
+static_assert(Settings::ShownProblem.maximum == LastRecordProblem, "every kind of problem can be stored");
+
 namespace
 {
 
@@ -17,7 +19,7 @@ std::string ReadListFile(const std::string& path, Prompter& prompter)
 bool CFilterSettings::HasAnyRule() const
 {
     return !m_strShowList.empty() || !m_strHideList.empty() || m_bOnlySameDomain || m_bOnlyOneFromDomain ||
-           m_bHideDeletedURL || m_bOnlyFailed;
+           m_bHideDeletedURL || m_problem != RecordProblem::All;
 }
 
 CFilterSettings CFilterSettings::Read(const SettingsStore& settings, const ListFilePaths& lists, Prompter& prompter)
@@ -28,6 +30,6 @@ CFilterSettings CFilterSettings::Read(const SettingsStore& settings, const ListF
     filter.m_bHideDeletedURL = settings.Get(Settings::HideDeletedURL) != 0;
     filter.m_bOnlySameDomain = settings.Get(Settings::OnlySameDomain) != 0;
     filter.m_bOnlyOneFromDomain = settings.Get(Settings::OnlyOneFromDomain) != 0;
-    filter.m_bOnlyFailed = settings.Get(Settings::OnlyFailedURL) != 0;
+    filter.m_problem = RecordProblem(settings.Get(Settings::ShownProblem));
     return filter;
 }

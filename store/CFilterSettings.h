@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RecordProblem.h"
+
 #include <string>
 
 class Prompter;
@@ -14,7 +16,7 @@ struct CFilterSettings {
     bool m_bOnlySameDomain = false;
     bool m_bOnlyOneFromDomain = false;
     bool m_bHideDeletedURL = false;
-    bool m_bOnlyFailed = false; // show only pages whose fetch failed: a broken-link report
+    RecordProblem m_problem = RecordProblem::All; // show only records with this kind of problem
 
     // Whether any rule is set: a list text or a switch.
     bool HasAnyRule() const;

@@ -1,11 +1,12 @@
 #include "store/URLDisplayFilter.h"
 
 #include "records/CQueryItem.h"
-#include "records/RecordStatusText.h"
 #include "records/URLText.h"
+#include "store/RecordProblem.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace
 {
@@ -72,7 +73,7 @@ bool URLDisplayFilter::IsHiddenByRules(const CURLItem& item) const
 {
     if (item.Deleted == 1 && m_settings.m_bHideDeletedURL)
         return true;
-    if (m_settings.m_bOnlyFailed && !RecordStatusText::HasFailed(item))
+    if (!RecordProblems::HasOwnProblem(m_settings.m_problem, item))
         return true;
     if (m_settings.m_bOnlySameDomain) {
         if (!item.Parent)
@@ -100,7 +101,7 @@ bool URLDisplayFilter::IsHiddenByRules(const CURLItem& item) const
 
 bool URLDisplayFilter::IsHidden(const CURLItem& item, const CQueryItem* search) const
 {
-    if (IsHiddenByRules(item))
+    if (IsHiddenBySearchRules(item, search))
         return true;
     if (!m_settings.m_bOnlyOneFromDomain || !search)
         return false;
@@ -122,11 +123,51 @@ const URLDisplayFilter::HostTable& URLDisplayFilter::FirstOfHost(const CQueryIte
     table.search = search;
     table.count = search->URLItems.size();
     for (const auto& record : search->URLItems) {
-        if (IsHiddenByRules(*record))
+        if (IsHiddenBySearchRules(*record, search))
             continue;
         if (const auto host = HostOf(record->URL))
             table.first.try_emplace(LowerCase(*host), record.get());
     }
     m_firstOfHost = std::move(table);
     return *m_firstOfHost;
+}
+
+bool URLDisplayFilter::IsHiddenBySearchRules(const CURLItem& item, const CQueryItem* search) const
+{
+    if (IsHiddenByRules(item))
+        return true;
+    if (m_settings.m_problem != RecordProblem::DuplicateTitle || !search)
+        return false;
+    // Its own rule let it through: a page with a title. It is a duplicate when another page has it.
+    const TitleTable& titles = Titles(search);
+    const auto found = titles.pages.find(item.Title);
+    return found == titles.pages.end() || found->second.size() < 2 || item.Deleted == 1;
+}
+
+std::vector<CURLItem*> URLDisplayFilter::OthersWithTitle(const CURLItem& item, const CQueryItem* search) const
+{
+    std::vector<CURLItem*> others;
+    if (!search || item.Title.empty() || !RecordProblems::IsPage(item))
+        return others;
+    const TitleTable& titles = Titles(search);
+    const auto found = titles.pages.find(item.Title);
+    if (found != titles.pages.end())
+        std::copy_if(found->second.begin(), found->second.end(), std::back_inserter(others),
+                     [&item](const CURLItem* page) { return page != &item; });
+    return others;
+}
+
+const URLDisplayFilter::TitleTable& URLDisplayFilter::Titles(const CQueryItem* search) const
+{
+    if (m_titles && m_titles->search == search && m_titles->count == search->URLItems.size())
+        return *m_titles;
+    TitleTable table;
+    table.search = search;
+    table.count = search->URLItems.size();
+    for (const auto& record : search->URLItems) {
+        if (record->Deleted != 1 && !record->Title.empty() && RecordProblems::IsPage(*record))
+            table.pages[record->Title].push_back(record.get());
+    }
+    m_titles = std::move(table);
+    return *m_titles;
 }

@@ -2,6 +2,7 @@
 
 #include "records/CURLItem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,11 @@ inline constexpr URLListColumn Columns[] = {
     Number<&CURLItem::Status>("Status", Later),
     Number<&CURLItem::Redirect>("Redirect", Later),
     Text("FinalURL", &CURLItem::FinalURL, Later),
+    Text("ContentType", &CURLItem::ContentType, Later),
+    // A time cannot be negative: a damaged file reads as not timed.
+    {"ResponseMs", [](const CURLItem& item, int32_t) { return item.ResponseMs; },
+     [](CURLItem& item, int32_t value) { item.ResponseMs = std::max(value, 0); }, nullptr, Later},
+    Text("Fetched", &CURLItem::Fetched, Later),
     // Any number but 0 reads as checked.
     {"Checked", [](const CURLItem& item, int32_t) { return int32_t(item.Checked); },
      [](CURLItem& item, int32_t value) { item.Checked = value != 0; }, nullptr, Later},

@@ -9,7 +9,9 @@
 #include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -42,8 +44,7 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
       m_onlySameDomain(
           MakeCheck(tr("&Only URL with same domain as the URL it was found from"), this, "onlySameDomainCheck")),
       m_onlyOneFromDomain(MakeCheck(tr("O&nly one URL per domain"), this, "onlyOneFromDomainCheck")),
-      m_hideDeleted(MakeCheck(tr("Hide deleted URL"), this, "hideDeletedCheck")),
-      m_onlyFailed(MakeCheck(tr("Only pages that &failed"), this, "onlyFailedCheck"))
+      m_hideDeleted(MakeCheck(tr("Hide deleted URL"), this, "hideDeletedCheck")), m_problem(new QComboBox(this))
 {
     setObjectName(QStringLiteral("urlFilterDialog"));
     setWindowTitle(tr("URL Filter"));
@@ -57,11 +58,21 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     m_onlySameDomain->setChecked(stored.m_bOnlySameDomain);
     m_onlyOneFromDomain->setChecked(stored.m_bOnlyOneFromDomain);
     m_hideDeleted->setChecked(stored.m_bHideDeletedURL);
-    m_onlyFailed->setChecked(stored.m_bOnlyFailed);
-    m_onlyFailed->setToolTip(
-        tr("Show only the pages answered with a broken-link status (400 or more) or without an answer: a "
-           "list of broken links. Pages cancelled by Stop wait for the next Start and are not "
-           "shown"));
+    // In the order of RecordProblem, whose number is the item's index.
+    m_problem->setObjectName(QStringLiteral("problemCombo"));
+    m_problem->addItems({tr("All records"), tr("Broken links (4xx/5xx)"), tr("No answer"), tr("Redirects"),
+                         tr("Pages with a missing title"), tr("Pages with a duplicate title"),
+                         tr("Pages with a missing description")});
+    m_problem->setCurrentIndex(int(stored.m_problem));
+    m_problem->setToolTip(
+        tr("Show only the records with this kind of problem. No answer: the fetch ended with an error. "
+           "Pages cancelled by Stop wait for the next Start and are not shown. A duplicate title is the "
+           "title of another page of the search"));
+    auto* problemLabel = new QLabel(tr("&Show:"), this);
+    problemLabel->setBuddy(m_problem);
+    auto* problemRow = new QHBoxLayout;
+    problemRow->addWidget(problemLabel);
+    problemRow->addWidget(m_problem, 1);
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
@@ -73,7 +84,7 @@ CURLFilterDlg::CURLFilterDlg(SettingsStore& settings, const ListFilePaths& lists
     layout->addWidget(m_onlySameDomain);
     layout->addWidget(m_onlyOneFromDomain);
     layout->addWidget(m_hideDeleted);
-    layout->addWidget(m_onlyFailed);
+    layout->addLayout(problemRow);
     layout->addWidget(buttons);
     m_show->setFocus();
 }
@@ -89,6 +100,6 @@ void CURLFilterDlg::accept()
     m_settings.Set(Settings::HideDeletedURL, m_hideDeleted->isChecked() ? 1 : 0);
     m_settings.Set(Settings::OnlySameDomain, m_onlySameDomain->isChecked() ? 1 : 0);
     m_settings.Set(Settings::OnlyOneFromDomain, m_onlyOneFromDomain->isChecked() ? 1 : 0);
-    m_settings.Set(Settings::OnlyFailedURL, m_onlyFailed->isChecked() ? 1 : 0);
+    m_settings.Set(Settings::ShownProblem, m_problem->currentIndex());
     QDialog::accept();
 }

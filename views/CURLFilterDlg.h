@@ -7,11 +7,12 @@
 
 class Prompter;
 class QCheckBox;
+class QComboBox;
 class QPlainTextEdit;
 class SettingsStore;
 
 // "URL Filter": edits the display filter's rules. It reads them from "ShowURLList.txt",
-// "HideURLList.txt" and the three filter settings, and OK writes them back there; the Edit Filter
+// "HideURLList.txt" and the four filter settings, and OK writes them back there; the Edit Filter
 // command then hands them to the document. Cancel writes nothing.
 class CURLFilterDlg : public QDialog
 {
@@ -32,5 +33,5 @@ private:
     QCheckBox* m_onlySameDomain;
     QCheckBox* m_onlyOneFromDomain;
     QCheckBox* m_hideDeleted;
-    QCheckBox* m_onlyFailed;
+    QComboBox* m_problem;
 };

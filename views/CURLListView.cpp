@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <iterator>
 
 CURLListView::CURLListView(ViewContext context, QWidget* parent)
     : QTreeView(parent), m_context(context), m_model(new URLListModel(this))
@@ -33,9 +34,12 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(false);
-    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60, 180};
+    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60, 180, 50, 70, 100, 70, 150};
+    static_assert(std::size(widths) == URLListModel::ColumnCount);
     for (int column = 0; column < URLListModel::ColumnCount; ++column)
         header()->resizeSection(column, widths[column]);
+    for (int column : URLListModel::HiddenAtFirst)
+        header()->setSectionHidden(column, true);
     // A click on a header sorts by that column, a second one downwards, a third brings back list order.
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
@@ -93,12 +97,16 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
         from = hintObject->Item();
         break;
     case Hint::ItemChanged:
-        // Cells are read when painted; a sorted list, the find box and the failed-only rule (a
-        // page fails as it is fetched) may have a row to move, add or take away.
+        // Cells are read when painted; a sorted list, the find box and the problem rule (a page
+        // fails, redirects or gets its title as it is fetched) may have a row to move, add or take
+        // away. A page's new title may make another page a duplicate too.
         if (search && hintObject) {
             CURLItem* record = hintObject->Item()->get();
-            if (doc.IsFilterUsed() && doc.GetFilter().m_bOnlyFailed)
+            if (doc.IsFilterUsed() && doc.GetFilter().m_problem != RecordProblem::All) {
                 m_model->SetPassesFilter(record, !doc.IsHidden(*record), search->URLItems);
+                for (CURLItem* other : doc.OthersWithTitle(*record))
+                    m_model->SetPassesFilter(other, !doc.IsHidden(*other), search->URLItems);
+            }
             m_model->RecordChanged(record);
         }
         return;

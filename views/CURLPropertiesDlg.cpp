@@ -4,6 +4,7 @@
 #include "records/CURLItem.h"
 #include "records/RecordStatusText.h"
 #include "records/URLCodeMeaning.h"
+#include "views/URLListModel.h"
 #include "widgets/Artwork.h"
 #include "widgets/CHyperLink.h"
 #include "widgets/DataExchange.h"
@@ -28,7 +29,12 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
       m_referrer(Named(new QLineEdit(this), "referrerEdit")), m_status(Named(new QLineEdit(this), "statusEdit")),
       m_redirect(Named(new QLineEdit(this), "redirectEdit")), m_finalURL(Named(new QLineEdit(this), "finalUrlEdit")),
       m_error(Named(new QLineEdit(this), "errorEdit")), m_hint(Named(PlainLabel(QString(), this), "httpsHintLabel")),
-      m_result(Named(new QLineEdit(this), "resultEdit")), m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
+      m_result(Named(new QLineEdit(this), "resultEdit")), m_fetch{Named(new QLineEdit(this), "depthEdit"),
+                                                                  Named(new QLineEdit(this), "sizeEdit"),
+                                                                  Named(new QLineEdit(this), "typeEdit"),
+                                                                  Named(new QLineEdit(this), "timeEdit"),
+                                                                  Named(new QLineEdit(this), "fetchedEdit")},
+      m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
       m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
@@ -46,6 +52,8 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     m_hint->setWordWrap(true);
     m_hint->hide();
     m_result->setReadOnly(true);
+    for (QLineEdit* edit : m_fetch)
+        edit->setReadOnly(true);
     for (QLineEdit* edit : m_edits)
         TypingLimit::Apply(edit);
 
@@ -63,6 +71,11 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
         {PlainLabel(tr("Redirected to:"), this), m_finalURL},
         {PlainLabel(tr("Error:"), this), m_error},
         {PlainLabel(tr("Result:"), this), m_result},
+        {PlainLabel(tr("Depth:"), this), m_fetch[0]},
+        {PlainLabel(tr("Size:"), this), m_fetch[1]},
+        {PlainLabel(tr("Type:"), this), m_fetch[2]},
+        {PlainLabel(tr("Time (ms):"), this), m_fetch[3]},
+        {PlainLabel(tr("Fetched:"), this), m_fetch[4]},
     };
     int row = 0;
     for (const auto& [label, edit] : rows) {
@@ -118,6 +131,12 @@ void CURLPropertiesDlg::FillFromRecord()
     m_hint->setVisible(refused);
     m_result->setText(QString::fromStdString(URLResultText(record)));
     m_result->setCursorPosition(0);
+    const int columns[] = {URLListModel::ColumnDepth, URLListModel::ColumnSize, URLListModel::ColumnType,
+                           URLListModel::ColumnTime, URLListModel::ColumnFetched};
+    for (int i = 0; i < 5; ++i) {
+        m_fetch[i]->setText(URLListModel::CellOf(record, columns[i]));
+        m_fetch[i]->setCursorPosition(0);
+    }
     m_urlLink->SetLinkTarget(record.URL);
     m_referrerLink->SetLinkTarget(m_strReferrer);
 }

@@ -14,7 +14,8 @@ class QLineEdit;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
 // the URL, name, title, keywords and description, and gives them back on OK. The redirect and
-// result lines say where and how its fetch ended. The "URL:" and
+// result lines say where and how its fetch ended, the lines below them its depth and what the fetch
+// measured. The "URL:" and
 // "Refferer URL:" labels are links to the two addresses. The fields stretch with the dialog.
 // The caller hands them to the document and repaints the views.
 class CURLPropertiesDlg : public QDialog
@@ -52,6 +53,7 @@ private:
     QLabel* m_hint;        // shown for an https address refused while https pages are off
     bool m_bHttpsAllowed = false;
     QLineEdit* m_result;
+    QLineEdit* m_fetch[5]; // depth, size, media type, response time, when fetched: as the list shows them
     CHyperLink* m_urlLink;
     CHyperLink* m_referrerLink;
 };

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStringList>
+#include <algorithm>
 
 namespace
 {
@@ -54,7 +55,13 @@ void Restore(QHeaderView& header, const SettingsStore& settings, const char* sec
         header.moveSection(header.visualIndex(column), visual);
     }
     const std::vector<int> hidden = Numbers(settings.GetProfileString(section, "HiddenColumns", ""));
-    int shown = count;
+    // A layout stored before a column existed has no width for it: such a column stays as the list
+    // starts it (a new one hidden), the ones the layout knows are shown unless it hides them.
+    for (int column = 0; column < count && column < int(widths.size()); ++column) {
+        if (std::find(hidden.begin(), hidden.end(), column) == hidden.end())
+            header.setSectionHidden(column, false);
+    }
+    int shown = count - header.hiddenSectionCount();
     for (int column : hidden) {
         if (column >= 0 && column < count && !header.isSectionHidden(column) && shown > 1) {
             header.setSectionHidden(column, true);

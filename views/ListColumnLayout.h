@@ -6,7 +6,7 @@ class SettingsStore;
 
 // A list's column widths, order and shown or hidden columns, and the column it is sorted by, kept
 // in the settings store between runs. Values are lists of numbers by column, so a list that gains
-// a column keeps the layout of the others.
+// a column keeps the layout of the others, and the new column starts as the list makes it.
 namespace ListColumnLayout
 {
 

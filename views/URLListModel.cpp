@@ -311,6 +311,17 @@ QString URLListModel::CellOf(const CURLItem& record, int column)
         if (record.FinalURL.empty())
             return QString::fromStdString(RecordStatusText::StatusText(record.Redirect));
         return QString::number(record.Redirect) + u" \u2192 "_s + CellText(record.FinalURL);
+    case ColumnDepth:
+        return QString::number(record.DepthLevel);
+    // Size and time only for a fetch that ended: a record waiting has neither yet.
+    case ColumnSize:
+        return record.State == URLState::Done ? QString::number(record.Length) : QString();
+    case ColumnType:
+        return CellText(record.ContentType);
+    case ColumnTime:
+        return record.Fetched.empty() ? QString() : QString::number(record.ResponseMs);
+    case ColumnFetched:
+        return CellText(record.Fetched);
     default:
         return {};
     }
@@ -345,8 +356,8 @@ QVariant URLListModel::headerData(int section, Qt::Orientation orientation, int 
         return int(Qt::AscendingOrder);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[ColumnCount] = {"ID",           "URL",           "Name",
-                                                     "Page Title",   "Page Keywords", "Page Description",
-                                                     "Refferer URL", "Status",        "Redirected to"};
+    static const char* const headers[ColumnCount] = {
+        "ID",     "URL",           "Name",  "Page Title", "Page Keywords", "Page Description", "Refferer URL",
+        "Status", "Redirected to", "Depth", "Size",       "Type",          "Time (ms)",        "Fetched"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }

@@ -30,9 +30,16 @@ public:
         ColumnDescription,
         ColumnReferrer,
         ColumnStatus,
-        ColumnRedirect
+        ColumnRedirect,
+        ColumnDepth,
+        ColumnSize,
+        ColumnType,
+        ColumnTime,
+        ColumnFetched
     };
-    static constexpr int ColumnCount = 9;
+    static constexpr int ColumnCount = 14;
+    // The columns a list starts without; the header's menu shows them.
+    static constexpr int HiddenAtFirst[] = {ColumnDepth, ColumnSize, ColumnType, ColumnTime, ColumnFetched};
 
     explicit URLListModel(QObject* parent = nullptr);
 

@@ -21,6 +21,12 @@ std::string Rows(const std::vector<std::string>& fields, const std::string& deli
                 sample += "200";
             else if (field == "Redirect")
                 sample += "301";
+            else if (field == "DepthLevel")
+                sample += "1";
+            else if (field == "Length")
+                sample += "2048";
+            else if (field == "ResponseMs")
+                sample += "120";
             else
                 sample += '"' + field + '_' + std::to_string(row) + '"';
             sample += delimiter;

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "records/OutsideLinks.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,6 +214,55 @@ TEST_F(CrawlCommandTest, RedirectsAreKeptWithTheirRecordsAndShownByResults)
     EXPECT_EQ(shown["/plain.html"], std::make_tuple(0, std::string(), std::string("OK")));
     EXPECT_EQ(std::get<0>(shown["/loop.html"]), 302);
     EXPECT_TRUE(std::get<2>(shown["/loop.html"]).starts_with("Redirect loop")) << std::get<2>(shown["/loop.html"]);
+}
+
+// Each fetched record keeps its answer's media type, its response time and when it was fetched:
+// saved, read back and shown by results --json.
+TEST_F(CrawlCommandTest, MediaTypeResponseTimeAndFetchTimeAreKeptAndShownByResults)
+{
+    site.Add("/", "<title>Home</title><a href=\"a.png\">A</a><a href=\"slow.html\">Slow</a>");
+    site.Add("/a.png", TestSite::Page{"PNG", "image/PNG; name=a"});
+    TestSite::Page slow{"<title>Slow</title>", "text/html; charset=utf-8"};
+    slow.slow = std::chrono::milliseconds(600);
+    site.Add("/slow.html", slow);
+    AddSearch("Types", "/", 1);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const Run run = Crawl({QStringLiteral("Types")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+
+    const auto fetchedInRun = [&](const std::string& fetched) {
+        const QDateTime at = QDateTime::fromString(QString::fromStdString(fetched), Qt::ISODate);
+        return fetched.ends_with('Z') && at.isValid() && at >= before && at <= after;
+    };
+    // The media type and whether the fetch took at least the slow page's time, by path.
+    std::map<std::string, std::pair<std::string, bool>> got;
+    for (const CURLItem* item : Stored("Types")) {
+        got[Path(item)] = {item->ContentType, item->ResponseMs >= 500};
+        EXPECT_TRUE(fetchedInRun(item->Fetched)) << item->URL << " " << item->Fetched;
+    }
+    const decltype(got) expected{
+        {"/", {"text/html", false}},
+        {"/a.png", {"image/png", false}},
+        {"/slow.html", {"text/html", true}},
+    };
+    EXPECT_EQ(got, expected);
+
+    const CliResult results = RunCli({QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path()),
+                                      QStringLiteral("results"), QStringLiteral("Types"), QStringLiteral("--json")},
+                                     QString::fromStdString(files.config.Path()));
+    EXPECT_EQ(results.exitCode, 0) << results.err;
+    std::map<std::string, std::pair<std::string, bool>> shown;
+    for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray::fromStdString(results.out)).array()) {
+        const QJsonObject record = row.toObject();
+        ASSERT_TRUE(record[QStringLiteral("response_ms")].isDouble()) << results.out;
+        ASSERT_TRUE(record[QStringLiteral("fetched")].isString()) << results.out;
+        const std::string path = record[QStringLiteral("url")].toString().toStdString().substr(site.Url("").size());
+        shown[path] = {record[QStringLiteral("content_type")].toString().toStdString(),
+                       record[QStringLiteral("response_ms")].toInt() >= 500};
+        EXPECT_TRUE(fetchedInRun(record[QStringLiteral("fetched")].toString().toStdString())) << path;
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)

@@ -24,15 +24,16 @@ namespace
 
 const std::string SearchHeader = "ID;Name;URL;MaxDepthLevel;MaxPages;MaxKBytes\r\n";
 const std::string URLHeader = "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;"
-                              "State;Deleted;Status;Redirect;FinalURL;Checked\r\n";
+                              "State;Deleted;Status;Redirect;FinalURL;ContentType;ResponseMs;Fetched;Checked\r\n";
 // Two searches in the writer's own form, so that a save of the same data writes the same bytes.
 const std::string Searches = SearchHeader + "0;\"Alpha\";\"http://a/\";3;0;0\r\n"
                                             "1;\"Beta\";\"http://b/\";2;0;0\r\n";
-const std::string URLs = URLHeader + "0;0;-1;\"http://a/\";\"\";\"Alpha home\";\"\";\"\";0;100;0;3;0;200;0;\"\";0\r\n"
-                                     "1;0;0;\"http://a/1\";\"One\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";0\r\n"
-                                     "2;0;0;\"http://a/2\";\"Two\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";0\r\n"
-                                     "0;1;-1;\"http://b/\";\"\";\"Beta home\";\"\";\"\";0;100;0;3;0;200;0;\"\";0\r\n"
-                                     "1;1;0;\"http://b/1\";\"One\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";0\r\n";
+const std::string URLs = URLHeader +
+                         "0;0;-1;\"http://a/\";\"\";\"Alpha home\";\"\";\"\";0;100;0;3;0;200;0;\"\";\"\";0;\"\";0\r\n"
+                         "1;0;0;\"http://a/1\";\"One\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n"
+                         "2;0;0;\"http://a/2\";\"Two\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n"
+                         "0;1;-1;\"http://b/\";\"\";\"Beta home\";\"\";\"\";0;100;0;3;0;200;0;\"\";\"\";0;\"\";0\r\n"
+                         "1;1;0;\"http://b/1\";\"One\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n";
 
 struct DataFolderSafetyTest : ::testing::Test {
     TempFolder config;

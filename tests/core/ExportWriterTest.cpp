@@ -27,6 +27,11 @@ struct ExportFixture : DocumentFixture {
         child.Status = 404;
         child.Redirect = 301;
         child.FinalURL = "http://a/new,\"b\"";
+        child.DepthLevel = 1;
+        child.Length = 2048;
+        child.ContentType = "text/html";
+        child.ResponseMs = 35;
+        child.Fetched = "2026-12-18T04:40:10Z";
         AddTestItem(first, 2, "http://a/deleted", &root).Deleted = 1;
         CQueryItem& second = **document->AddSearch("sec/ond", "http://c/", 3, 0, 0);
         CURLItem& other = AddTestItem(second, 0, "http://c/");
@@ -88,6 +93,16 @@ TEST(ExportWriterTest, FileFormat)
           false,
           ""},
          "1,200,0,\"\"\r\n2,404,301,\"http://a/new,\"\"b\"\"\"\r\n1,0,0,\"\"\r\n"},
+        {"what the fetch measured: numbers bare, texts quoted",
+         {true,
+          "",
+          ",",
+          {ExportField::URL, ExportField::DepthLevel, ExportField::Length, ExportField::ContentType,
+           ExportField::ResponseMs, ExportField::Fetched},
+          false,
+          ""},
+         "\"http://a/\",0,0,\"\",0,\"\"\r\n\"http://a/b\",1,2048,\"text/html\",35,\"2026-12-18T04:40:10Z\"\r\n"
+         "\"http://c/\",0,0,\"\",0,\"\"\r\n"},
         {"header and an empty delimiter",
          {false, "", "", {ExportField::ID, ExportField::URL}, true, "[ID][URL]"},
          "[ID][URL]\r\n1\"http://c/\"\r\n"},

@@ -12,6 +12,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "records/CURLItem.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -545,6 +546,58 @@ TEST_F(HttpDownloaderTest, HostileAnswersEndWithACode)
         EXPECT_EQ(downloader.Body(), c.body) << c.name;
         EXPECT_EQ(downloader.Length(), c.length) << c.name;
     }
+}
+
+// What the fetch keeps of the answer besides its body: the media type of the final answer without
+// its parameters, the time from the request to the end of the answer, and when the fetch ended.
+TEST_F(HttpDownloaderTest, KeepsTheMediaTypeTheResponseTimeAndWhenTheFetchEnded)
+{
+    const auto raw = [](std::string answer) {
+        return std::make_unique<RawTcpServer>([answer](int socket) {
+            RawTcpServer::ReadRequest(socket);
+            RawTcpServer::SendText(socket, answer);
+        });
+    };
+    const auto untyped = raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
+    const auto spaced =
+        raw("HTTP/1.1 200 OK\r\nContent-Type:  Text/HTML ;charset=UTF-8\r\nContent-Length: 2\r\n\r\nhi");
+    const struct Case {
+        std::string url;
+        std::string type;
+        bool slow; // its body takes about a second
+    } cases[] = {
+        {server.Url("/page"), "text/html", false},
+        {server.Url("/chunked"), "text/html", false},
+        {server.Url("/upper"), "text/html", false},
+        {server.Url("/image"), "image/gif", false},
+        {server.Url("/missing"), "text/html", false},
+        {server.Url("/redirect-image"), "image/gif", false}, // the final answer's
+        {server.Url("/second"), "text/html", true},
+        {untyped->Url(), "", false},
+        {spaced->Url(), "text/html", false},
+        {"ftp://127.0.0.1/file", "", false}, // never asked
+    };
+    CHttpDownloader downloader(Settings());
+    for (const Case& c : cases) {
+        const auto before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const auto started = std::chrono::steady_clock::now();
+        Fetch(downloader, c.url);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto after = QDateTime::currentDateTimeUtc().addSecs(1);
+        EXPECT_EQ(downloader.ContentType(), c.type) << c.url;
+        EXPECT_LE(downloader.ResponseMs(), took.count()) << c.url;
+        if (c.slow)
+            EXPECT_GE(downloader.ResponseMs(), 800) << c.url;
+        else
+            EXPECT_LT(downloader.ResponseMs(), 800) << c.url;
+        const QString fetched = QString::fromStdString(downloader.Fetched());
+        EXPECT_TRUE(fetched.endsWith(QLatin1Char('Z'))) << downloader.Fetched();
+        const QDateTime at = QDateTime::fromString(fetched, Qt::ISODate);
+        EXPECT_TRUE(at.isValid() && at >= before && at <= after) << downloader.Fetched();
+    }
+    // A fetch that sent no request took no time.
+    EXPECT_EQ(downloader.ResponseMs(), 0);
 }
 
 TEST_F(HttpDownloaderTest, AHugeBodyIsCappedButCountedInFull)

@@ -1,5 +1,6 @@
 #include "StoreFixtures.h"
 #include "store/StorageFormat.h"
+#include "store/StorageWriter.h"
 #include "store/TextDriverReader.h"
 #include "store/TextReader.h"
 
@@ -55,6 +56,21 @@ std::string Tree(const CQueryItem& search)
     for (const auto& item : search.URLItems)
         text += std::to_string(item->ID) + "<-" + (item->Parent ? std::to_string(item->Parent->ID) : "-") + " ";
     return text;
+}
+
+// Both readers load the files without a question into one search whose records give read.
+template <typename Read, typename Fields>
+void ExpectReadBack(const StoredFiles& files, const char* what, const Read& read, Fields fieldsOf)
+{
+    for (const Loaded& loaded : {files.Driver(), files.Text()}) {
+        ASSERT_TRUE(loaded.result) << what;
+        EXPECT_TRUE(loaded.questions.empty()) << what;
+        ASSERT_EQ(loaded.searches.size(), 1u) << what;
+        Read got;
+        for (const auto& item : loaded.searches.front()->URLItems)
+            got.push_back(fieldsOf(*item));
+        EXPECT_EQ(got, read) << what;
+    }
 }
 
 TEST(StorageReaderTest, SearchRowsDifferBetweenTheReaders)
@@ -233,19 +249,58 @@ TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
         {"written before Status", {searches, older}, {{0, 0, "", false}, {0, 0, "", false}}},
     };
     for (const Case& c : cases) {
-        for (const Loaded& loaded : {c.files.Driver(), c.files.Text()}) {
-            ASSERT_TRUE(loaded.result) << c.what;
-            EXPECT_TRUE(loaded.questions.empty()) << c.what;
-            ASSERT_EQ(loaded.searches.size(), 1u) << c.what;
-            Read read;
-            for (const auto& item : loaded.searches.front()->URLItems)
-                read.emplace_back(item->Status, item->Redirect, item->FinalURL, item->Checked);
-            EXPECT_EQ(read, c.read) << c.what;
-        }
+        ExpectReadBack(c.files, c.what, c.read,
+                       [](const CURLItem& item) { return std::tuple(item.Status, item.Redirect, item.FinalURL, item.Checked); });
     }
     // The columns before them still read as before.
     EXPECT_EQ(cases[3].files.Driver().searches.front()->URLItems.back()->Deleted, 1);
     EXPECT_EQ(cases[0].files.Text().searches.front()->URLItems.back()->Code, URLCode::RedirectLoop);
+}
+
+// ContentType, ResponseMs and Fetched follow FinalURL: a saved record reads back whole through both
+// readers, files written before them load as not fetched, and a time read from a damaged file is
+// never negative.
+TEST(StorageReaderTest, FetchDetailsRoundTripAndOlderOrDamagedFilesLoadAsNotFetched)
+{
+    SearchList saved;
+    CQueryItem& search = AddTestSearch(saved, "a", "http://a/");
+    CURLItem& fetched = AddTestItem(search, 0, "http://a/");
+    fetched.State = URLState::Done;
+    fetched.Status = 200;
+    fetched.ContentType = "text/html";
+    fetched.ResponseMs = 875;
+    fetched.Fetched = "2026-12-18T04:40:10Z";
+    AddTestItem(search, 1, "http://a/later", &fetched);
+    TempFolder folder;
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(StorageWriter::Save(saved, folder.File("SearchList.csv"), prompter));
+
+    const std::string searches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
+    const std::string beforeThem = "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;"
+                                   "Code;State;Deleted;Status;Redirect;FinalURL\r\n"
+                                   "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n";
+    const std::string damaged = URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\";"
+                                            "\"image/png\";-40;\"2026-01-02T03:04:05Z\"\r\n";
+    // ContentType, ResponseMs and Fetched of each record.
+    using Read = std::vector<std::tuple<std::string, int32_t, std::string>>;
+    const struct Case {
+        const char* what;
+        StoredFiles files;
+        Read read;
+    } cases[] = {
+        {"saved",
+         {folder.Read("SearchList.csv"), folder.Read("URLList.csv")},
+         {{"text/html", 875, "2026-12-18T04:40:10Z"}, {"", 0, ""}}},
+        {"written before them", {searches, beforeThem}, {{"", 0, ""}}},
+        {"a negative time", {searches, damaged}, {{"image/png", 0, "2026-01-02T03:04:05Z"}}},
+    };
+    for (const Case& c : cases) {
+        // The columns before them still read as before.
+        ExpectReadBack(c.files, c.what, c.read, [](const CURLItem& item) {
+            EXPECT_EQ(item.Status, item.URL == "http://a/" ? 200 : 0);
+            return std::tuple(item.ContentType, item.ResponseMs, item.Fetched);
+        });
+    }
 }
 
 TEST(StorageReaderTest, DriverCutsTextTo255AndTextReaderKeepsItWhole)

@@ -24,8 +24,9 @@ TEST(StorageWriterTest, EmptyDocumentSavesHeaderLinesOnly)
     ASSERT_TRUE(StorageWriter::Save({}, folder.File("SearchList.csv"), prompter));
     EXPECT_EQ(folder.Read("SearchList.csv"), SearchHeader);
     // The columns in their stored order: the later ones last, so older files keep their columns.
-    EXPECT_EQ(folder.Read("URLList.csv"), "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;"
-                                          "Length;Code;State;Deleted;Status;Redirect;FinalURL;Checked\r\n");
+    EXPECT_EQ(folder.Read("URLList.csv"),
+              "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;"
+              "Length;Code;State;Deleted;Status;Redirect;FinalURL;ContentType;ResponseMs;Fetched;Checked\r\n");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.File("schema.ini"))));
 }
 
@@ -48,6 +49,9 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     child.Redirect = 301;
     child.FinalURL = "http://a/\"new\";" + std::string(300, 'f');
     child.Checked = true;
+    child.ContentType = "text/html";
+    child.ResponseMs = 1234;
+    child.Fetched = "2026-12-18T04:40:10Z";
     AddTestSearch(searches, "line\nbreak", "http://b/\r\nx", 0);
     CQueryItem& third = AddTestSearch(searches, "third", "http://c/", 9);
     AddTestItem(third, 7, "http://c/");
@@ -58,13 +62,14 @@ TEST(StorageWriterTest, SearchesAreNumberedInListOrderAndTextsProtected)
     EXPECT_EQ(folder.Read("SearchList.csv"), SearchHeader + "0;\"say hi; now\";\"http://a/\";3;100;-1\r\n"
                                                             "1;\"line break\";\"http://b/ x\";2;0;0\r\n"
                                                             "2;\"third\";\"http://c/\";2;0;0\r\n");
-    EXPECT_EQ(folder.Read("URLList.csv"), URLHeader +
-                                              "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\";0\r\n"
-                                              "1;0;0;\"http://a/q\";\"two lines here\";\"" +
-                                              std::string(255, 't') + "\";\"\";\"\";1;2048;12017;3;1;404;301;\"" +
-                                              CutRecordText("http://a/new;" + std::string(300, 'f')) +
-                                              "\";1\r\n"
-                                              "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\";0\r\n");
+    EXPECT_EQ(folder.Read("URLList.csv"),
+              URLHeader +
+                  "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n"
+                  "1;0;0;\"http://a/q\";\"two lines here\";\"" +
+                  std::string(255, 't') + "\";\"\";\"\";1;2048;12017;3;1;404;301;\"" +
+                  CutRecordText("http://a/new;" + std::string(300, 'f')) +
+                  "\";\"text/html\";1234;\"2026-12-18T04:40:10Z\";1\r\n"
+                  "7;2;-1;\"http://c/\";\"\";\"\";\"\";\"\";0;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n");
     // The searches keep their own IDs in memory.
     EXPECT_EQ(searches.front()->ID, 4);
 }

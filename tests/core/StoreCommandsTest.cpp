@@ -90,14 +90,32 @@ TEST_F(StoreCommandsTest, ResultsListRecordsAndAppliesTheStoredFilter)
     EXPECT_EQ(Settings(), settingsBefore); // the filter was in use for this run only
 }
 
-TEST_F(StoreCommandsTest, FilteredResultsFollowTheFailedOnlyRule)
+// The kind of problem the stored filter shows, by its stored number: the earlier switch "only
+// failed" stored 1 for on, which reads as broken links; a number outside the choices reads as the
+// nearest one.
+TEST_F(StoreCommandsTest, FilteredResultsFollowTheStoredKindOfProblem)
 {
     QDir().mkpath(QString::fromStdString(config.File("Brenvale")));
-    config.Write("Brenvale/Brenvale.conf", "[Settings]\nFilter\\OnlyFailedURL=1\n");
-    const QJsonArray shown = Json({QStringLiteral("results"), QStringLiteral("Garden"), QStringLiteral("--filtered")});
-    // The host not found; not the fetch cut off by the program's end, which waits for the next Start.
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].toObject()[QStringLiteral("code")].toInt(), 12007);
+    const struct Case {
+        const char* stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // The stored list predates the status column: it has no broken links.
+        {"1", {}},
+        // The host not found; not the fetch cut off by the program's end, which waits for the next Start.
+        {"2", {"http://other.net/x"}},
+        {"6", {"http://garden.com/tools"}},
+        {"99", {"http://garden.com/tools"}},
+        {"-3", {"http://www.garden.com/", "http://garden.com/tools", "http://shop.garden.com/", "http://other.net/x"}},
+    };
+    for (const Case& c : cases) {
+        config.Write("Brenvale/Brenvale.conf", std::string("[Settings]\nFilter\\OnlyFailedURL=") + c.stored + "\n");
+        std::vector<std::string> shown;
+        for (const auto& row :
+             Json({QStringLiteral("results"), QStringLiteral("Garden"), QStringLiteral("--filtered")}))
+            shown.push_back(row.toObject()[QStringLiteral("url")].toString().toStdString());
+        EXPECT_EQ(shown, c.shown) << c.stored;
+    }
 }
 
 TEST_F(StoreCommandsTest, ReadOnlyCommandsWriteNothing)
@@ -278,7 +296,7 @@ TEST_F(StoreCommandsTest, AMissingDataFolderGetsItsStorageFiles)
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(empty.Read("URLList.csv"),
               "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted;Status;"
-              "Redirect;FinalURL;Checked\r\n");
+              "Redirect;FinalURL;ContentType;ResponseMs;Fetched;Checked\r\n");
 }
 
 // A data folder that does not exist yet is made by the commands that write, and said so; the

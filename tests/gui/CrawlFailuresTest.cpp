@@ -10,6 +10,7 @@
 #include "platform/ui/CommandActions.h"
 #include "records/RecordStatusText.h"
 #include "shell/ui/CMainFrame.h"
+#include "store/RecordProblem.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/URLListModel.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QtTest>
 
@@ -164,7 +166,7 @@ private Q_SLOTS:
         ProgramFixture program;
         QVERIFY(program.Start());
         CMainFrame& frame = program.Frame();
-        program.App().Settings().Set(Settings::OnlyFailedURL, 1);
+        program.App().Settings().Set(Settings::ShownProblem, int(RecordProblem::NoAnswer));
         CQueryItem& search = program.AddSearch("Stopped", site.Url("/"));
         QVERIFY(frame.Actions().Execute(Command::Start));
         QTRY_COMPARE(int(search.URLItems.front()->State), int(URLState::Loading));
@@ -179,9 +181,9 @@ private Q_SLOTS:
         QCOMPARE(list.index(0, URLListModel::ColumnID).data(Qt::ToolTipRole).toString(),
                  u"12017: the download was cancelled; the next Start fetches it again"_s);
 
-        // Only pages that failed: the cancelled page is not among them.
+        // Pages without an answer: the cancelled page is not among them.
         WhenModal([](QWidget* dialog) {
-            QVERIFY(Child<QCheckBox>(dialog, "onlyFailedCheck")->isChecked());
+            QCOMPARE(Child<QComboBox>(dialog, "problemCombo")->currentIndex(), int(RecordProblem::NoAnswer));
             qobject_cast<QDialog*>(dialog)->accept();
         });
         QVERIFY(frame.Actions().Execute(Command::EditFilter));

@@ -63,7 +63,8 @@ private Q_SLOTS:
         QVERIFY(Child<QRadioButton>(m_wizard.get(), "commaRadio")->isChecked());
         QVERIFY(!Child<QLineEdit>(m_wizard.get(), "otherEdit")->isEnabled());
         QCOMPARE(FieldsPage()->AvailableFields(),
-                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL"}));
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL", "DepthLevel",
+                         "Length", "ContentType", "ResponseMs", "Fetched"}));
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"URL", "Name", "Title", "Keywords", "Description"}));
         QCOMPARE(FirstLine(FieldsPage()->SampleText()),
                  std::string("\"URL_0\",\"Name_0\",\"Title_0\",\"Keywords_0\",\"Description_0\""));
@@ -122,8 +123,9 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(FieldsPage()->SelectedFields(),
                  Fields({"URL", "ReffererURL", "SearchName", "Name", "Title", "Keywords", "Description", "ID"}));
-        QCOMPARE(Available()->count(), 4);
-        // The status and the redirect are bare numbers in the file, and so in the sample; the words are text.
+        QCOMPARE(Available()->count(), 9);
+        // The status, the redirect, the depth, the size and the time are bare numbers in the file, and so in
+        // the sample; the words are text.
         Select(Selected(), QStringLiteral("URL"));
         Select(Available(), QStringLiteral("Status"));
         for (int row = 0; row < Available()->count(); ++row)
@@ -131,7 +133,8 @@ private Q_SLOTS:
         Button("addButton")->click();
         QCOMPARE(Available()->count(), 0);
         QVERIFY(!Button("addAllButton")->isEnabled());
-        QVERIFY(FieldsPage()->SampleText().starts_with("200,\"Result_0\",301,\"FinalURL_0\",\"URL_0\","));
+        QVERIFY(FieldsPage()->SampleText().starts_with(
+            "200,\"Result_0\",301,\"FinalURL_0\",1,2048,\"ContentType_0\",120,\"Fetched_0\",\"URL_0\","));
     }
 
     void delimiterChoicesShapeTheSample_data()
@@ -189,7 +192,8 @@ private Q_SLOTS:
 
         Button("removeButton")->click();
         QCOMPARE(FieldsPage()->AvailableFields(),
-                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL", "Keywords"}));
+                 Fields({"ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect", "FinalURL", "DepthLevel",
+                         "Length", "ContentType", "ResponseMs", "Fetched", "Keywords"}));
         QVERIFY(!Button("removeButton")->isEnabled());
         QVERIFY(!Button("upButton")->isEnabled());
         QVERIFY(!Button("downButton")->isEnabled());
@@ -200,9 +204,10 @@ private Q_SLOTS:
         QCOMPARE(FieldsPage()->SelectedFields(), Fields({"Title", "Name", "Description"}));
 
         Button("addAllButton")->click();
-        QCOMPARE(FieldsPage()->SelectedFields(),
-                 Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Status", "Result",
-                         "Redirect", "FinalURL", "Keywords", "URL"}));
+        QCOMPARE(
+            FieldsPage()->SelectedFields(),
+            Fields({"Title", "Name", "Description", "ID", "ReffererURL", "SearchName", "Status", "Result", "Redirect",
+                    "FinalURL", "DepthLevel", "Length", "ContentType", "ResponseMs", "Fetched", "Keywords", "URL"}));
     }
 
     void anEmptyFieldListGivesTenEmptyLines()

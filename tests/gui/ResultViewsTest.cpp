@@ -363,7 +363,7 @@ private Q_SLOTS:
         secure.Code = URLCode::UnsupportedScheme;
 
         URLListModel* list = program.Frame().URLList()->Model();
-        QCOMPARE(list->columnCount(), 9);
+        QCOMPARE(list->columnCount(), 14);
         QCOMPARE(list->headerData(URLListModel::ColumnStatus, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Status"));
         QCOMPARE(RowsOf(*list, URLListModel::ColumnStatus), QStringList({u"200"_s, u"404"_s, u""_s, u""_s}));

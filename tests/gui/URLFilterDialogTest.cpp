@@ -2,13 +2,17 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
 #include "store/CFilterSettings.h"
+#include "store/RecordProblem.h"
 #include "support/DialogTestSupport.h"
 #include "views/CURLFilterDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class URLFilterDialogTest : public QObject
 {
@@ -42,25 +46,32 @@ private Q_SLOTS:
         QVERIFY(!Child<QCheckBox>(dialog.get(), "onlySameDomainCheck")->isChecked());
         QVERIFY(!Child<QCheckBox>(dialog.get(), "onlyOneFromDomainCheck")->isChecked());
         QVERIFY(Child<QCheckBox>(dialog.get(), "hideDeletedCheck")->isChecked());
-        QVERIFY(!Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->isChecked());
+        QCOMPARE(Child<QComboBox>(dialog.get(), "problemCombo")->currentIndex(), int(RecordProblem::All));
     }
 
-    void onlyFailedIsStoredWithTheOtherRules()
+    void theKindOfProblemIsStoredWithTheOtherRules()
     {
         auto dialog = Open();
-        QCOMPARE(Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->text(), QStringLiteral("Only pages that &failed"));
-        Child<QCheckBox>(dialog.get(), "onlyFailedCheck")->click();
+        auto* problem = Child<QComboBox>(dialog.get(), "problemCombo");
+        QStringList choices;
+        for (int i = 0; i < problem->count(); ++i)
+            choices << problem->itemText(i);
+        QCOMPARE(choices, QStringList({u"All records"_s, u"Broken links (4xx/5xx)"_s, u"No answer"_s, u"Redirects"_s,
+                                       u"Pages with a missing title"_s, u"Pages with a duplicate title"_s,
+                                       u"Pages with a missing description"_s}));
+        problem->setCurrentIndex(int(RecordProblem::DuplicateTitle));
+        QVERIFY(SaveScreenshot(dialog.get(), QStringLiteral("url-filter-problem")));
         Child<QPushButton>(dialog.get(), "okButton")->click();
-        QCOMPARE(m_settings->Store().Get(Settings::OnlyFailedURL), 1);
+        QCOMPARE(m_settings->Store().Get(Settings::ShownProblem), int(RecordProblem::DuplicateTitle));
         ScriptedPrompter reader;
         const CFilterSettings stored = CFilterSettings::Read(m_settings->Store(), m_lists, reader);
-        QVERIFY(stored.m_bOnlyFailed);
+        QCOMPARE(int(stored.m_problem), int(RecordProblem::DuplicateTitle));
         // The rule alone is a rule: Apply/Remove Filter has something to apply.
         CFilterSettings only;
-        only.m_bOnlyFailed = true;
+        only.m_problem = RecordProblem::Redirects;
         QVERIFY(only.HasAnyRule());
         auto again = Open();
-        QVERIFY(Child<QCheckBox>(again.get(), "onlyFailedCheck")->isChecked());
+        QCOMPARE(Child<QComboBox>(again.get(), "problemCombo")->currentIndex(), int(RecordProblem::DuplicateTitle));
     }
 
     void readsTheStoredRules()

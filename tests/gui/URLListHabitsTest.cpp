@@ -374,6 +374,8 @@ private Q_SLOTS:
         header->resizeSection(URLListModel::ColumnURL, 333);
         header->moveSection(header->visualIndex(URLListModel::ColumnTitle), 0);
         header->setSectionHidden(URLListModel::ColumnKeywords, true);
+        QVERIFY(header->isSectionHidden(URLListModel::ColumnTime)); // hidden at first
+        header->setSectionHidden(URLListModel::ColumnTime, false);
         header->setSortIndicator(URLListModel::ColumnURL, Qt::DescendingOrder);
         frame.InnerSplitter()->setSizes({170, 500});
         program.Document().SetModifiedFlag(false); // no question about saving
@@ -404,6 +406,9 @@ private Q_SLOTS:
         QCOMPARE(fresh.header()->sectionSize(URLListModel::ColumnURL), 333);
         QCOMPARE(fresh.header()->logicalIndex(0), int(URLListModel::ColumnTitle));
         QVERIFY(fresh.header()->isSectionHidden(URLListModel::ColumnKeywords));
+        // A column shown by the user stays shown; the others hidden at first stay hidden.
+        QVERIFY(!fresh.header()->isSectionHidden(URLListModel::ColumnTime));
+        QVERIFY(fresh.header()->isSectionHidden(URLListModel::ColumnDepth));
         QCOMPARE(fresh.Model()->SortColumn(), int(URLListModel::ColumnURL));
 
         // The header's menu shows and hides columns; the last shown one cannot go.

@@ -7,16 +7,22 @@
 #include "platform/ui/CommandActions.h"
 #include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/RecordProblem.h"
 #include "views/CURLListFormView.h"
 #include "views/CURLListView.h"
 #include "views/URLListModel.h"
 #include "widgets/StatusBarPanes.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QWizard>
 #include <QtTest>
 
@@ -42,10 +48,10 @@ private Q_SLOTS:
         (*std::next(at, 5))->Deleted = 1;
         CMainFrame& frame = program.Frame();
         SettingsStore& settings = program.App().Settings();
-        settings.Set(Settings::OnlyFailedURL, 1);
+        settings.Set(Settings::ShownProblem, int(RecordProblem::NoAnswer));
         settings.Set(Settings::HideDeletedURL, 0);
         WhenModal([](QWidget* dialog) {
-            QVERIFY(Child<QCheckBox>(dialog, "onlyFailedCheck")->isChecked());
+            QCOMPARE(Child<QComboBox>(dialog, "problemCombo")->currentIndex(), int(RecordProblem::NoAnswer));
             qobject_cast<QDialog*>(dialog)->accept();
         });
         QVERIFY(frame.Actions().Execute(Command::EditFilter));
@@ -81,6 +87,95 @@ private Q_SLOTS:
         QVERIFY(frame.Actions().Execute(Command::ExportShown));
         QCOMPARE(ReadFileText(file), std::string("\"http://example.com/p4\",\"\",\"\",\"\",\"\"\r\n"
                                                  "\"http://example.com/p2\",\"\",\"\",\"\",\"\"\r\n"));
+    }
+
+    // What a site audit reads: the fetch's columns come from the header's menu, and the filter
+    // shows one kind of problem, following the records as a crawl changes them.
+    void auditColumnsFromTheHeaderMenuAndProblemsFromTheFilter()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = SearchOf(program, 4);
+        const struct {
+            int length;
+            const char* type;
+            int ms;
+            const char* title;
+        } fetched[] = {
+            {5000, "text/html", 1200, "Home"},
+            {800, "text/html", 85, "Same"},
+            {0, "image/png", 300, ""},
+        };
+        auto at = search.URLItems.begin();
+        for (const auto& f : fetched) {
+            CURLItem& record = **at++;
+            record.Status = 200;
+            record.Length = f.length;
+            record.ContentType = f.type;
+            record.ResponseMs = f.ms;
+            record.Fetched = "2026-12-18T04:40:10Z";
+            record.Title = f.title;
+        }
+        (*at)->State = URLState::Waiting; // p3: not fetched yet
+        CMainFrame& frame = program.Frame();
+        program.Document().UpdateAllViews(nullptr, Hint::ListRebuild);
+        CURLListView* list = frame.URLList();
+        QAbstractItemModelTester tester(list->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QHeaderView* header = list->header();
+
+        // Hidden at first; each one shown through the header's menu.
+        const QStringList titles{u"Depth"_s, u"Size"_s, u"Type"_s, u"Time (ms)"_s, u"Fetched"_s};
+        for (int i = 0; i < titles.size(); ++i) {
+            const int column = URLListModel::HiddenAtFirst[i];
+            QCOMPARE(list->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), titles[i]);
+            QVERIFY(header->isSectionHidden(column));
+            bool offered = false;
+            QTimer::singleShot(0, [&offered, title = titles[i]] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == title && !action->isChecked()) {
+                        offered = true;
+                        action->trigger();
+                    }
+                }
+                menu->close();
+            });
+            Q_EMIT header->customContextMenuRequested(QPoint(5, 5));
+            QVERIFY(offered);
+            QVERIFY(!header->isSectionHidden(column));
+        }
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnDepth), QStringList({u"0"_s, u"1"_s, u"1"_s, u"1"_s}));
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnSize), QStringList({u"5000"_s, u"800"_s, u"0"_s, u""_s}));
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnType),
+                 QStringList({u"text/html"_s, u"text/html"_s, u"image/png"_s, u""_s}));
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnFetched).at(0), u"2026-12-18T04:40:10Z"_s);
+        // Times sort as numbers, the record not fetched first.
+        ClickHeader(header, URLListModel::ColumnTime);
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnTime), QStringList({u""_s, u"85"_s, u"300"_s, u"1200"_s}));
+        program.Screenshot(u"brenvale-audit-columns"_s);
+
+        // Duplicate titles: none yet.
+        WhenModal([](QWidget* dialog) {
+            Child<QComboBox>(dialog, "problemCombo")->setCurrentIndex(int(RecordProblem::DuplicateTitle));
+            Child<QPushButton>(dialog, "okButton")->click();
+        });
+        QVERIFY(frame.Actions().Execute(Command::EditFilter));
+        QCOMPARE(program.App().Settings().Get(Settings::ShownProblem), int(RecordProblem::DuplicateTitle));
+        QCOMPARE(list->ItemCount(), 0);
+        // A page fetched during the crawl takes the title of another: both join the list.
+        CURLItem* late = std::next(search.URLItems.begin(), 3)->get();
+        late->State = URLState::Done;
+        late->Status = 200;
+        late->ContentType = "text/html";
+        late->Fetched = "2026-12-18T04:40:11Z";
+        late->ResponseMs = 40;
+        late->Title = "Same";
+        CUpdateHint changed = HintOf(search, late);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        QCOMPARE(Column(*list->Model(), URLListModel::ColumnURL),
+                 QStringList({u"http://example.com/p3"_s, u"http://example.com/p1"_s}));
     }
 
     void progressPaneDuringACrawlOnly()
