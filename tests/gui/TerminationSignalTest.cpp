@@ -4,6 +4,7 @@
 #include "shell/ui/CBrenvaleApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "store/CBrenvaleDoc.h"
+#include "store/URLListColumns.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -147,7 +148,8 @@ private Q_SLOTS:
         const QByteArray urls = ReadFile(home.filePath(QStringLiteral("URLList.csv")));
         for (const QByteArray& row : urls.split('\n')) {
             const QList<QByteArray> fields = row.trimmed().split(';');
-            QVERIFY2(fields.size() < 2 || fields[fields.size() - 2] != "2", row.constData());
+            constexpr size_t State = URLListColumns::IndexOf("State");
+            QVERIFY2(fields.size() <= qsizetype(State) || fields[qsizetype(State)] != "2", row.constData());
         }
         if (mode == QLatin1String("crawl")) {
             // The slow page is stored as cancelled.
