@@ -245,14 +245,21 @@ void DialogCommands::ShowSummary()
 
 void DialogCommands::ShowRecordsWithProblem(SummaryWindow::Problem problem)
 {
-    // The display filter has one failure rule: it shows the broken links and the pages without an
-    // answer together, and has no rule for redirects yet. The filter is switched on for this session;
+    // The display filter shows the records with that kind of problem, switched on for this session;
     // the stored rules stay as the user set them.
-    if (problem == SummaryWindow::Problem::Redirects)
-        return;
     CBrenvaleDoc& doc = m_context.document;
     CFilterSettings rules = doc.GetFilter();
-    rules.m_bOnlyFailed = true;
+    switch (problem) {
+    case SummaryWindow::Problem::Broken:
+        rules.m_problem = RecordProblem::Broken;
+        break;
+    case SummaryWindow::Problem::NoAnswer:
+        rules.m_problem = RecordProblem::NoAnswer;
+        break;
+    case SummaryWindow::Problem::Redirects:
+        rules.m_problem = RecordProblem::Redirects;
+        break;
+    }
     doc.SetFilter(rules);
     doc.EnableFilter();
     doc.UpdateAllViews(nullptr, Hint::ListRebuild);

@@ -212,10 +212,12 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), problem < 0 ? 0 : 1);
         if (problem >= 0)
             QCOMPARE(int(asked.front().front().value<SummaryWindow::Problem>()), problem);
-        // The URL list shows the failed records at once for the problems its filter knows.
-        const bool failedShown =
-            problem == int(SummaryWindow::Problem::Broken) || problem == int(SummaryWindow::Problem::NoAnswer);
-        QCOMPARE(program.Document().IsFilterUsed(), failedShown);
+        // The URL list shows the records with that problem at once.
+        QCOMPARE(program.Document().IsFilterUsed(), problem >= 0);
+        if (problem >= 0) {
+            const RecordProblem shown[] = {RecordProblem::Broken, RecordProblem::NoAnswer, RecordProblem::Redirects};
+            QCOMPARE(int(program.Document().GetFilter().m_problem), int(shown[problem]));
+        }
     }
 };
 
