@@ -12,6 +12,8 @@ std::span<const CliCommand> CliCommands()
         CliCommand{"searches", "List the searches with their limits and progress.", RunSearchesCommand},
         CliCommand{"new", "Add a search, make it active and save.", RunNewCommand},
         CliCommand{"results", "List the records of a search.", RunResultsCommand},
+        CliCommand{"links", "List the links between the pages of a search, with each target's status.",
+                   RunLinksCommand},
         CliCommand{"export", "Export the records of a search or of all searches to a delimited file.",
                    RunExportCommand},
         CliCommand{"delete", "Delete a search and its records.", RunDeleteCommand},

@@ -19,6 +19,7 @@ int RunQueryCommand(CliContext& context, const QStringList& args);
 int RunSearchesCommand(CliContext& context, const QStringList& args);
 int RunNewCommand(CliContext& context, const QStringList& args);
 int RunResultsCommand(CliContext& context, const QStringList& args);
+int RunLinksCommand(CliContext& context, const QStringList& args);
 int RunExportCommand(CliContext& context, const QStringList& args);
 int RunDeleteCommand(CliContext& context, const QStringList& args);
 int RunClearCommand(CliContext& context, const QStringList& args);

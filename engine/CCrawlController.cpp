@@ -160,27 +160,33 @@ bool CCrawlController::OverHostLimit(const CQueryItem& search, const std::string
 std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url, const std::string& name,
                                                           CURLItem* parent)
 {
+    return AddLinkRecord(url, name, parent).added;
+}
+
+CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& url, const std::string& name,
+                                                             CURLItem* parent)
+{
     CQueryItem* search = IndexedSearch();
     if (!search)
-        return std::nullopt;
+        return {};
     std::string address = StripFragment(url);
     if (!FitsRecordText(address))
-        return std::nullopt;
-    if (parent && parent->DepthLevel >= search->MaxDepthLevel)
-        return std::nullopt;
+        return {};
+    const bool tooDeep = parent && parent->DepthLevel >= search->MaxDepthLevel;
     if (const auto known = FindRecord(*search, address)) {
-        // A URL is recorded once per search, whatever its letter case.
-        if (parent)
+        // A URL is recorded once per search, whatever its letter case. A page at the depth limit
+        // still links to the records it reaches.
+        if (parent && !tooDeep)
             TakeShorterPath(*search, *known, *parent);
-        return std::nullopt;
+        return {std::nullopt, (*known)->get()};
     }
-    if (OverHostLimit(*search, address))
-        return std::nullopt;
+    if (tooDeep || OverHostLimit(*search, address))
+        return {};
 
     const std::optional<int32_t> id = search->NextURLID();
     if (!id) {
         EndAtLastURLID();
-        return std::nullopt;
+        return {};
     }
 
     auto item = std::make_unique<CURLItem>();
@@ -199,7 +205,7 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
         m_dispatcher->AddURL((*position)->URL);
     }
     m_document.SetModifiedFlag();
-    return position;
+    return {position, position->get()};
 }
 
 void CCrawlController::TakeShorterPath(CQueryItem& search, URLPosition position, CURLItem& parent)
@@ -240,6 +246,7 @@ void CCrawlController::MoveBehindNewParents(CQueryItem& search)
         const std::optional<int32_t> id = search.NextURLID();
         if (!id)
             continue;
+        search.Links.Renumber(item.ID, *id);
         item.ID = *id;
         search.URLItems.splice(search.URLItems.end(), search.URLItems, position);
         m_index.MovedToEnd(item);
@@ -521,13 +528,16 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
 
     std::optional<URLPosition> first;
     m_addingLinks = true;
+    search->Links.StartPage(item.ID);
     for (const CPageLink& link : result.Links) {
         // Case-sensitive: an address written HTTP:// is dropped here.
         if (!link.URL.starts_with("http:") && !(m_downloadSettings.allowHttps && link.URL.starts_with("https:")))
             continue;
-        const auto added = AddURLRecord(link.URL, link.Text, &item);
-        if (added && !first)
-            first = added;
+        const LinkTarget target = AddLinkRecord(link.URL, link.Text, &item);
+        if (target.added && !first)
+            first = target.added;
+        if (target.record)
+            search->Links.Add(item.ID, target.record->ID, link.Text);
     }
     m_addingLinks = false;
     if (first)

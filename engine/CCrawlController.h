@@ -165,6 +165,13 @@ private:
     // with the next IDs, and gives them the shorter path; after the hint of the records appended.
     void MoveBehindNewParents(CQueryItem& search);
     bool HasChildren(const CQueryItem& search, URLPosition position) const;
+    // AddURLRecord, also saying which record the link leads to: the new one, or the one already
+    // known; null when it leads to none.
+    struct LinkTarget {
+        std::optional<URLPosition> added;
+        const CURLItem* record = nullptr;
+    };
+    LinkTarget AddLinkRecord(const std::string& url, const std::string& name, CURLItem* parent);
     void Announce(Hint hint, URLPosition position);
 
     CBrenvaleDoc& m_document;

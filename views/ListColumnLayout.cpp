@@ -1,5 +1,7 @@
 #include "views/ListColumnLayout.h"
 
+#include <algorithm>
+
 #include "platform/SettingsStore.h"
 
 #include <QAction>
@@ -54,7 +56,15 @@ void Restore(QHeaderView& header, const SettingsStore& settings, const char* sec
         header.moveSection(header.visualIndex(column), visual);
     }
     const std::vector<int> hidden = Numbers(settings.GetProfileString(section, "HiddenColumns", ""));
+    // A column the stored layout knew and did not hide is shown, also one hidden at first; columns
+    // newer than the stored layout keep their first state.
+    for (int column = 0; column < count && column < int(widths.size()); ++column) {
+        if (header.isSectionHidden(column) && std::find(hidden.begin(), hidden.end(), column) == hidden.end())
+            header.setSectionHidden(column, false);
+    }
     int shown = count;
+    for (int column = 0; column < count; ++column)
+        shown -= header.isSectionHidden(column) ? 1 : 0;
     for (int column : hidden) {
         if (column >= 0 && column < count && !header.isSectionHidden(column) && shown > 1) {
             header.setSectionHidden(column, true);
