@@ -6,11 +6,11 @@
 #include "store/StorageWriter.h"
 #include "store/TextDriverReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include <algorithm>
 
 namespace
 {
@@ -213,15 +213,15 @@ bool CliDocument::ReadLinks(const CQueryItem& search, SearchLinks& links)
         return true;
     }
     // Rows name the first search with their Query_ID.
-    const auto firstWithID =
-        std::find_if(m_document->GetSearchList().begin(), m_document->GetSearchList().end(),
-                     [&](const auto& other) { return other->ID == search.ID; });
+    const auto firstWithID = std::find_if(m_document->GetSearchList().begin(), m_document->GetSearchList().end(),
+                                          [&](const auto& other) { return other->ID == search.ID; });
     if (firstWithID == m_document->GetSearchList().end() || firstWithID->get() != &search)
         return true;
-    LinkListReader::Read(m_directory, m_prompter, [&](int32_t queryID, int32_t from, int32_t to, std::string_view text) {
-        if (queryID == search.ID)
-            links.Add(from, to, text);
-    });
+    LinkListReader::Read(m_directory, m_prompter,
+                         [&](int32_t queryID, int32_t from, int32_t to, std::string_view text) {
+                             if (queryID == search.ID)
+                                 links.Add(from, to, text);
+                         });
     // The records' pass that prints checks that no save came in between.
     if (links.Count() == 0)
         return true;

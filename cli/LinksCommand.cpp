@@ -33,11 +33,11 @@ void PrintRows(const std::vector<LinkRow>& rows, bool json)
             out += RecordStatusText::HasFailed(target) ? "true" : "false";
             out += "}";
         } else {
-            const QString line = QStringList{CliField(row.page->URL), CliField(std::string(row.text)),
-                                             CliField(target.URL), QString::number(target.Status),
-                                             CliField(URLResultText(target))}
-                                     .join(QLatin1Char('\t')) +
-                                 QLatin1Char('\n');
+            const QString line =
+                QStringList{CliField(row.page->URL), CliField(std::string(row.text)), CliField(target.URL),
+                            QString::number(target.Status), CliField(URLResultText(target))}
+                    .join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
             out += line.toStdString();
         }
         first = false;

@@ -25,8 +25,8 @@ bool SearchLinks::Add(int32_t from, int32_t to, std::string_view text)
     if (!m_pageTargets.insert(to).second)
         return false;
     // Kept as every record text is; copied only when too long to keep whole.
-    const int32_t textIndex = text.size() <= MaxRecordText ? TextIndexOf(text)
-                                                           : TextIndexOf(CutRecordText(std::string(text)));
+    const int32_t textIndex =
+        text.size() <= MaxRecordText ? TextIndexOf(text) : TextIndexOf(CutRecordText(std::string(text)));
     m_links.push_back({from, to, textIndex});
     ++m_records[to].inlinks;
     ++m_records[from].outlinks;

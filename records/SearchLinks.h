@@ -55,8 +55,8 @@ private:
     void Recount();
 
     std::vector<SearchLink> m_links;
-    std::string m_textBytes;             // every distinct text, one after the other
-    std::vector<uint64_t> m_textEnds;    // where text i ends in m_textBytes
+    std::string m_textBytes;          // every distinct text, one after the other
+    std::vector<uint64_t> m_textEnds; // where text i ends in m_textBytes
     std::unordered_multimap<size_t, int32_t> m_textByHash;
     std::unordered_map<int32_t, RecordLinks> m_records; // records a link leads to or starts from
     // The page being added and the targets it has given, so that each target is kept once.

@@ -255,9 +255,8 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
         return true;
     }
     std::string kept;
-    for (const std::string& name :
-         {FileNameOf(m_pathName), std::string(StorageFormat::URLListName), std::string(StorageFormat::LinkListName),
-          std::string(StorageFormat::SchemaName)}) {
+    for (const std::string& name : {FileNameOf(m_pathName), std::string(StorageFormat::URLListName),
+                                    std::string(StorageFormat::LinkListName), std::string(StorageFormat::SchemaName)}) {
         const QString original = QString::fromStdString(directory + name);
         const QFileInfo info(original);
         if (!info.exists() && !info.isSymLink())

@@ -21,8 +21,8 @@ public:
 
     // Deletes the record and everything found from it, as the URL tree shows them: a record goes
     // with the record it was found on when that one came before it in the list. A record that
-    // stays keeps no pointer to a deleted one, and the links from and to them go. Then the modified flag, then Hint::ListRebuild.
-    // Returns how many records went; 0 (and nothing changes) when the record is not one of the
+    // stays keeps no pointer to a deleted one, and the links from and to them go. Then the modified flag, then
+    // Hint::ListRebuild. Returns how many records went; 0 (and nothing changes) when the record is not one of the
     // search's.
     size_t DeleteSubtree(CQueryItem& search, const CURLItem& top, DocumentObserver* sender);
     // Marks the search's records deleted (they stay in the list), drops the links from and to

@@ -14,8 +14,8 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -98,9 +98,10 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(m_linkedFromLabel);
-    layout->addWidget(m_linkedFrom, 1);
+    layout->addWidget(m_linkedFrom);
     layout->addSpacing(6);
     layout->addWidget(buttons);
+    layout->addStretch(1);
     resize(520, sizeHint().height());
 }
 

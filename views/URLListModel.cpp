@@ -352,9 +352,8 @@ QVariant URLListModel::headerData(int section, Qt::Orientation orientation, int 
         return int(Qt::AscendingOrder);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const headers[ColumnCount] = {"ID",           "URL",           "Name",
-                                                     "Page Title",   "Page Keywords", "Page Description",
-                                                     "Refferer URL", "Status",        "Redirected to",
-                                                     "Inlinks"};
+    static const char* const headers[ColumnCount] = {
+        "ID",           "URL",    "Name",          "Page Title", "Page Keywords", "Page Description",
+        "Refferer URL", "Status", "Redirected to", "Inlinks"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }

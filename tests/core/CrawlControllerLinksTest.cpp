@@ -20,7 +20,9 @@ protected:
         std::map<int32_t, std::string> paths;
         for (const auto& item : search.URLItems)
             paths.emplace(item->ID, Path(item->URL));
-        auto path = [&](int32_t id) { return paths.contains(id) ? paths.at(id) : "(no record " + std::to_string(id) + ")"; };
+        auto path = [&](int32_t id) {
+            return paths.contains(id) ? paths.at(id) : "(no record " + std::to_string(id) + ")";
+        };
         std::set<std::string> links;
         for (const SearchLink& link : search.Links.All())
             links.insert(path(link.From) + " > " + path(link.To) + " : " + std::string(search.Links.Text(link)));
@@ -43,7 +45,7 @@ TEST_F(CrawlLinksTest, PagesKeepTheirLinksToKnownAndNewRecords)
     NewSearch("/", 2);
     ASSERT_TRUE(Crawl());
     const std::set<std::string> expected{
-        "/ > /A : to A", "/ > /B : B",       "/A > /B : B from A", "/A > / : home",
+        "/ > /A : to A",     "/ > /B : B",  "/A > /B : B from A", "/A > / : home",
         "/A > /gone : gone", "/B > /C : C", "/C > /A : A from C",
     };
     EXPECT_EQ(Links(), expected);
@@ -74,10 +76,10 @@ TEST_F(CrawlLinksTest, LinksFollowRecordsThatTakeANewID)
         CreateController(threads);
         NewSearch(t + "/", 3);
         ASSERT_TRUE(Crawl());
-        const std::set<std::string> expected{
-            t + "/ > " + t + "/A : A",          t + "/ > " + t + "/B : B",  t + "/A > " + t + "/P : P from A",
-            t + "/B > " + t + "/C : C",         t + "/C > " + t + "/P : P from C",
-            t + "/P > " + t + "/Q : Q",         t + "/Q > " + t + "/ : home"};
+        const std::set<std::string> expected{t + "/ > " + t + "/A : A",         t + "/ > " + t + "/B : B",
+                                             t + "/A > " + t + "/P : P from A", t + "/B > " + t + "/C : C",
+                                             t + "/C > " + t + "/P : P from C", t + "/P > " + t + "/Q : Q",
+                                             t + "/Q > " + t + "/ : home"};
         EXPECT_EQ(Links(), expected);
     }
 }

@@ -293,7 +293,9 @@ TEST_F(DataFolderSafetyTest, PlantedCommitMarkersMoveNothing)
          [&] { return write(folder + "payload", "planted\n") && write(marker, "payload\n" + outside + "keep.txt\n"); }},
         {"the URL list over the search list", [&] { return write(marker, "URLList.csv\nSearchList.csv\n"); }},
         {"the link list over the URL list",
-         [&] { return write(folder + "LinkList.csv.new", "planted\n") && write(marker, "LinkList.csv.new\nURLList.csv\n"); }},
+         [&] {
+             return write(folder + "LinkList.csv.new", "planted\n") && write(marker, "LinkList.csv.new\nURLList.csv\n");
+         }},
         {"the link list twice",
          [&] {
              return write(folder + "LinkList.csv.new", LinkHeader) &&
@@ -529,7 +531,8 @@ TEST_F(DataFolderSafetyTest, AForcedSaveMendsAnUnreadableSchema)
         const QStringList keptSchema = KeptCopies().filter(QStringLiteral("schema.ini."));
         ASSERT_EQ(keptSchema.size(), 1);
         EXPECT_EQ(data.Read(keptSchema[0].toStdString()), c.schema);
-        EXPECT_EQ(data.Read("schema.ini"), schema + "\r\n[LinkList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n");
+        EXPECT_EQ(data.Read("schema.ini"),
+                  schema + "\r\n[LinkList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n");
         const CliResult listed = Run({QStringLiteral("searches")});
         EXPECT_EQ(listed.exitCode, 0) << listed.err;
         EXPECT_NE(listed.out.find("Delta"), std::string::npos);

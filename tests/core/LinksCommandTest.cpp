@@ -32,13 +32,12 @@ struct LinksCommandTest : ::testing::Test {
                                       "3;0;0;\"http://nowhere/\";\"X\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\"\r\n"
                                       "0;1;-1;\"http://b/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n"
                                       "1;1;0;\"http://b/bad\";\"\";\"\";\"\";\"\";1;0;0;3;0;500;0;\"\"\r\n");
-        data.Write("LinkList.csv", std::string(StorageFormat::LinkListHeader) +
-                                       "0;0;1;\"Good page\"\r\n"
-                                       "0;0;2;\"Gone page\"\r\n"
-                                       "0;0;3;\"Elsewhere\"\r\n"
-                                       "0;1;2;\"gone; again\"\r\n"
-                                       "0;1;0;\"Home\"\r\n"
-                                       "1;0;1;\"Bad\"\r\n");
+        data.Write("LinkList.csv", std::string(StorageFormat::LinkListHeader) + "0;0;1;\"Good page\"\r\n"
+                                                                                "0;0;2;\"Gone page\"\r\n"
+                                                                                "0;0;3;\"Elsewhere\"\r\n"
+                                                                                "0;1;2;\"gone; again\"\r\n"
+                                                                                "0;1;0;\"Home\"\r\n"
+                                                                                "1;0;1;\"Bad\"\r\n");
         data.Write("schema.ini", StorageFormat::SchemaText);
     }
     CliResult Run(const std::vector<std::string>& args) const
@@ -105,16 +104,15 @@ TEST_F(LinksCommandTest, JsonFormsNameThePagesByID)
                         link.toObject()[QStringLiteral("text")].toString().toStdString() + " ";
             linkedFrom.push_back(text);
         }
-        EXPECT_EQ(linkedFrom, (std::vector<std::string>{"1:Home ", "0:Good page ", "0:Gone page 1:gone; again ",
-                                                        "0:Elsewhere "}));
+        EXPECT_EQ(linkedFrom,
+                  (std::vector<std::string>{"1:Home ", "0:Good page ", "0:Gone page 1:gone; again ", "0:Elsewhere "}));
     }
 }
 
 TEST_F(LinksCommandTest, ExportBrokenWritesOneLinePerLinkToAFailedTarget)
 {
     const std::string file = config.File("broken.csv");
-    const CliResult result =
-        Run({"export", "Site", "--broken", "--header", "--file", file});
+    const CliResult result = Run({"export", "Site", "--broken", "--header", "--file", file});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(config.Read("broken.csv"),
               "[Page],[Text],[URL],[Status],[Result]\r\n"

@@ -18,8 +18,8 @@ std::string Described(const CQueryItem& search)
 {
     std::string text;
     for (const SearchLink& link : search.Links.All())
-        text += std::to_string(link.From) + ">" + std::to_string(link.To) + ":" +
-                std::string(search.Links.Text(link)) + " ";
+        text += std::to_string(link.From) + ">" + std::to_string(link.To) + ":" + std::string(search.Links.Text(link)) +
+                " ";
     return text;
 }
 
@@ -27,7 +27,8 @@ CQueryItem& SearchWithRecords(SearchList& searches, const std::string& name, int
 {
     CQueryItem& search = AddTestSearch(searches, name, "http://" + name + "/", id);
     for (int32_t i = 0; i < records; ++i)
-        AddTestItem(search, i, "http://" + name + "/" + std::to_string(i), i == 0 ? nullptr : search.URLItems.front().get());
+        AddTestItem(search, i, "http://" + name + "/" + std::to_string(i),
+                    i == 0 ? nullptr : search.URLItems.front().get());
     return search;
 }
 
@@ -189,8 +190,8 @@ TEST(SearchLinksTest, EditsThatTakeRecordsAwayTakeTheirLinks)
              DocumentEdits(document).MarkDeleted(search, {std::next(search.URLItems.begin(), 2)->get()});
          },
          "0>1:a 1>3:d "},
-        {"the results cleared",
-         [](CBrenvaleDoc& document, CQueryItem& search) { document.ClearSearchResults(search); }, ""},
+        {"the results cleared", [](CBrenvaleDoc& document, CQueryItem& search) { document.ClearSearchResults(search); },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
