@@ -5,11 +5,14 @@
 # prints, from nginx's access log and the stored records: requests, distinct pages answered 200,
 # 404s, repeated fetches; brenvale-cli's records with a 4xx status beside the broken links wget
 # reports, the false ones (4xx records wget does not report) and the missed ones; records without
-# an answer; and stored titles that still hold character references.
+# an answer; and stored titles that still hold character references. With LINKCHECKER=1 it also
+# compares the broken links as (page, target) pairs: `brenvale-cli links --broken` against
+# linkchecker's invalid links on the same copy, which must be the same.
 #
 #   bench/real-sites.sh [BUILD_DIR]
 #
-# BUILD_DIR defaults to build. DEPTH (default 4) and THREADS (default 8) change the runs. The
+# BUILD_DIR defaults to build. DEPTH (default 4) and THREADS (default 8) change the runs, SITES picks
+# some of the sites. The
 # third site is the Python docs with REMOVED (default 20) pages taken out, so that there are real
 # broken links to find. Needs python3.11-doc, cmake-doc, nginx and wget (scripts/install-deps.sh
 # bench installs them). Exits 1 when any check of a site fails: a false 4xx record, a broken link
@@ -81,9 +84,26 @@ EOF
     awk '/^Found [0-9]+ broken link/ { on = 1; next } on && /^http/ { print $1 }' "$WORK/wget.log" | identity >"$WORK/wbroken"
     local lseconds="-" lbroken="-"
     if [ "${LINKCHECKER:-0}" = 1 ]; then
-        lseconds=$({ time linkchecker --no-status --recursion-level="$depth" --check-extern=0 -o csv \
+        lseconds=$({ time linkchecker --no-status --recursion-level="$depth" -o csv \
             "http://$host/index.html" >"$WORK/lc.csv" 2>/dev/null; } 2>&1) || true
         lbroken=$(grep -c ';404 Not Found;' "$WORK/lc.csv" || true)
+        # The (page, broken target) pairs of both, on the site's own host: brenvale-cli's links to
+        # failed records against linkchecker's invalid links.
+        "$cli" --data-dir "$WORK/data" links site --broken --json >"$WORK/links.json"
+        python3 - "$WORK/links.json" "$WORK/lc.csv" "http://$host/" >"$WORK/lccompare" <<'EOF'
+import csv, json, sys
+links, report, site = sys.argv[1], sys.argv[2], sys.argv[3]
+strip = lambda url: url.split("#", 1)[0]
+ours = {(strip(l["page"]), strip(l["target"])) for l in json.load(open(links)) if l["target"].startswith(site)}
+rows = csv.DictReader((line for line in open(report) if not line.startswith("#")), delimiter=";")
+theirs = {(strip(r["parentname"]), strip(r["url"])) for r in rows
+          if r.get("valid") == "False" and (r.get("url") or "").startswith(site)}
+print(f"{len(ours)} {len(theirs)} {len(ours - theirs)} {len(theirs - ours)} {len({t for _, t in ours})}")
+for pair in sorted(ours - theirs)[:10]:
+    print("    only brenvale-cli:", *pair)
+for pair in sorted(theirs - ours)[:10]:
+    print("    only linkchecker:", *pair)
+EOF
     fi
     stop_nginx
 
@@ -103,18 +123,30 @@ EOF
     printf '  brenvale-cli: %.2f s, %d requests, %d distinct addresses, %d pages, %d answers 404, %d repeated; %d records, %d with a 4xx status (%d false, %d missed), %d without an answer, %d titles with character references\n' \
         "$seconds" "$req" "$distinct" "$pages" "$nf" "$rep" "$total" "$b4xx" "$false" "$missed" "$noanswer" "$titles"
     printf '  wget --spider: %.2f s, %d requests, %d broken links\n' "$wseconds" "$wreq" "$(wc -l <"$WORK/wbroken")"
-    [ "$lseconds" = - ] || printf '  linkchecker: %s s, %s answers 404\n' "$lseconds" "$lbroken"
+    local pairs_checked=ok
+    if [ "$lseconds" != - ]; then
+        printf '  linkchecker: %s s, %s answers 404\n' "$lseconds" "$lbroken"
+        local ours theirs only_ours only_theirs targets
+        read -r ours theirs only_ours only_theirs targets <"$WORK/lccompare"
+        printf '  broken links as (page, target) pairs: brenvale-cli %d (to %d targets), linkchecker %d; %d only in brenvale-cli, %d only in linkchecker\n' \
+            "$ours" "$targets" "$theirs" "$only_ours" "$only_theirs"
+        tail -n +2 "$WORK/lccompare"
+        [ "$only_ours" -eq 0 ] && [ "$only_theirs" -eq 0 ] || pairs_checked=FAILED
+    fi
     if [ "$false" -gt 0 ]; then
         echo "  false 4xx records, the first ten:"
         comm -23 "$WORK/b4xx.sorted" "$WORK/wbroken" | head -10 | sed 's/^/    /'
     fi
     local checks=ok
-    [ "$false" -eq 0 ] && [ "$missed" -eq 0 ] && [ "$titles" -eq 0 ] && [ "$req" -le $((expected + expected / 100)) ] || checks=FAILED
+    [ "$false" -eq 0 ] && [ "$missed" -eq 0 ] && [ "$titles" -eq 0 ] && [ "$req" -le $((expected + expected / 100)) ] &&
+        [ "$pairs_checked" = ok ] || checks=FAILED
     printf '  checks: %s (no false or missed 4xx, requests at most 1%% above pages and real broken links, no references in titles)\n' "$checks"
     [ "$checks" = ok ] || failed=1
 }
 
-run_site "Python 3.11 docs" "$python_docs"
-run_site "CMake docs" "$cmake_docs"
-run_site "Python 3.11 docs less $removed pages" "$WORK/python-less"
+# SITES (comma-separated: python, cmake, python-less) runs only those.
+wanted() { [ -z "${SITES:-}" ] || [[ ",$SITES," == *",$1,"* ]]; }
+if wanted python; then run_site "Python 3.11 docs" "$python_docs"; fi
+if wanted cmake; then run_site "CMake docs" "$cmake_docs"; fi
+if wanted python-less; then run_site "Python 3.11 docs less $removed pages" "$WORK/python-less"; fi
 exit "$failed"

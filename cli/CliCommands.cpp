@@ -14,6 +14,8 @@ std::span<const CliCommand> CliCommands()
         CliCommand{"results", "List the records of a search.", RunResultsCommand},
         CliCommand{"summary", "Sum up a search: status classes, depths, content types, response times, broken links.",
                    RunSummaryCommand},
+        CliCommand{"links", "List the links between the pages of a search, with each target's status.",
+                   RunLinksCommand},
         CliCommand{"export", "Export the records of a search or of all searches to a delimited file.",
                    RunExportCommand},
         CliCommand{"delete", "Delete a search and its records.", RunDeleteCommand},

@@ -20,6 +20,7 @@ int RunSearchesCommand(CliContext& context, const QStringList& args);
 int RunNewCommand(CliContext& context, const QStringList& args);
 int RunResultsCommand(CliContext& context, const QStringList& args);
 int RunSummaryCommand(CliContext& context, const QStringList& args);
+int RunLinksCommand(CliContext& context, const QStringList& args);
 int RunExportCommand(CliContext& context, const QStringList& args);
 int RunDeleteCommand(CliContext& context, const QStringList& args);
 int RunClearCommand(CliContext& context, const QStringList& args);

@@ -1,10 +1,12 @@
 #include "cli/CliDocument.h"
 
 #include "platform/DisplayText.h"
+#include "store/LinkListReader.h"
 #include "store/StorageFormat.h"
 #include "store/StorageWriter.h"
 #include "store/TextDriverReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -105,7 +107,7 @@ void CliDocument::Read(Records records)
 void CliDocument::HoldListFiles()
 {
     ReleaseListFiles();
-    for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName}) {
+    for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName, StorageFormat::LinkListName}) {
         HeldFile held;
         held.path = m_directory + name;
         // Not waiting on a FIFO; anything but a regular file is refused by the load anyway.
@@ -201,6 +203,40 @@ bool CliDocument::ForEachRecord(const CQueryItem& search, const std::function<vo
         return true;
     Failure(QStringLiteral("the stored results changed or could not be read while they were listed"));
     return false;
+}
+
+bool CliDocument::ReadLinks(const CQueryItem& search, SearchLinks& links)
+{
+    links.Clear();
+    if (!m_streamed) {
+        links = search.Links;
+        return true;
+    }
+    // Rows name the first search with their Query_ID.
+    const auto firstWithID = std::find_if(m_document->GetSearchList().begin(), m_document->GetSearchList().end(),
+                                          [&](const auto& other) { return other->ID == search.ID; });
+    if (firstWithID == m_document->GetSearchList().end() || firstWithID->get() != &search)
+        return true;
+    LinkListReader::Read(m_directory, m_prompter,
+                         [&](int32_t queryID, int32_t from, int32_t to, std::string_view text) {
+                             if (queryID == search.ID)
+                                 links.Add(from, to, text);
+                         });
+    // The records' pass that prints checks that no save came in between.
+    if (links.Count() == 0)
+        return true;
+    // The links stay between records the search has, the first with each ID not deleted, as a load
+    // keeps them: one pass over the records for their IDs, eight bytes a record.
+    std::vector<std::pair<int32_t, bool>> records; // ID, deleted; in file order
+    if (!ForEachRecord(search, [&](const CURLItem& item) { records.emplace_back(item.ID, item.Deleted != 0); }))
+        return false;
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    links.KeepOnly([&](int32_t id) {
+        const auto at = std::lower_bound(records.begin(), records.end(), id,
+                                         [](const auto& record, int32_t value) { return record.first < value; });
+        return at != records.end() && at->first == id && !at->second;
+    });
+    return true;
 }
 
 int CliDocument::ReadExit() const

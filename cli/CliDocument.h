@@ -50,6 +50,11 @@ public:
     // a save put in place after the searches were read is handed out.
     bool ForEachRecord(const CQueryItem& search, const std::function<void(const CURLItem&)>& onRecord);
 
+    // The search's links whose both records it holds, neither deleted, as a load keeps them; read
+    // from the link list when the records are streamed (one pass over the records for their IDs).
+    // False after printing what went wrong, as ForEachRecord.
+    bool ReadLinks(const CQueryItem& search, SearchLinks& links);
+
     // The exit status of a command that only read: a failure, said on stderr, when not every row
     // could be read, or saves kept replacing the files while they were read, since what it printed
     // is then incomplete.

@@ -70,7 +70,12 @@ int RunExportCommand(CliContext& context, const QStringList& args)
     const QCommandLineOption headerText(QStringLiteral("header-text"), QStringLiteral("The first line's text."),
                                         QStringLiteral("TEXT"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing file."));
-    parser.addOptions({all, file, delimiter, fields, header, headerText, force});
+    const QCommandLineOption broken(QStringLiteral("broken"),
+                                    QStringLiteral("Export the broken links instead: one line per link whose target "
+                                                   "failed, with the page that holds it, the link text, the target, "
+                                                   "its status and what its fetch came to (Page, Text, URL, Status, "
+                                                   "Result)."));
+    parser.addOptions({all, file, delimiter, fields, header, headerText, force, broken});
     if (const auto done = ParseCommandArguments(parser, SplitHeaderText(args)))
         return *done;
 
@@ -100,8 +105,12 @@ int RunExportCommand(CliContext& context, const QStringList& args)
             choices.fields.push_back(*field);
         }
     }
+    choices.brokenLinks = parser.isSet(broken);
+    if (choices.brokenLinks && parser.isSet(fields))
+        return UsageError(QStringLiteral("--broken writes fixed fields: leave out --fields"));
     choices.headerWanted = parser.isSet(header);
     choices.headerText = parser.isSet(headerText) ? StoredText(parser.value(headerText))
+                         : choices.brokenLinks    ? ExportWriter::BrokenLinksHeaderText(choices.delimiter)
                                                   : ExportWriter::DefaultHeaderText(choices.fields, choices.delimiter);
 
     CliDocument session(context, CliDocument::Access::Read);

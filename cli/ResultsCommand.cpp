@@ -5,6 +5,7 @@
 #include "records/URLCodeMeaning.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -14,8 +15,14 @@ namespace
 class RecordPrinter
 {
 public:
-    explicit RecordPrinter(bool json) : m_json(json)
+    // links: the search's links, for each record's "linked_from" in the JSON form.
+    RecordPrinter(bool json, const SearchLinks& links) : m_json(json), m_links(links)
     {
+        if (m_json) {
+            m_byTarget = links.All();
+            std::stable_sort(m_byTarget.begin(), m_byTarget.end(),
+                             [](const SearchLink& a, const SearchLink& b) { return a.To < b.To; });
+        }
         if (m_json)
             m_out = "[\n";
     }
@@ -35,6 +42,7 @@ public:
             Number("id", item.ID);
             Text("keywords", item.Keywords);
             Number("length", item.Length);
+            LinkedFrom(item.ID);
             Text("meaning", URLRecordMeaning(item));
             Text("name", item.Name);
             Number("parent_id", item.ParentID());
@@ -89,6 +97,22 @@ private:
         AppendJsonString(m_out, value);
         m_out += more ? ",\n" : "\n";
     }
+    // The pages that link to the record, in the order their links were found.
+    void LinkedFrom(int32_t id)
+    {
+        const auto [first, last] =
+            std::equal_range(m_byTarget.begin(), m_byTarget.end(), SearchLink{0, id, 0},
+                             [](const SearchLink& a, const SearchLink& b) { return a.To < b.To; });
+        m_out += "        \"linked_from\": [";
+        for (auto link = first; link != last; ++link) {
+            m_out += link == first ? "\n" : ",\n";
+            m_out += "            {\n                \"id\": " + std::to_string(link->From) +
+                     ",\n                \"text\": ";
+            AppendJsonString(m_out, std::string(m_links.Text(*link)));
+            m_out += "\n            }";
+        }
+        m_out += first == last ? "],\n" : "\n        ],\n";
+    }
     void Flush()
     {
         std::fwrite(m_out.data(), 1, m_out.size(), stdout);
@@ -96,6 +120,8 @@ private:
     }
 
     bool m_json;
+    const SearchLinks& m_links;
+    std::vector<SearchLink> m_byTarget;
     std::string m_out;
     size_t m_count = 0;
 };
@@ -113,8 +139,9 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
         "fetch came to (\"error\": the status of a broken link or the meaning of the code), the status of the first "
         "redirect (0 for none), the address the "
         "redirects led to (final_url, empty for none), the answer's media type (content_type), the milliseconds "
-        "from the request to the end of the answer (response_ms) and when the fetch ended (fetched, UTC, ISO "
-        "8601; empty for none)."));
+        "from the request to the end of the answer (response_ms), when the fetch ended (fetched, UTC, ISO "
+        "8601; empty for none) and the pages that link to the record (linked_from: each page's ID and the text "
+        "of its link)."));
     parser.addPositionalArgument(QStringLiteral("SEARCH"), QStringLiteral("The search."));
     const QCommandLineOption filtered(QStringLiteral("filtered"),
                                       QStringLiteral("Leave out what the stored display filter hides, as if it were "
@@ -143,7 +170,10 @@ int RunResultsCommand(CliContext& context, const QStringList& args)
         document.EnableFilter();
     }
 
-    RecordPrinter printer(parser.isSet(json));
+    SearchLinks links;
+    if (parser.isSet(json) && !session.ReadLinks(*search, links))
+        return CliExit::Failure;
+    RecordPrinter printer(parser.isSet(json), links);
     const bool listed = session.ForEachRecord(*search, [&](const CURLItem& item) {
         if (!filter || !document.IsHidden(item))
             printer.Print(item);

@@ -162,29 +162,35 @@ bool CCrawlController::OverHostLimit(const CQueryItem& search, const std::string
 std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url, const std::string& name,
                                                           CURLItem* parent, bool check)
 {
+    return AddLinkRecord(url, name, parent, check).added;
+}
+
+CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& url, const std::string& name,
+                                                             CURLItem* parent, bool check)
+{
     CQueryItem* search = IndexedSearch();
     if (!search)
-        return std::nullopt;
+        return {};
     std::string address = StripFragment(url);
     if (!FitsRecordText(address))
-        return std::nullopt;
-    if (parent && parent->DepthLevel >= search->MaxDepthLevel)
-        return std::nullopt;
+        return {};
+    const bool tooDeep = parent && parent->DepthLevel >= search->MaxDepthLevel;
     if (const auto known = FindRecord(*search, address)) {
-        // A URL is recorded once per search, whatever its letter case.
-        if (!check && (**known)->Checked)
+        // A URL is recorded once per search, whatever its letter case. A page at the depth limit
+        // still links to the records it reaches.
+        if (!check && !tooDeep && (**known)->Checked)
             FollowChecked(***known);
-        if (parent)
+        if (parent && !tooDeep)
             TakeShorterPath(*search, *known, *parent);
-        return std::nullopt;
+        return {std::nullopt, (*known)->get()};
     }
-    if (!check && OverHostLimit(*search, address))
-        return std::nullopt;
+    if (tooDeep || (!check && OverHostLimit(*search, address)))
+        return {};
 
     const std::optional<int32_t> id = search->NextURLID();
     if (!id) {
         EndAtLastURLID();
-        return std::nullopt;
+        return {};
     }
 
     auto item = std::make_unique<CURLItem>();
@@ -204,7 +210,7 @@ std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url
         m_dispatcher->AddURL((*position)->URL, check);
     }
     m_document.SetModifiedFlag();
-    return position;
+    return {position, position->get()};
 }
 
 void CCrawlController::FollowChecked(CURLItem& item)
@@ -257,6 +263,7 @@ void CCrawlController::MoveBehindNewParents(CQueryItem& search)
         const std::optional<int32_t> id = search.NextURLID();
         if (!id)
             continue;
+        search.Links.Renumber(item.ID, *id);
         item.ID = *id;
         search.URLItems.splice(search.URLItems.end(), search.URLItems, position);
         m_index.MovedToEnd(item);
@@ -556,18 +563,21 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
         m_host.SendCommand(Command::Stop);
 }
 
-std::optional<URLPosition> CCrawlController::AddPageLinks(const CQueryItem& search, CURLItem& page,
-                                                          const CPageResult& result)
+std::optional<URLPosition> CCrawlController::AddPageLinks(CQueryItem& search, CURLItem& page, const CPageResult& result)
 {
     // Case-sensitive: an address written HTTP:// is dropped here.
     const auto fetchable = [this](const std::string& url) {
         return url.starts_with("http:") || (m_downloadSettings.allowHttps && url.starts_with("https:"));
     };
     std::optional<URLPosition> first;
+    // Every link to a record of the search is kept, also when the record was there before.
+    search.Links.StartPage(page.ID);
     const auto add = [&](const std::string& url, const std::string& name, bool check) {
-        const auto added = AddURLRecord(url, name, &page, check);
-        if (added && !first)
-            first = added;
+        const LinkTarget target = AddLinkRecord(url, name, &page, check);
+        if (target.added && !first)
+            first = target.added;
+        if (target.record)
+            search.Links.Add(page.ID, target.record->ID, name);
     };
     // Following every link, today's rule, asks nothing of the host.
     const bool sitesApart = m_outsideLinks != OutsideLinks::Follow;

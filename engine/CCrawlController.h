@@ -165,7 +165,7 @@ private:
     // A checked record found again as a link to follow: once checked, it is fetched as a page.
     void FollowChecked(CURLItem& item);
     // Records the links and, when asked for, the images, scripts and style sheets of a page.
-    std::optional<URLPosition> AddPageLinks(const CQueryItem& search, CURLItem& page, const CPageResult& result);
+    std::optional<URLPosition> AddPageLinks(CQueryItem& search, CURLItem& page, const CPageResult& result);
     // A record's level is its shortest link distance, whatever order the workers finish in: a
     // known record that parent reaches in fewer links takes parent and the smaller level. A page
     // already fetched whose body could hold links is fetched again, so that its links are judged
@@ -176,6 +176,13 @@ private:
     // with the next IDs, and gives them the shorter path; after the hint of the records appended.
     void MoveBehindNewParents(CQueryItem& search);
     bool HasChildren(const CQueryItem& search, URLPosition position) const;
+    // AddURLRecord, also saying which record the link leads to: the new one, or the one already
+    // known; null when it leads to none.
+    struct LinkTarget {
+        std::optional<URLPosition> added;
+        const CURLItem* record = nullptr;
+    };
+    LinkTarget AddLinkRecord(const std::string& url, const std::string& name, CURLItem* parent, bool check = false);
     void Announce(Hint hint, URLPosition position);
 
     CBrenvaleDoc& m_document;

@@ -2,6 +2,8 @@
 
 #include "platform/FileFunctions.h"
 #include "platform/Prompter.h"
+#include "records/LinkRows.h"
+#include "records/RecordStatusText.h"
 #include "records/RecordText.h"
 #include "records/URLCodeMeaning.h"
 #include "store/CBrenvaleDoc.h"
@@ -28,10 +30,10 @@ QString CanonicalPath(const QString& path)
     return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
 
-void AppendQuoted(std::string& out, const std::string& value)
+void AppendQuoted(std::string& out, std::string_view value)
 {
     out += '"';
-    for (char c : LineBreaksToSpaces(value)) {
+    for (char c : LineBreaksToSpaces(std::string(value))) {
         if (c == '"')
             out += '"';
         out += c;
@@ -39,11 +41,31 @@ void AppendQuoted(std::string& out, const std::string& value)
     out += '"';
 }
 
+// "[name]" for each name, each followed by the delimiter, with every trailing character that occurs
+// in the delimiter removed.
+std::string BracketedNames(const std::vector<const char*>& names, const std::string& delimiter)
+{
+    std::string text;
+    for (const char* name : names)
+        text += std::string("[") + name + "]" + delimiter;
+    while (!text.empty() && delimiter.find(text.back()) != std::string::npos)
+        text.pop_back();
+    return text;
+}
+
 template <typename Write>
 bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, const std::vector<const CURLItem*>* shown,
                   std::string& buffer, Write write)
 {
     auto writeSearch = [&](const CQueryItem& search) {
+        if (choices.brokenLinks) {
+            for (const LinkRow& row : LinkRowsOf(search, {nullptr, true})) {
+                ExportWriter::AppendBrokenLinkLine(buffer, *row.page, row.text, *row.target, choices.delimiter);
+                if (buffer.size() >= ChunkSize && !write())
+                    return false;
+            }
+            return true;
+        }
         for (const auto& item : search.URLItems) {
             if (item->Deleted == 1)
                 continue;
@@ -53,7 +75,7 @@ bool WriteRecords(const CBrenvaleDoc& document, const ExportChoices& choices, co
         }
         return true;
     };
-    if (shown) {
+    if (shown && !choices.brokenLinks) {
         const CQueryItem* search = document.GetActiveSearch();
         for (const CURLItem* item : search ? *shown : std::vector<const CURLItem*>()) {
             if (item->Deleted == 1)
@@ -91,22 +113,41 @@ std::string ExportWriter::CompletedQuestion(const std::string& path)
 
 std::string ExportWriter::DefaultHeaderText(const std::vector<ExportField>& fields, const std::string& delimiter)
 {
-    std::string text;
+    std::vector<const char*> names;
     for (ExportField field : fields)
-        text += std::string("[") + ExportFieldName(field) + "]" + delimiter;
-    while (!text.empty() && delimiter.find(text.back()) != std::string::npos)
-        text.pop_back();
-    return text;
+        names.push_back(ExportFieldName(field));
+    return BracketedNames(names, delimiter);
 }
 
 bool ExportWriter::IsStorageFile(const std::string& fileName, const std::string& programDirectory)
 {
     const QString target = CanonicalPath(QString::fromStdString(fileName));
-    for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName, StorageFormat::SchemaName}) {
+    for (const char* name : {StorageFormat::SearchListName, StorageFormat::URLListName, StorageFormat::LinkListName,
+                             StorageFormat::SchemaName}) {
         if (target == CanonicalPath(QString::fromStdString(programDirectory + name)))
             return true;
     }
     return false;
+}
+
+std::string ExportWriter::BrokenLinksHeaderText(const std::string& delimiter)
+{
+    return BracketedNames({std::begin(BrokenLinkFields), std::end(BrokenLinkFields)}, delimiter);
+}
+
+void ExportWriter::AppendBrokenLinkLine(std::string& out, const CURLItem& page, std::string_view text,
+                                        const CURLItem& target, const std::string& delimiter)
+{
+    AppendQuoted(out, page.URL);
+    out += delimiter;
+    AppendQuoted(out, text);
+    out += delimiter;
+    AppendQuoted(out, target.URL);
+    out += delimiter;
+    out += std::to_string(target.Status);
+    out += delimiter;
+    AppendQuoted(out, RecordStatusText::FailureMeaning(target));
+    out += "\r\n";
 }
 
 void ExportWriter::AppendLine(std::string& out, const CURLItem& item, const CQueryItem& search,

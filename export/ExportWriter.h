@@ -3,6 +3,7 @@
 #include "export/ExportField.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBrenvaleDoc;
@@ -18,6 +19,9 @@ struct ExportChoices {
     std::vector<ExportField> fields = DefaultSelectedFields();
     bool headerWanted = false;
     std::string headerText;
+    // "Broken links" instead of the records: one line per link whose target failed, with the
+    // fixed fields BrokenLinkFields, in link order; fields are then not used.
+    bool brokenLinks = false;
 };
 
 enum class ExportResult { Written, Refused, Declined, Failed };
@@ -40,6 +44,14 @@ public:
     // With shown, only those records of the active search, in that order (the rows a list shows).
     static ExportResult Export(const CBrenvaleDoc& document, const ExportChoices& choices, Prompter& prompter,
                                const std::vector<const CURLItem*>* shown = nullptr);
+
+    // The broken-link lines' fields: the page that holds the link, its text, the target, the
+    // target's HTTP status (bare) and what its fetch came to.
+    static constexpr const char* BrokenLinkFields[] = {"Page", "Text", "URL", "Status", "Result"};
+    // "[Page],[Text],..." with the delimiter, as DefaultHeaderText makes it.
+    static std::string BrokenLinksHeaderText(const std::string& delimiter);
+    static void AppendBrokenLinkLine(std::string& out, const CURLItem& page, std::string_view text,
+                                     const CURLItem& target, const std::string& delimiter);
 
     // One record's line with its CR LF.
     static void AppendLine(std::string& out, const CURLItem& item, const CQueryItem& search,

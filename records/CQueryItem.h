@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CURLItem.h"
+#include "records/SearchLinks.h"
 
 #include <ctime>
 #include <limits>
@@ -18,6 +19,7 @@ struct CQueryItem {
     std::string Name;
     std::string URL;
     URLList URLItems;
+    SearchLinks Links; // the links its fetched pages hold to its records
     std::time_t StartTime = 0;
     std::time_t EndTime = 0;
     int32_t MaxDepthLevel = 2;

@@ -156,6 +156,7 @@ void CBrenvaleDoc::DeleteSearch(SearchPosition position, DocumentObserver* sende
 void CBrenvaleDoc::ClearSearchResults(CQueryItem& search)
 {
     search.URLItems.clear();
+    search.Links.Clear();
     UpdateAllViews(nullptr, Hint::ResultsCleared);
     SetModifiedFlag();
 }
@@ -261,8 +262,8 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
         return true;
     }
     std::string kept;
-    for (const std::string& name :
-         {FileNameOf(m_pathName), std::string(StorageFormat::URLListName), std::string(StorageFormat::SchemaName)}) {
+    for (const std::string& name : {FileNameOf(m_pathName), std::string(StorageFormat::URLListName),
+                                    std::string(StorageFormat::LinkListName), std::string(StorageFormat::SchemaName)}) {
         const QString original = QString::fromStdString(directory + name);
         const QFileInfo info(original);
         if (!info.exists() && !info.isSymLink())

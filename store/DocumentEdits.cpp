@@ -18,6 +18,10 @@ size_t DocumentEdits::DeleteSubtree(CQueryItem& search, const CURLItem& top, Doc
         if ((*next)->Parent && gone.count((*next)->Parent))
             gone.insert(next->get());
     }
+    std::unordered_set<int32_t> goneIDs;
+    for (const CURLItem* item : gone)
+        goneIDs.insert(item->ID);
+    search.Links.RemoveRecords(goneIDs);
     items.remove_if([&gone](const std::unique_ptr<CURLItem>& item) { return gone.count(item.get()) > 0; });
     // A record shown elsewhere (its parent came later in the list) must not keep a dangling parent.
     for (auto& item : items) {
@@ -29,10 +33,14 @@ size_t DocumentEdits::DeleteSubtree(CQueryItem& search, const CURLItem& top, Doc
     return gone.size();
 }
 
-void DocumentEdits::MarkDeleted(const std::vector<CURLItem*>& records)
+void DocumentEdits::MarkDeleted(CQueryItem& search, const std::vector<CURLItem*>& records)
 {
-    for (CURLItem* record : records)
+    std::unordered_set<int32_t> ids;
+    for (CURLItem* record : records) {
         record->Deleted = 1;
+        ids.insert(record->ID);
+    }
+    search.Links.RemoveRecords(ids);
     m_document.SetModifiedFlag();
 }
 

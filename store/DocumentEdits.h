@@ -21,12 +21,13 @@ public:
 
     // Deletes the record and everything found from it, as the URL tree shows them: a record goes
     // with the record it was found on when that one came before it in the list. A record that
-    // stays keeps no pointer to a deleted one. Then the modified flag, then Hint::ListRebuild.
-    // Returns how many records went; 0 (and nothing changes) when the record is not one of the
+    // stays keeps no pointer to a deleted one, and the links from and to them go. Then the modified flag, then
+    // Hint::ListRebuild. Returns how many records went; 0 (and nothing changes) when the record is not one of the
     // search's.
     size_t DeleteSubtree(CQueryItem& search, const CURLItem& top, DocumentObserver* sender);
-    // Marks the records deleted (they stay in the list) and sets the modified flag; no hint.
-    void MarkDeleted(const std::vector<CURLItem*>& records);
+    // Marks the search's records deleted (they stay in the list), drops the links from and to
+    // them and sets the modified flag; no hint.
+    void MarkDeleted(CQueryItem& search, const std::vector<CURLItem*>& records);
     // Renames the search, sends Hint::SearchChanged for it, then sets the modified flag. A search
     // without a name could be neither seen nor picked: an empty name, or a search not in the
     // document, changes nothing (false).

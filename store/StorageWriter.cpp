@@ -30,16 +30,26 @@ constexpr const char* PendingSuffix = ".new";
 constexpr const char* CommitMarkerName = "SaveCommitted.txt";
 // The list files a save writes and commits, each as "<name>.new" renamed to "<name>" in the data
 // folder: the only renames a commit marker may ask for.
-constexpr std::array SavedListNames = {StorageFormat::SearchListName, StorageFormat::URLListName};
+constexpr std::array SavedListNames = {StorageFormat::SearchListName, StorageFormat::URLListName,
+                                       StorageFormat::LinkListName};
 // Far more than the marker of a save ever holds; a larger file is not one.
 constexpr off_t MaxMarkerSize = 4096;
 
 // The steps of a save, in order.
-enum class SaveStep { SearchListWritten = 1, URLListWritten, Committed, SearchListReplaced, URLListReplaced, Finished };
+enum class SaveStep {
+    SearchListWritten = 1,
+    URLListWritten,
+    LinkListWritten,
+    Committed,
+    SearchListReplaced,
+    URLListReplaced,
+    LinkListReplaced,
+    Finished
+};
 
 // A text column: its double quotes removed, line breaks as spaces, cut as every record text is,
 // enclosed in double quotes.
-void AppendText(std::string& out, const std::string& text)
+void AppendText(std::string& out, std::string_view text)
 {
     if (text.size() <= MaxRecordText && text.find_first_of("\"\r\n") == std::string::npos) {
         out += '"';
@@ -268,7 +278,7 @@ std::string RefusedMarkerText(const std::string& directory, const std::string& w
 
 // The commit point of a save: the marker names each complete pending file and the file it
 // replaces. It is written to its own temporary name and renamed, so it is there whole or not at all.
-bool WriteCommitMarker(const std::string& directory, const std::vector<const PendingFile*>& files)
+bool WriteCommitMarker(const std::string& directory, const std::vector<PendingFile*>& files)
 {
     std::string text;
     for (const PendingFile* file : files)
@@ -302,19 +312,27 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
 
     PendingFile searchFile(searchListPath);
     PendingFile urlFile(directory + StorageFormat::URLListName);
+    PendingFile linkFile(directory + StorageFormat::LinkListName);
+    const std::array<PendingFile*, 3> files = {&searchFile, &urlFile, &linkFile};
+    auto discardAll = [&] {
+        for (PendingFile* file : files)
+            file->Discard();
+    };
     auto fail = [&](const PendingFile& file, const char* action) {
         std::string text = file.Error(action);
-        searchFile.Discard();
-        urlFile.Discard();
+        discardAll();
         return text;
     };
     if (!searchFile.Open())
         return fail(searchFile, "Cannot save the searches to");
     if (!urlFile.Open())
         return fail(urlFile, "Cannot save the search results to");
+    if (!linkFile.Open())
+        return fail(linkFile, "Cannot save the links to");
 
     std::string searchText = StorageFormat::SearchListHeader;
     std::string urlText = StorageFormat::URLListHeader;
+    std::string linkText = StorageFormat::LinkListHeader;
     int32_t queryID = 0;
     for (const auto& search : searches) {
         StorageWriter::AppendSearchRow(searchText, queryID, *search);
@@ -322,6 +340,11 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
             StorageWriter::AppendURLRow(urlText, *item, queryID);
             if (!urlFile.Write(urlText, false))
                 return fail(urlFile, "Cannot save the search results to");
+        }
+        for (const SearchLink& link : search->Links.All()) {
+            StorageWriter::AppendLinkRow(linkText, queryID, link, search->Links.Text(link));
+            if (!linkFile.Write(linkText, false))
+                return fail(linkFile, "Cannot save the links to");
         }
         ++queryID;
     }
@@ -331,14 +354,16 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
     if (!urlFile.Write(urlText, true) || !urlFile.Finish())
         return fail(urlFile, "Cannot save the search results to");
     StepDone(SaveStep::URLListWritten);
+    if (!linkFile.Write(linkText, true) || !linkFile.Finish())
+        return fail(linkFile, "Cannot save the links to");
+    StepDone(SaveStep::LinkListWritten);
 
-    // Both files are complete and on disk. From the marker on, the new pair is the saved one: a crash
-    // before the marker leaves the old pair, one after it is finished at the next load.
-    if (!WriteCommitMarker(directory, {&searchFile, &urlFile})) {
+    // Every file is complete and on disk. From the marker on, the new set is the saved one: a crash
+    // before the marker leaves the old set, one after it is finished at the next load.
+    if (!WriteCommitMarker(directory, {files.begin(), files.end()})) {
         const std::string text =
             ErrorText("Cannot save the searches to", searchListPath, QString::fromLocal8Bit(std::strerror(errno)));
-        searchFile.Discard();
-        urlFile.Discard();
+        discardAll();
         return text;
     }
     StepDone(SaveStep::Committed);
@@ -476,5 +501,17 @@ void StorageWriter::AppendURLRow(std::string& out, const CURLItem& item, int32_t
         else
             AppendNumber(out, column.number(item, queryID));
     }
+    out += "\r\n";
+}
+
+void StorageWriter::AppendLinkRow(std::string& out, int32_t queryID, const SearchLink& link, std::string_view text)
+{
+    AppendNumber(out, queryID);
+    out += ';';
+    AppendNumber(out, link.From);
+    out += ';';
+    AppendNumber(out, link.To);
+    out += ';';
+    AppendText(out, text);
     out += "\r\n";
 }

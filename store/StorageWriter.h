@@ -3,18 +3,21 @@
 #include "records/SearchList.h"
 
 #include <string>
+#include <string_view>
 
 class Prompter;
 
-// Writes the storage files. A save goes to pending files beside the old ones; once both are
-// complete and on disk a commit marker is written, and only then do they replace the old ones. A
-// save that fails or crashes before the marker leaves the old pair; one that crashes after it is
-// finished by CompleteInterruptedSave, so the two list files are always from the same save.
+// Writes the storage files. A save goes to pending files beside the old ones; once all three list
+// files (searches, records, links) are complete and on disk a commit marker is written, and only
+// then do they replace the old ones. A save that fails or crashes before the marker leaves the old
+// set; one that crashes after it is finished by CompleteInterruptedSave, so the list files are
+// always from the same save.
 class StorageWriter
 {
 public:
     // Gives each storage file in the folder that is missing or empty its initial text; a file with
-    // any content stays as it is. Reports the first file that cannot be created and stops there.
+    // any content stays as it is. The link list is not among them: a missing one holds no links,
+    // and the next save writes it. Reports the first file that cannot be created and stops there.
     static bool CreateMissingFiles(const std::string& directory, Prompter& prompter);
 
     // Writes the search list to searchListPath and the records to the URL list beside it. Searches
@@ -36,4 +39,5 @@ public:
     // One row of each file, with its CR LF.
     static void AppendSearchRow(std::string& out, int32_t id, const CQueryItem& search);
     static void AppendURLRow(std::string& out, const CURLItem& item, int32_t queryID);
+    static void AppendLinkRow(std::string& out, int32_t queryID, const SearchLink& link, std::string_view text);
 };

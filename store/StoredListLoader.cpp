@@ -1,5 +1,7 @@
 #include "store/StoredListLoader.h"
 
+#include "store/LinkListReader.h"
+
 void StoredListLoader::AddSearch(std::unique_ptr<CQueryItem> search)
 {
     m_searchByID.try_emplace(search->ID, search.get());
@@ -76,4 +78,24 @@ void StoredListLoader::ItemIndex::Add(CURLItem* item, size_t itemCount)
         return;
     }
     sparse.try_emplace(id, item);
+}
+
+void StoredListLoader::AddLink(int32_t queryID, int32_t from, int32_t to, std::string_view text)
+{
+    CQueryItem* search = FindSearch(queryID);
+    if (!search)
+        return;
+    const ItemIndex& index = IndexOf(*search);
+    const CURLItem* page = index.Find(from);
+    const CURLItem* target = index.Find(to);
+    if (!page || !target || page->Deleted != 0 || target->Deleted != 0)
+        return;
+    search->Links.Add(from, to, text);
+}
+
+void StoredListLoader::LoadLinks(const std::string& directory, Prompter& prompter)
+{
+    LinkListReader::Read(directory, prompter, [this](int32_t queryID, int32_t from, int32_t to, std::string_view text) {
+        AddLink(queryID, from, to, text);
+    });
 }

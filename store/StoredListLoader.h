@@ -3,6 +3,8 @@
 #include "records/SearchList.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +12,8 @@
 // search with its Query_ID, and its parent is the first record of that search, among those already
 // read, with its Parent_ID. The previous row's search and parent are tried first, and first-match
 // indexes stand in for walking the lists, so grouped or not, loading stays linear.
+class Prompter;
+
 class StoredListLoader
 {
 public:
@@ -22,6 +26,10 @@ public:
     // Null for -1, for no value and for an ID that no earlier record of the search has.
     CURLItem* FindParent(const CQueryItem& search, std::optional<int32_t> parentID);
     void AddItem(CQueryItem& search, std::unique_ptr<CURLItem> item);
+    // After the records: a stored link stays when its search has both records, neither deleted.
+    void AddLink(int32_t queryID, int32_t from, int32_t to, std::string_view text);
+    // Reads the folder's link list into the searches read so far.
+    void LoadLinks(const std::string& directory, Prompter& prompter);
 
 private:
     // The first record of a search for each ID: record IDs are mostly 0, 1, 2, ..., so small

@@ -220,6 +220,9 @@ bool TextDriverReader::Load(const std::string& searchListPath, SearchList& searc
     database.Close();
     if (!status.Ok())
         return Report(prompter, status);
+    // The link list is plain rows of numbers and a text: both readers read it the same way, also in
+    // folders whose schema.ini predates it.
+    loader.LoadLinks(directory, prompter);
     searches.splice(searches.end(), loaded);
     return true;
 }

@@ -103,5 +103,6 @@ bool TextReader::Load(const std::string& searchListPath, SearchList& searches, P
         }
         loader.AddItem(*search, std::move(item));
     }
+    loader.LoadLinks(DirectoryOf(searchListPath), prompter);
     return true;
 }

@@ -34,7 +34,7 @@ CURLListView::CURLListView(ViewContext context, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setSectionsMovable(true);
     header()->setStretchLastSection(false);
-    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60, 180, 50, 70, 100, 70, 150};
+    const int widths[] = {60, 200, 120, 120, 120, 120, 120, 60, 180, 50, 70, 100, 70, 150, 60};
     static_assert(std::size(widths) == URLListModel::ColumnCount);
     for (int column = 0; column < URLListModel::ColumnCount; ++column)
         header()->resizeSection(column, widths[column]);
@@ -85,6 +85,7 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
     CQueryItem* search = doc.GetActiveSearch();
     std::vector<CURLItem*> records;
     CQueryItem::URLList::iterator from;
+    m_model->SetLinks(search ? &search->Links : nullptr);
     switch (hint) {
     case Hint::ActiveSearchChanged:
     case Hint::ListRebuild:
@@ -168,6 +169,17 @@ void CURLListView::SetFindText(const QString& text)
     m_model->SetFindText(text);
 }
 
+bool CURLListView::SelectRecord(const CURLItem* record)
+{
+    const int row = m_model->RowOf(record);
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    return true;
+}
+
 std::vector<CURLItem*> CURLListView::SelectedRecords() const
 {
     std::vector<CURLItem*> records;
@@ -206,10 +218,13 @@ void CURLListView::MarkSelectedDeleted()
     if (m_context.prompter.Ask("Are you sure you want to delete selected URLs?", "Brenvale", PromptButtons::YesNoCancel,
                                PromptIcon::Question) != PromptAnswer::Yes)
         return;
+    CQueryItem* search = doc.GetActiveSearch();
+    if (!search)
+        return;
     const CFilterSettings filter = doc.GetFilter();
     const bool removeRows = doc.IsFilterUsed() && filter.m_bHideDeletedURL;
     const std::vector<int> rows = SelectedRows();
-    DocumentEdits(doc).MarkDeleted(SelectedRecords());
+    DocumentEdits(doc).MarkDeleted(*search, SelectedRecords());
     if (removeRows)
         m_model->RemoveRows(rows);
     viewport()->update();

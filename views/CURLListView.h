@@ -37,6 +37,8 @@ public:
     // Rows selected, in ascending order.
     std::vector<int> SelectedRows() const;
     std::vector<CURLItem*> SelectedRecords() const;
+    // Selects the record's row and brings it into view; false when the list does not show it.
+    bool SelectRecord(const CURLItem* record);
 
     // Keeps the rows whose record holds every word of the text (the find box).
     void SetFindText(const QString& text);

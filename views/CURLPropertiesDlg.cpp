@@ -15,8 +15,10 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
@@ -35,7 +37,9 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
                                                                   Named(new QLineEdit(this), "timeEdit"),
                                                                   Named(new QLineEdit(this), "fetchedEdit")},
       m_urlLink(new CHyperLink(tr("URL:"), prompter, this)),
-      m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this))
+      m_referrerLink(new CHyperLink(tr("Refferer URL:"), prompter, this)),
+      m_linkedFromLabel(Named(PlainLabel(QString(), this), "linkedFromLabel")),
+      m_linkedFrom(Named(new QTreeWidget(this), "linkedFromList"))
 {
     setObjectName(QStringLiteral("urlPropertiesDialog"));
     setWindowTitle(tr("URL Properties"));
@@ -86,22 +90,50 @@ CURLPropertiesDlg::CURLPropertiesDlg(Prompter& prompter, QWidget* parent)
     grid->addWidget(m_hint, row, 1);
     grid->setColumnStretch(1, 1);
 
+    m_linkedFrom->setColumnCount(2);
+    m_linkedFrom->setHeaderLabels({tr("Page"), tr("Link text")});
+    m_linkedFrom->setRootIsDecorated(false);
+    m_linkedFrom->setUniformRowHeights(true);
+    m_linkedFrom->header()->resizeSection(0, 300);
+    m_linkedFrom->setMinimumHeight(100);
+    connect(m_linkedFrom, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = m_linkedFrom->indexOfTopLevelItem(item);
+        if (index < 0 || size_t(index) >= m_linkRows.size())
+            return;
+        m_chosenPage = m_linkRows[size_t(index)].page;
+        reject();
+    });
+
     QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
     // The boxes take the extra width; extra height stays below the buttons, which keep to the
     // right edge.
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_linkedFromLabel);
+    layout->addWidget(m_linkedFrom);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     layout->addStretch(1);
     resize(520, sizeHint().height());
 }
 
+void CURLPropertiesDlg::SetLinkedFrom(std::vector<LinkRow> rows)
+{
+    m_linkRows = std::move(rows);
+    m_linkedFrom->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const LinkRow& row : m_linkRows)
+        items.append(new QTreeWidgetItem(QStringList{DisplayText(row.page->URL), DisplayText(std::string(row.text))}));
+    m_linkedFrom->addTopLevelItems(items);
+    m_linkedFromLabel->setText(tr("Linked from (%1):").arg(m_linkRows.size()));
+}
+
 std::optional<URLFields> CURLPropertiesDlg::Run(const CURLItem& record)
 {
     m_pRecord = &record;
     m_accepted.reset();
+    m_chosenPage = nullptr;
     FillFromRecord();
     exec();
     return m_accepted;

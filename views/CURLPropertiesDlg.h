@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/LinkRows.h"
 #include "records/URLFields.h"
 #include "widgets/StoredTextField.h"
 
@@ -11,6 +12,7 @@ class CHyperLink;
 class Prompter;
 class QLabel;
 class QLineEdit;
+class QTreeWidget;
 
 // "URL Properties": shows one found URL with its number, texts and referrer, lets the user edit
 // the URL, name, title, keywords and description, and gives them back on OK. The redirect and
@@ -23,6 +25,14 @@ class CURLPropertiesDlg : public QDialog
     Q_OBJECT
 public:
     CURLPropertiesDlg(Prompter& prompter, QWidget* parent = nullptr);
+
+    // The links to the record, shown under "Linked from (N)" with each page and its link text; set
+    // before Run.
+    void SetLinkedFrom(std::vector<LinkRow> rows);
+    // The page double-clicked in the "Linked from" list, which closes the dialog as Cancel does;
+    // null when none was.
+    const CURLItem* ChosenPage() const { return m_chosenPage; }
+    QTreeWidget* LinkedFromList() const { return m_linkedFrom; }
 
     // Shows the record modally: the edited fields on OK, none on Cancel. The record itself is left
     // as it is.
@@ -56,4 +66,8 @@ private:
     QLineEdit* m_fetch[5]; // depth, size, media type, response time, when fetched: as the list shows them
     CHyperLink* m_urlLink;
     CHyperLink* m_referrerLink;
+    QLabel* m_linkedFromLabel;
+    QTreeWidget* m_linkedFrom;
+    std::vector<LinkRow> m_linkRows;
+    const CURLItem* m_chosenPage = nullptr;
 };

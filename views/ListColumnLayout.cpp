@@ -1,5 +1,7 @@
 #include "views/ListColumnLayout.h"
 
+#include <algorithm>
+
 #include "platform/SettingsStore.h"
 
 #include <QAction>

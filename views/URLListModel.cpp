@@ -50,7 +50,7 @@ void URLListModel::Arrange(std::vector<CURLItem*> records)
 
 CellSortKey URLListModel::KeyOf(const CURLItem& record) const
 {
-    return CellSortKey(CellOf(record, m_sortColumn));
+    return CellSortKey(CellShown(record, m_sortColumn));
 }
 
 bool URLListModel::Before(const CellSortKey& a, const CellSortKey& b) const
@@ -327,13 +327,20 @@ QString URLListModel::CellOf(const CURLItem& record, int column)
     }
 }
 
+QString URLListModel::CellShown(const CURLItem& record, int column) const
+{
+    if (column == ColumnInlinks)
+        return QString::number(m_links ? m_links->InlinkCount(record.ID) : 0);
+    return CellOf(record, column);
+}
+
 QVariant URLListModel::data(const QModelIndex& index, int role) const
 {
     const CURLItem* record = index.isValid() ? RecordAt(index.row()) : nullptr;
     if (!record)
         return {};
     if (role == Qt::DisplayRole)
-        return CellOf(*record, index.column());
+        return CellShown(*record, index.column());
     if (role == Qt::DecorationRole && index.column() == ColumnID) {
         if (record->Deleted == 1)
             return m_deleted;
@@ -357,7 +364,8 @@ QVariant URLListModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const headers[ColumnCount] = {
-        "ID",     "URL",           "Name",  "Page Title", "Page Keywords", "Page Description", "Refferer URL",
-        "Status", "Redirected to", "Depth", "Size",       "Type",          "Time (ms)",        "Fetched"};
+        "ID",           "URL",     "Name",          "Page Title", "Page Keywords", "Page Description",
+        "Refferer URL", "Status",  "Redirected to", "Depth",      "Size",          "Type",
+        "Time (ms)",    "Fetched", "Inlinks"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }

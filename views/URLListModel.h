@@ -35,11 +35,13 @@ public:
         ColumnSize,
         ColumnType,
         ColumnTime,
-        ColumnFetched
+        ColumnFetched,
+        ColumnInlinks // how many pages link to the record
     };
-    static constexpr int ColumnCount = 14;
+    static constexpr int ColumnCount = 15;
     // The columns a list starts without; the header's menu shows them.
-    static constexpr int HiddenAtFirst[] = {ColumnDepth, ColumnSize, ColumnType, ColumnTime, ColumnFetched};
+    static constexpr int HiddenAtFirst[] = {ColumnDepth, ColumnSize,    ColumnType,
+                                            ColumnTime,  ColumnFetched, ColumnInlinks};
 
     explicit URLListModel(QObject* parent = nullptr);
 
@@ -75,10 +77,15 @@ public:
 
     // The text of one cell, as the list shows it.
     static QString CellOf(const CURLItem& record, int column);
+    // The links of the search whose records the list shows, for the Inlinks column; null: none.
+    void SetLinks(const SearchLinks* links) { m_links = links; }
+    // The cell as the list shows it, the Inlinks column included.
+    QString CellShown(const CURLItem& record, int column) const;
     // Whether https pages are fetched, for the tooltips of refused https records.
     void SetHttpsAllowed(std::function<bool()> allowed) { m_httpsAllowed = std::move(allowed); }
 
 private:
+    const SearchLinks* m_links = nullptr;
     bool Shown(const CURLItem& record) const { return m_find.IsEmpty() || m_find.Matches(record); }
     CellSortKey KeyOf(const CURLItem& record) const;
     bool Before(const CellSortKey& a, const CellSortKey& b) const;

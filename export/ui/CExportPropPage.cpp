@@ -7,6 +7,7 @@
 #include "widgets/PlainLabel.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,8 +96,15 @@ CExportPropPage::CExportPropPage(const std::vector<ExportField>& availableFields
     m_available->setMinimumHeight(listHeight);
     m_selected->setMinimumHeight(listHeight);
 
+    m_brokenLinks = new QCheckBox(tr("Broken links"), this);
+    m_brokenLinks->setObjectName(QStringLiteral("brokenLinksCheck"));
+    m_brokenLinks->setToolTip(tr("One line per link whose target failed: the page that holds it, the link text, "
+                                 "the target, its status and result."));
+    connect(m_brokenLinks, &QCheckBox::toggled, fieldsGroup, &QWidget::setDisabled);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(delimiterGroup);
+    layout->addWidget(m_brokenLinks);
     layout->addWidget(fieldsGroup);
     layout->addWidget(PlainLabel(tr("Sample"), this));
     layout->addWidget(m_sample);
@@ -256,4 +264,9 @@ void CExportPropPage::RebuildSample()
 {
     m_strSample = ExportSample::Rows(SelectedFields(), m_strDelimiter);
     ShowSample(m_sample, m_strSample);
+}
+
+bool CExportPropPage::BrokenLinks() const
+{
+    return m_brokenLinks->isChecked();
 }

@@ -8,6 +8,7 @@
 
 class CFieldDragListBox;
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -36,6 +37,9 @@ public:
     std::vector<ExportField> Fields() const;
     std::vector<std::string> AvailableFields() const;
     const std::string& SampleText() const { return m_strSample; }
+    // "Broken links": one line per link whose target failed, with fixed fields, instead of the
+    // records with the chosen ones.
+    bool BrokenLinks() const;
 
     void initializePage() override;
 
@@ -61,4 +65,5 @@ private:
     QPushButton* m_up;
     QPushButton* m_down;
     QPlainTextEdit* m_sample;
+    QCheckBox* m_brokenLinks;
 };

@@ -77,7 +77,9 @@ std::string CExportPropPage2::HeaderText() const
 
 void CExportPropPage2::initializePage()
 {
-    m_header->setText(DisplayText(ExportWriter::DefaultHeaderText(m_fieldsPage.Fields(), m_fieldsPage.Delimiter())));
+    m_header->setText(DisplayText(
+        m_fieldsPage.BrokenLinks() ? ExportWriter::BrokenLinksHeaderText(m_fieldsPage.Delimiter())
+                                   : ExportWriter::DefaultHeaderText(m_fieldsPage.Fields(), m_fieldsPage.Delimiter())));
     RebuildSample();
     Q_EMIT completeChanged();
 }

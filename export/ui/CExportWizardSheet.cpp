@@ -39,6 +39,7 @@ ExportChoices CExportWizardSheet::Choices(bool allSearches) const
     choices.fileName = m_filePage->FileName();
     choices.delimiter = m_fieldsPage->Delimiter();
     choices.fields = m_fieldsPage->Fields();
+    choices.brokenLinks = m_fieldsPage->BrokenLinks();
     choices.headerWanted = m_filePage->HeaderWanted();
     choices.headerText = m_filePage->HeaderText();
     return choices;

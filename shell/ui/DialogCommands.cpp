@@ -330,7 +330,11 @@ void DialogCommands::URLProperties()
         return;
     CURLPropertiesDlg dialog(m_context.prompter, &m_context.window);
     dialog.SetHttpsAllowed(m_context.settings.Get(Settings::AllowHTTPS) != 0);
+    if (const CQueryItem* search = m_context.document.GetActiveSearch())
+        dialog.SetLinkedFrom(LinkRowsOf(*search, {record, false}));
     const std::optional<URLFields> fields = dialog.Run(*record);
+    if (dialog.ChosenPage() && m_context.urlList)
+        m_context.urlList->SelectRecord(dialog.ChosenPage());
     if (!fields)
         return;
     DocumentEdits(m_context.document).ApplyURLFields(*record, *fields);

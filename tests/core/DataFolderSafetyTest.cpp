@@ -35,15 +35,21 @@ const std::string URLs = URLHeader +
                          "0;1;-1;\"http://b/\";\"\";\"Beta home\";\"\";\"\";0;100;0;3;0;200;0;\"\";\"\";0;\"\";0\r\n"
                          "1;1;0;\"http://b/1\";\"One\";\"\";\"\";\"\";1;0;0;1;0;0;0;\"\";\"\";0;\"\";0\r\n";
 
+const std::string LinkHeader = "Query_ID;From_ID;To_ID;Text\r\n";
+const std::string Links = LinkHeader + "0;0;1;\"One\"\r\n"
+                                       "0;0;2;\"Two\"\r\n"
+                                       "1;0;1;\"One of Beta\"\r\n";
+
 struct DataFolderSafetyTest : ::testing::Test {
     TempFolder config;
     TempFolder data;
 
     void SetUp() override { WriteStore(Searches, URLs); }
-    void WriteStore(const std::string& searches, const std::string& urls) const
+    void WriteStore(const std::string& searches, const std::string& urls, const std::string& links = Links) const
     {
         data.Write("SearchList.csv", searches);
         data.Write("URLList.csv", urls);
+        data.Write("LinkList.csv", links);
         data.Write("schema.ini", "[SearchList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n\r\n"
                                  "[URLList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n");
     }
@@ -117,7 +123,7 @@ TEST_F(DataFolderSafetyTest, APartlyReadFolderIsNotSavedOverWithoutForce)
         const CliResult forced = AddSearch(QStringLiteral("Gamma"), {QStringLiteral("--force")});
         EXPECT_EQ(forced.exitCode, 0) << forced.err;
         const QStringList kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 3) << forced.err;
+        ASSERT_EQ(kept.size(), 4) << forced.err;
         for (const QString& name : kept) {
             EXPECT_NE(forced.err.find(name.toStdString()), std::string::npos) << forced.err;
             const std::string original = name.section(QLatin1Char('.'), 0, 1).toStdString();
@@ -176,50 +182,53 @@ TEST_F(DataFolderSafetyTest, ForeignLineEndsAndUtf16AreReadWhole)
 
 // The save is killed after each of its steps in turn: the folder always holds the old pair of list
 // files or the new pair, never a mix.
-TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
+TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldFilesOrTheNewOnes)
 {
     const QStringList deleteAlpha{QStringLiteral("delete"), QStringLiteral("Alpha"), QStringLiteral("--yes")};
     ASSERT_EQ(Run(deleteAlpha).exitCode, 0);
     const std::string newSearches = data.Read("SearchList.csv");
     const std::string newURLs = data.Read("URLList.csv");
+    const std::string newLinks = data.Read("LinkList.csv");
     ASSERT_EQ(newSearches, SearchHeader + "0;\"Beta\";\"http://b/\";2;0;0\r\n");
+    ASSERT_EQ(newLinks, LinkHeader + "0;0;1;\"One of Beta\"\r\n");
 
     const std::string oldListing = "Alpha\thttp://a/\t3\t0\t0\t1 of 3\t0\n"
                                    "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n";
     const std::string newListing = "Beta\thttp://b/\t2\t0\t0\t1 of 2\t0\n";
 
-    // Steps: 1 search list written, 2 URL list written, 3 committed, 4 and 5 each file replaced,
-    // 6 finished.
-    for (int step = 1; step <= 6; ++step) {
+    // Steps: 1 search list written, 2 URL list written, 3 link list written, 4 committed, 5 to 7
+    // each file replaced, 8 finished.
+    for (int step = 1; step <= 8; ++step) {
         SCOPED_TRACE("killed after step " + std::to_string(step));
         WriteStore(Searches, URLs);
         const CliResult killed = Run(deleteAlpha, {QStringLiteral("BRENVALE_TEST_KILL_SAVE_AFTER_STEP=%1").arg(step)});
         EXPECT_TRUE(killed.crashed);
 
-        // A reader changes nothing and shows one whole pair: the old one until the new one is
-        // wholly in place; between the two renames it shows nothing and fails.
+        // A reader changes nothing and shows one whole set: the old one until the new one is
+        // wholly in place; between the renames it shows nothing and fails.
         const QStringList left = Files();
         const std::string searchesLeft = data.Read("SearchList.csv");
         const CliResult listed = Run({QStringLiteral("searches")});
         EXPECT_EQ(Files(), left);
         EXPECT_EQ(data.Read("SearchList.csv"), searchesLeft);
-        if (step == 4) {
+        if (step == 5 || step == 6) {
             EXPECT_EQ(listed.exitCode, 1);
             EXPECT_EQ(listed.out, "");
             EXPECT_NE(listed.err.find("not from one save"), std::string::npos) << listed.err;
         } else {
             EXPECT_EQ(listed.exitCode, 0) << listed.err;
-            EXPECT_EQ(listed.out, step < 4 ? oldListing : newListing);
+            EXPECT_EQ(listed.out, step < 5 ? oldListing : newListing);
         }
 
         // The next writer finishes a committed save, then saves its own change on top, and clears
         // what the killed one left.
-        const bool committed = step >= 3;
+        const bool committed = step >= 4;
         ASSERT_EQ(AddSearch(QStringLiteral("Gamma")).exitCode, 0);
         EXPECT_TRUE(data.Read("SearchList.csv").starts_with(committed ? newSearches : Searches))
             << data.Read("SearchList.csv");
         EXPECT_EQ(data.Read("URLList.csv"), committed ? newURLs : URLs);
-        EXPECT_EQ(Files().size(), 4) << Files().join(QLatin1Char(' ')).toStdString(); // and Brenvale.lock
+        EXPECT_EQ(data.Read("LinkList.csv"), committed ? newLinks : Links);
+        EXPECT_EQ(Files().size(), 5) << Files().join(QLatin1Char(' ')).toStdString(); // and Brenvale.lock
     }
 }
 
@@ -227,7 +236,7 @@ TEST_F(DataFolderSafetyTest, AKillAtAnyStepOfASaveLeavesTheOldPairOrTheNewOne)
 TEST_F(DataFolderSafetyTest, ACommittedSaveIsFinishedInAMovedFolder)
 {
     const CliResult killed = Run({QStringLiteral("delete"), QStringLiteral("Alpha"), QStringLiteral("--yes")},
-                                 {QStringLiteral("BRENVALE_TEST_KILL_SAVE_AFTER_STEP=3")});
+                                 {QStringLiteral("BRENVALE_TEST_KILL_SAVE_AFTER_STEP=4")});
     ASSERT_TRUE(killed.crashed);
     const QString folder = QString::fromStdString(data.Path()).chopped(1);
     const QString moved = folder + QStringLiteral("-moved");
@@ -284,6 +293,15 @@ TEST_F(DataFolderSafetyTest, PlantedCommitMarkersMoveNothing)
         {"an absolute target",
          [&] { return write(folder + "payload", "planted\n") && write(marker, "payload\n" + outside + "keep.txt\n"); }},
         {"the URL list over the search list", [&] { return write(marker, "URLList.csv\nSearchList.csv\n"); }},
+        {"the link list over the URL list",
+         [&] {
+             return write(folder + "LinkList.csv.new", "planted\n") && write(marker, "LinkList.csv.new\nURLList.csv\n");
+         }},
+        {"the link list twice",
+         [&] {
+             return write(folder + "LinkList.csv.new", LinkHeader) &&
+                    write(marker, "LinkList.csv.new\nLinkList.csv\nLinkList.csv.new\nLinkList.csv\n");
+         }},
         {"a marker that is a link",
          [&] {
              return write(folder + "SearchList.csv.new", "planted\n") &&
@@ -510,11 +528,12 @@ TEST_F(DataFolderSafetyTest, AForcedSaveMendsAnUnreadableSchema)
             const CliResult forced = AddSearch(QLatin1String(name), {QStringLiteral("--force")});
             EXPECT_EQ(forced.exitCode, 0) << forced.err;
         }
-        EXPECT_EQ(KeptCopies().size(), 3) << KeptCopies().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(KeptCopies().size(), 4) << KeptCopies().join(QLatin1Char(' ')).toStdString();
         const QStringList keptSchema = KeptCopies().filter(QStringLiteral("schema.ini."));
         ASSERT_EQ(keptSchema.size(), 1);
         EXPECT_EQ(data.Read(keptSchema[0].toStdString()), c.schema);
-        EXPECT_EQ(data.Read("schema.ini"), schema);
+        EXPECT_EQ(data.Read("schema.ini"),
+                  schema + "\r\n[LinkList.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n");
         const CliResult listed = Run({QStringLiteral("searches")});
         EXPECT_EQ(listed.exitCode, 0) << listed.err;
         EXPECT_NE(listed.out.find("Delta"), std::string::npos);

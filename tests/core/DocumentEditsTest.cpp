@@ -127,7 +127,7 @@ TEST(DocumentEditsTest, MarkDeletedKeepsTheRecordsAndTellsNoView)
     for (int32_t id = 0; id < 4; ++id)
         AddTestItem(f.first, id, "http://example.org/" + std::to_string(id));
     std::vector<CURLItem*> chosen{std::next(f.first.URLItems.begin(), 1)->get(), f.first.URLItems.back().get()};
-    DocumentEdits(f.document).MarkDeleted(chosen);
+    DocumentEdits(f.document).MarkDeleted(f.first, chosen);
     std::vector<int32_t> deleted;
     for (const auto& item : f.first.URLItems)
         deleted.push_back(item->Deleted);

@@ -194,6 +194,7 @@ TEST(StorageWriterTest, FullDiskLeavesTheLastGoodSave)
     ASSERT_TRUE(fixture.document->DoFileSave());
     const std::string goodSearches = fixture.folder.Read("SearchList.csv");
     const std::string goodURLs = fixture.folder.Read("URLList.csv");
+    const std::string goodLinks = fixture.folder.Read("LinkList.csv");
 
     for (int i = 0; i < 5000; ++i)
         AddTestItem(search, i, "http://a/page" + std::to_string(i)).Title = std::string(100, 'x');
@@ -213,7 +214,8 @@ TEST(StorageWriterTest, FullDiskLeavesTheLastGoodSave)
     EXPECT_TRUE(fixture.document->IsModified());
     EXPECT_EQ(fixture.folder.Read("SearchList.csv"), goodSearches);
     EXPECT_EQ(fixture.folder.Read("URLList.csv"), goodURLs);
-    EXPECT_EQ(QDir(QString::fromStdString(fixture.folder.Path())).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(fixture.folder.Read("LinkList.csv"), goodLinks);
+    EXPECT_EQ(QDir(QString::fromStdString(fixture.folder.Path())).entryList(QDir::Files).size(), 4);
 }
 
 // Created files are as small as their header lines: on a full disk they must not come out empty

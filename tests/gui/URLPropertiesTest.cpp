@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -280,6 +281,50 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->Questions().at(0).text, std::string("Please enter no more than 255 characters."));
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(m_record.Name, std::string(255, 'm'));
+    }
+
+    // Every page that links to the record is listed with its link text; a double click on one
+    // closes the dialog, naming that page.
+    void listsThePagesThatLinkHereAndPicksOne()
+    {
+        CQueryItem search;
+        auto add = [&](int32_t id, const std::string& url) -> CURLItem& {
+            search.URLItems.push_back(std::make_unique<CURLItem>());
+            search.URLItems.back()->ID = id;
+            search.URLItems.back()->URL = url;
+            return *search.URLItems.back();
+        };
+        CURLItem& home = add(0, "http://example.org/");
+        CURLItem& about = add(1, "http://example.org/about");
+        CURLItem& target = add(2, "http://example.org/gone");
+        search.Links.Add(0, 2, "Gone page");
+        search.Links.Add(0, 1, "About");
+        search.Links.Add(1, 2, "gone again");
+
+        CURLPropertiesDlg dialog(*m_prompter);
+        dialog.SetLinkedFrom(LinkRowsOf(search, {&target, false}));
+        QStringList shown;
+        QString label;
+        WhenModal([&](QWidget* window) {
+            label = window->findChild<QLabel*>(u"linkedFromLabel"_s)->text();
+            auto* list = window->findChild<QTreeWidget*>(u"linkedFromList"_s);
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                shown << list->topLevelItem(row)->text(0) + u" | "_s + list->topLevelItem(row)->text(1);
+            QTreeWidgetItem* second = list->topLevelItem(1);
+            QVERIFY(second);
+            list->scrollToItem(second);
+            const QRect cell = list->visualItemRect(second);
+            // A view takes a double click on the row the press before it chose.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        const std::optional<URLFields> fields = dialog.Run(target);
+        QCOMPARE(label, u"Linked from (2):"_s);
+        QCOMPARE(shown,
+                 (QStringList{u"http://example.org/ | Gone page"_s, u"http://example.org/about | gone again"_s}));
+        QVERIFY(!fields);
+        QCOMPARE(dialog.ChosenPage(), &about);
+        Q_UNUSED(home);
     }
 
     void widensTheBoxesAndKeepsTheButtonsRight()
