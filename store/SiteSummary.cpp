@@ -46,9 +46,9 @@ std::unordered_map<int32_t, int64_t> SiteSummary::CountLinkingPages(const CQuery
                                                                     const std::unordered_set<int32_t>& targets)
 {
     std::unordered_map<int32_t, int64_t> counts;
-    for (const auto& record : search.URLItems) {
-        if (record->Parent && targets.contains(record->ID))
-            ++counts[record->ID];
+    for (const int32_t id : targets) {
+        if (const int32_t pages = search.Links.InlinkCount(id); pages > 0)
+            counts[id] = pages;
     }
     return counts;
 }

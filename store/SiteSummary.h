@@ -59,8 +59,8 @@ public:
 
     static SiteSummary Of(const CQueryItem& search);
 
-    // For each failed record's ID, the number of distinct pages of the search known to link to it.
-    // Only the page each record was found on is known to the records, so this counts that one.
+    // For each failed record's ID, the number of distinct pages of the search that link to it, from
+    // the links the search keeps.
     static std::unordered_map<int32_t, int64_t> CountLinkingPages(const CQueryItem& search,
                                                                   const std::unordered_set<int32_t>& targets);
 

@@ -40,6 +40,14 @@ CQueryItem SearchOf(const std::vector<Record>& records)
         made.push_back(item.get());
         search.URLItems.push_back(std::move(item));
     }
+    // Each page links to the records found on it; its links are kept together, as a crawl keeps them.
+    for (const CURLItem* page : made) {
+        search.Links.StartPage(page->ID);
+        for (const CURLItem* record : made) {
+            if (record->Parent == page)
+                search.Links.Add(page->ID, record->ID, "");
+        }
+    }
     return search;
 }
 
@@ -128,6 +136,18 @@ TEST(SiteSummaryTest, FailedRecordsWithTheMostLinkingPagesComeFirst)
     EXPECT_EQ(summary.failed[0].linkingPages, 1);
     EXPECT_EQ(summary.failed[1].id, 10);
     EXPECT_EQ(summary.failed[1].linkingPages, 0);
+
+    // Every page that holds a link counts, not only the one the record was found on.
+    CQueryItem linked = SearchOf({{.status = 200}, {.status = 200, .parent = 0}, {.status = 404, .parent = 0},
+                                  {.status = 410, .parent = 0}});
+    linked.Links.StartPage(11);
+    linked.Links.Add(11, 13, "again");
+    const SiteSummary counted = SiteSummary::Of(linked);
+    ASSERT_EQ(counted.failed.size(), 2u);
+    EXPECT_EQ(counted.failed[0].id, 13);
+    EXPECT_EQ(counted.failed[0].linkingPages, 2);
+    EXPECT_EQ(counted.failed[1].id, 12);
+    EXPECT_EQ(counted.failed[1].linkingPages, 1);
 }
 
 TEST(SiteSummaryTest, MedianAndNinetiethPercentileOfTheResponseTimes)
