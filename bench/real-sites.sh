@@ -90,17 +90,35 @@ EOF
         # The (page, broken target) pairs of both, on the site's own host: brenvale-cli's links to
         # failed records against linkchecker's invalid links.
         "$cli" --data-dir "$WORK/data" links site --broken --json >"$WORK/links.json"
-        python3 - "$WORK/links.json" "$WORK/lc.csv" "http://$host/" >"$WORK/lccompare" <<'EOF'
+        # linkchecker checks each address once and reports it with the first page it was found on;
+        # the pairs only brenvale-cli has are checked against the pages' own anchors instead.
+        python3 - "$WORK/links.json" "$WORK/lc.csv" "http://$host/" "$root" >"$WORK/lccompare" <<'EOF'
 import csv, json, sys
-links, report, site = sys.argv[1], sys.argv[2], sys.argv[3]
+from html.parser import HTMLParser
+from urllib.parse import urljoin
+links, report, site, root = sys.argv[1:5]
 strip = lambda url: url.split("#", 1)[0]
 ours = {(strip(l["page"]), strip(l["target"])) for l in json.load(open(links)) if l["target"].startswith(site)}
 rows = csv.DictReader((line for line in open(report) if not line.startswith("#")), delimiter=";")
 theirs = {(strip(r["parentname"]), strip(r["url"])) for r in rows
           if r.get("valid") == "False" and (r.get("url") or "").startswith(site)}
-print(f"{len(ours)} {len(theirs)} {len(ours - theirs)} {len(theirs - ours)} {len({t for _, t in ours})}")
-for pair in sorted(ours - theirs)[:10]:
-    print("    only brenvale-cli:", *pair)
+class Anchors(HTMLParser):
+    def __init__(self, base):
+        super().__init__(); self.base = base; self.found = set()
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "base" and attrs.get("href"): self.base = urljoin(self.base, attrs["href"])
+        if tag == "a" and attrs.get("href"): self.found.add(strip(urljoin(self.base, attrs["href"])))
+def linked(page, target):
+    parser = Anchors(page)
+    parser.feed(open(root + "/" + page[len(site):], encoding="utf-8", errors="replace").read())
+    return target in parser.found
+unconfirmed = sorted(pair for pair in ours - theirs if not linked(*pair))
+same_targets = {t for _, t in ours} == {t for _, t in theirs}
+print(f"{len(ours)} {len(theirs)} {len(ours - theirs)} {len(theirs - ours)} {len({t for _, t in ours})} "
+      f"{len({t for _, t in theirs})} {len(unconfirmed)} {int(same_targets)}")
+for pair in unconfirmed[:10]:
+    print("    only brenvale-cli, and not in the page's anchors:", *pair)
 for pair in sorted(theirs - ours)[:10]:
     print("    only linkchecker:", *pair)
 EOF
@@ -126,12 +144,12 @@ EOF
     local pairs_checked=ok
     if [ "$lseconds" != - ]; then
         printf '  linkchecker: %s s, %s answers 404\n' "$lseconds" "$lbroken"
-        local ours theirs only_ours only_theirs targets
-        read -r ours theirs only_ours only_theirs targets <"$WORK/lccompare"
-        printf '  broken links as (page, target) pairs: brenvale-cli %d (to %d targets), linkchecker %d; %d only in brenvale-cli, %d only in linkchecker\n' \
-            "$ours" "$targets" "$theirs" "$only_ours" "$only_theirs"
+        local ours theirs only_ours only_theirs targets ltargets unconfirmed same
+        read -r ours theirs only_ours only_theirs targets ltargets unconfirmed same <"$WORK/lccompare"
+        printf '  broken links as (page, target) pairs: brenvale-cli %d to %d targets, linkchecker %d to %d targets (each with its first page only); %d only in linkchecker; %d only in brenvale-cli, of which %d not among the page'"'"'s anchors\n' \
+            "$ours" "$targets" "$theirs" "$ltargets" "$only_theirs" "$only_ours" "$unconfirmed"
         tail -n +2 "$WORK/lccompare"
-        [ "$only_ours" -eq 0 ] && [ "$only_theirs" -eq 0 ] || pairs_checked=FAILED
+        [ "$same" -eq 1 ] && [ "$only_theirs" -eq 0 ] && [ "$unconfirmed" -eq 0 ] || pairs_checked=FAILED
     fi
     if [ "$false" -gt 0 ]; then
         echo "  false 4xx records, the first ten:"

@@ -363,7 +363,11 @@ private Q_SLOTS:
         secure.Code = URLCode::UnsupportedScheme;
 
         URLListModel* list = program.Frame().URLList()->Model();
-        QCOMPARE(list->columnCount(), 14);
+        QCOMPARE(list->columnCount(), 15);
+        // The count of pages that link to a record is offered in the header menu, hidden at first.
+        QCOMPARE(list->headerData(URLListModel::ColumnInlinks, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Inlinks"));
+        QVERIFY(program.Frame().URLList()->header()->isSectionHidden(URLListModel::ColumnInlinks));
         QCOMPARE(list->headerData(URLListModel::ColumnStatus, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Status"));
         QCOMPARE(RowsOf(*list, URLListModel::ColumnStatus), QStringList({u"200"_s, u"404"_s, u""_s, u""_s}));
