@@ -38,11 +38,12 @@ crawl() {
     times=$({ time "$cli" --data-dir "$WORK/data" crawl bench --threads "$threads" "$@" 2>"$WORK/cli.log"; } 2>&1) ||
         { cat "$WORK/cli.log" >&2; return 1; }
     read -r real user sys <<<"$times"
-    # Records that ended with an error: Code, the third number from the end of a stored record, is
-    # not 0 (counted from the end, since texts may hold the delimiter).
+    # Records that ended with an error: their Code is not 0. The column is found by its name in the
+    # header and counted from the end of a row, since texts may hold the delimiter.
     local errors
     errors=$(tr -d '\r' <"$WORK/data/URLList.csv" |
-        awk -F';' '$(NF-2) ~ /^[0-9]+$/ && $(NF-2) != "0" { n++ } END { print n + 0 }')
+        awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "Code") back = NF - i; next }
+                   $(NF - back) ~ /^[0-9]+$/ && $(NF - back) != "0" { n++ } END { print n + 0 }')
     echo "$(($(served) - before)) $real $(awk "BEGIN { print $user + $sys }") $errors"
 }
 

@@ -1,8 +1,8 @@
 #include "engine/DownloadRequest.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <atomic>
+#include <ctime>
 #include <limits>
 #include <random>
 
@@ -74,7 +74,12 @@ std::string MediaType(std::string_view contentType)
 
 std::string FetchTimeNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    // Once per fetch on every worker: the C library's UTC calendar, which reads no time zone.
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts));
 }
 
 int32_t ClampLength(int64_t length)
