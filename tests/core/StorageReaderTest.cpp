@@ -209,18 +209,19 @@ TEST(StorageReaderTest, StoredStatesMapAlikeThroughBothReaders)
     }
 }
 
-// Status, Redirect, FinalURL and Checked came after the first thirteen columns, in that order: files
-// written before each of them load it as 0, empty or false, through both readers.
+// Status, Redirect, FinalURL (and later ContentType, ResponseMs, Fetched) and Checked came after the
+// first thirteen columns, in that order: files written before each of them load it as 0, empty or
+// false, through both readers.
 TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
 {
     const std::string searches = SearchHeader + "0;\"a\";\"http://a/\";3;0;0\r\n";
     const std::string first13 =
         "ID;Query_ID;Parent_ID;URL;Name;Title;Keywords;Description;DepthLevel;Length;Code;State;Deleted";
-    const std::string current = URLHeader +
-                                "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\";0\r\n"
-                                "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\";1\r\n"
-                                "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\";7\r\n"
-                                "3;0;0;\"http://a/z\";\"\";\"\";\"\";\"\";1;0;13005;3;0;302;302;\"http://a/w\";0\r\n";
+    const std::string current =
+        URLHeader + "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\";\"\";0;\"\";0\r\n"
+                    "1;0;0;\"http://a/x\";\"\";\"\";\"\";\"\";1;0;0;3;0;404;301;\"http://b/x\";\"\";0;\"\";1\r\n"
+                    "2;0;0;\"http://a/y\";\"\";\"\";\"\";\"\";1;0;12007;3;0;0;0;\"\";\"\";0;\"\";7\r\n"
+                    "3;0;0;\"http://a/z\";\"\";\"\";\"\";\"\";1;0;13005;3;0;302;302;\"http://a/w\";\"\";0;\"\";0\r\n";
     const std::string withFinalURL = first13 +
                                      ";Status;Redirect;FinalURL\r\n"
                                      "0;0;-1;\"http://a/\";\"\";\"\";\"\";\"\";0;0;0;3;0;200;0;\"\"\r\n"
@@ -249,8 +250,9 @@ TEST(StorageReaderTest, LaterColumnsLoadAndFilesWithoutThemLoadWithDefaults)
         {"written before Status", {searches, older}, {{0, 0, "", false}, {0, 0, "", false}}},
     };
     for (const Case& c : cases) {
-        ExpectReadBack(c.files, c.what, c.read,
-                       [](const CURLItem& item) { return std::tuple(item.Status, item.Redirect, item.FinalURL, item.Checked); });
+        ExpectReadBack(c.files, c.what, c.read, [](const CURLItem& item) {
+            return std::tuple(item.Status, item.Redirect, item.FinalURL, item.Checked);
+        });
     }
     // The columns before them still read as before.
     EXPECT_EQ(cases[3].files.Driver().searches.front()->URLItems.back()->Deleted, 1);

@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -32,6 +35,13 @@ struct SummaryCommandTest : ::testing::Test {
         CURLItem& page = add(3, "http://site.test/b", &moved, URLState::Done, URLCode::Ok, 200);
         add(4, "http://nowhere.test/", &moved, URLState::Done, URLCode::NameNotResolved, 0);
         add(5, "http://site.test/c", &page, URLState::Waiting, URLCode::Ok, 0);
+        // The links the pages hold, as a crawl keeps them: the broken page is linked from two.
+        for (const auto& [from, targets] :
+             std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0, {1, 2}}, {1, {3, 4, 2}}, {3, {5}}}) {
+            search.Links.StartPage(from);
+            for (const int32_t to : targets)
+                search.Links.Add(from, to, "link");
+        }
         ASSERT_TRUE(files.document->DoFileSave());
     }
 
@@ -64,7 +74,7 @@ TEST_F(SummaryCommandTest, SumsUpTheSearchAsText)
                           "Response time\n"
                           "  no page timed yet\n"
                           "Broken links\n"
-                          "  http://site.test/gone\t404 Not Found\t1 page\n"
+                          "  http://site.test/gone\t404 Not Found\t2 pages\n"
                           "  http://nowhere.test/\tthe server name could not be resolved\t1 page\n");
 }
 
@@ -96,7 +106,7 @@ TEST_F(SummaryCommandTest, SumsUpTheSearchAsJson)
                                                  {QStringLiteral("status"), 404},
                                                  {QStringLiteral("code"), 0},
                                                  {QStringLiteral("meaning"), QStringLiteral("404 Not Found")},
-                                                 {QStringLiteral("pages"), 1}}));
+                                                 {QStringLiteral("pages"), 2}}));
     EXPECT_EQ(broken[1].toObject()[QStringLiteral("code")].toInt(), 12007);
 }
 

@@ -47,6 +47,10 @@ CQueryItem& AddMixedSearch(ProgramFixture& program)
     add("http://site.test/error.html", &home, URLState::Done, 500);
     add("http://nowhere.test/", &home, URLState::Done, 0, URLCode::NameNotResolved);
     add("http://site.test/later.html", &home, URLState::Waiting, 0);
+    // The home page links to every record, as a crawl keeps its links.
+    search.Links.StartPage(home.ID);
+    for (const auto& record : search.URLItems)
+        search.Links.Add(home.ID, record->ID, "link");
     program.Document().UpdateAllViews(nullptr, Hint::ListRebuild);
     return search;
 }
