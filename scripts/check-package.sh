@@ -19,10 +19,12 @@ trap '$SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q brenvale >/d
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$package" >/dev/null
 for file in /usr/bin/brenvale /usr/bin/brenvale-cli /usr/share/applications/brenvale.desktop \
     /usr/share/icons/hicolor/scalable/apps/brenvale.svg /usr/share/icons/hicolor/48x48/apps/brenvale.png \
-    /usr/share/doc/brenvale/BrenvaleGuide.html /usr/share/man/man1/brenvale-cli.1.gz /usr/share/man/man1/brenvale.1.gz \
+    /usr/share/man/man1/brenvale-cli.1.gz /usr/share/man/man1/brenvale.1.gz \
     /usr/share/bash-completion/completions/brenvale-cli /usr/share/metainfo/org.brenvale.Brenvale.metainfo.xml; do
     dpkg -S "$file" >/dev/null 2>&1 || fail "the package does not hold $file"
 done
+# The guide, in the documentation folder the build was configured with.
+dpkg -L brenvale | grep -q '^/usr/share/doc/.*/BrenvaleGuide\.html$' || fail "the package does not hold the user guide"
 version=$(/usr/bin/brenvale-cli --version)
 [[ $version == "brenvale-cli "* ]] || fail "installed brenvale-cli --version printed '$version'"
 /usr/bin/brenvale-cli --help | grep -q '^Commands:' || fail "installed brenvale-cli --help lists no commands"
