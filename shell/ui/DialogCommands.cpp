@@ -269,9 +269,10 @@ QString DialogCommands::ExportFolder() const
 {
     if (!m_lastExportFolder.isEmpty())
         return m_lastExportFolder;
-    // Never the working directory, which for a program started from a menu is $HOME or "/".
+    // Never the working directory, which for a program started from a menu is $HOME or "/"; nor a
+    // Documents folder the home does not have (usual under a plain window manager).
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void DialogCommands::Export(bool allSearches, bool shownOnly)
@@ -300,8 +301,12 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
     const QFileInfo written(QString::fromStdString(choices.fileName));
     m_lastExportFolder = written.absolutePath();
     if (m_context.prompter.Ask(ExportWriter::CompletedQuestion(written.absoluteFilePath().toStdString()), "Brenvale",
-                               PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(written.absoluteFilePath()));
+                               PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(written.absoluteFilePath())))
+        m_context.prompter.Ask("The file could not be opened:\n\n" + written.absoluteFilePath().toStdString() +
+                                   "\n\nNo program of this desktop opens files of its kind; open it from your file "
+                                   "manager or choose a program for it there.",
+                               "Brenvale", PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void DialogCommands::About()

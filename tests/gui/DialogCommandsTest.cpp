@@ -17,6 +17,9 @@
 #include "widgets/NumberSpinEdit.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
 #include <climits>
@@ -244,6 +248,10 @@ private Q_SLOTS:
         const QString file = target.filePath(QStringLiteral("out.txt"));
         OpenedUrls opened;
         // The first export proposes the user's documents folder, never the working directory.
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
         QString proposed;
         WhenModal([&proposed, file](QWidget* modal) {
             auto* wizard = qobject_cast<QWizard*>(modal);
@@ -253,9 +261,10 @@ private Q_SLOTS:
             wizard->button(QWizard::FinishButton)->click();
         });
         Prompts().Script(PromptAnswer::Yes); // open the finished file
-        QVERIFY(Actions().Execute(Command::ExportCurrent));
-        QCOMPARE(proposed, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                               .filePath(QStringLiteral("BRV_Site_URLs.txt")));
+        const bool ran = Actions().Execute(Command::ExportCurrent);
+        qputenv("HOME", oldHome);
+        QVERIFY(ran);
+        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("Documents/BRV_Site_URLs.txt")));
         QCOMPARE(ReadFileText(file.toStdString()), std::string("\"http://example.com/\",\"Home\",\"\",\"\",\"\"\r\n"));
         // The question names the whole path of what was written.
         QCOMPARE(Prompts().Questions().back().text,
@@ -279,6 +288,39 @@ private Q_SLOTS:
         QVERIFY(Actions().Execute(Command::ExportAll));
         QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("bare.txt"))));
         QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("bare.txt"))));
+    }
+
+    // A home without a Documents folder gets the export in the home folder itself, and a file no
+    // program opens is said so.
+    void exportLandsInTheHomeWithoutDocumentsAndSaysWhenItCannotBeOpened()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        CQueryItem& search = m_program->AddSearch("Site");
+        m_program->AddRecord(search, "http://example.com/");
+        QString proposed;
+        WhenModal([&proposed](QWidget* modal) {
+            auto* wizard = qobject_cast<QWizard*>(modal);
+            wizard->next();
+            proposed = Child<QLineEdit>(wizard, "fileNameEdit")->text();
+            SaveScreenshot(wizard, QStringLiteral("export-wizard-no-documents"));
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        // A handler that cannot be called stands for a desktop with no program for the file.
+        QObject noProgram;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &noProgram, "NoSuchSlot");
+        Prompts().Script(PromptAnswer::Yes); // open the finished file
+        Prompts().Script(PromptAnswer::Ok);
+        const bool ran = Actions().Execute(Command::ExportCurrent);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("HOME", oldHome);
+        QVERIFY(ran);
+        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("BRV_Site_URLs.txt")));
+        QVERIFY(QFileInfo::exists(proposed));
+        QVERIFY(Prompts().Questions().back().text.starts_with("The file could not be opened:\n\n" +
+                                                              proposed.toStdString()));
+        QVERIFY(Prompts().Questions().back().icon == PromptIcon::Warning);
     }
 
     void exportRefusesTheStorageFilesAndAsksBeforeReplacing()
