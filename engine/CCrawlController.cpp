@@ -139,10 +139,10 @@ CQueryItem* CCrawlController::IndexedSearch()
     return search;
 }
 
-std::optional<URLPosition> CCrawlController::FindRecord(CQueryItem& search, const std::string& url)
+std::optional<URLPosition> CCrawlController::FindRecord(CQueryItem& search, std::string_view url)
 {
     auto found = m_index.Find(url);
-    if (found && !SameURL((**found)->URL, url)) {
+    if (found && !EqualNoCase((**found)->URL, url)) {
         // The record's URL was edited since the index was built.
         m_index.Rebuild(&search);
         found = m_index.Find(url);
@@ -150,9 +150,9 @@ std::optional<URLPosition> CCrawlController::FindRecord(CQueryItem& search, cons
     return found;
 }
 
-bool CCrawlController::OverHostLimit(const CQueryItem& search, const std::string& url) const
+bool CCrawlController::OverHostLimit(const CQueryItem& search, std::string_view url) const
 {
-    const std::string host = GetHostPrefix(url);
+    const std::string host = GetHostPrefix(std::string(url));
     if (host.empty() || search.URLItems.empty() || BeginsWithHostPrefix(search.URLItems.front()->URL, host))
         return false; // the first record's host, normally the start URL's, is not limited
     // Every other host gets at least one record, also when the setting is 0 or less.
@@ -171,7 +171,7 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
     CQueryItem* search = IndexedSearch();
     if (!search)
         return {};
-    std::string address = StripFragment(url);
+    const std::string_view address = std::string_view(url).substr(0, url.find('#'));
     if (!FitsRecordText(address))
         return {};
     const bool tooDeep = parent && parent->DepthLevel >= search->MaxDepthLevel;
@@ -196,7 +196,7 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
     auto item = std::make_unique<CURLItem>();
     item->ID = *id;
     item->Parent = parent;
-    item->URL = std::move(address);
+    item->URL = address;
     item->Name = name;
     item->DepthLevel = parent ? parent->DepthLevel + 1 : 0;
     item->State = URLState::Waiting;

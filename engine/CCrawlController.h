@@ -160,8 +160,8 @@ private:
     // The active search, with the index made to describe it; null when there is none.
     CQueryItem* IndexedSearch();
     // The first record of search whose URL equals url ignoring letter case.
-    std::optional<URLPosition> FindRecord(CQueryItem& search, const std::string& url);
-    bool OverHostLimit(const CQueryItem& search, const std::string& url) const;
+    std::optional<URLPosition> FindRecord(CQueryItem& search, std::string_view url);
+    bool OverHostLimit(const CQueryItem& search, std::string_view url) const;
     // A checked record found again as a link to follow: once checked, it is fetched as a page.
     void FollowChecked(CURLItem& item);
     // Records the links and, when asked for, the images, scripts and style sheets of a page.

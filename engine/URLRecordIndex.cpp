@@ -39,9 +39,9 @@ bool URLRecordIndex::Describes(const CQueryItem* search) const
     return search && search == m_search && search->URLItems.size() == m_count;
 }
 
-std::optional<URLPosition> URLRecordIndex::Find(const std::string& url) const
+std::optional<URLPosition> URLRecordIndex::Find(std::string_view url) const
 {
-    const auto found = m_byURL.find(LowerCase(url));
+    const auto found = m_byURL.find(url);
     if (found == m_byURL.end())
         return std::nullopt;
     return found->second;
@@ -94,7 +94,7 @@ void URLRecordIndex::Add(URLPosition position)
     const CURLItem& item = **position;
     ++m_count;
     m_order[&item] = m_nextOrder++;
-    m_byURL.emplace(LowerCase(item.URL), position); // an earlier record with the same URL stays first
+    m_byURL.emplace(item.URL, position); // an earlier record with the same URL stays first
     if (item.State != URLState::None)
         CountHost(item, +1);
     (item.Checked ? m_checked : m_visited) += item.State == URLState::Done;

@@ -32,7 +32,7 @@ public:
     bool Describes(const CQueryItem* search) const;
 
     // The first record, in list order, whose URL equals url ignoring letter case.
-    std::optional<URLPosition> Find(const std::string& url) const;
+    std::optional<URLPosition> Find(std::string_view url) const;
     // Records with a State other than None whose URL begins with hostPrefix at a host boundary
     // (BeginsWithHostPrefix). hostPrefix is a GetHostPrefix result.
     int64_t HostCount(std::string_view hostPrefix) const;
@@ -64,13 +64,22 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     using HostCounts = std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>>;
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return HashNoCase(text); }
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+    };
+    using RecordsByURL = std::unordered_map<std::string, URLPosition, NoCaseHash, NoCaseEqual>;
 
     void Add(URLPosition position);
     void CountHost(const CURLItem& item, int64_t delta);
 
     const CQueryItem* m_search = nullptr;
     size_t m_count = 0;
-    std::unordered_map<std::string, URLPosition> m_byURL; // lower-cased URL -> first record
+    RecordsByURL m_byURL; // URL, letter case ignored -> first record
     HostCounts m_hostCounts;
     std::unordered_map<const CURLItem*, uint64_t> m_order; // grows along the list
     uint64_t m_nextOrder = 0;

@@ -49,9 +49,10 @@ std::string CutRecordText(std::string text)
     return FirstCharacters(std::move(text), MaxRecordText);
 }
 
-bool FitsRecordText(const std::string& text)
+bool FitsRecordText(std::string_view text)
 {
-    return CharacterCount(text) <= MaxRecordText;
+    // A character takes at least a byte: short texts need no count.
+    return text.size() <= MaxRecordText || CharacterCount(std::string(text)) <= MaxRecordText;
 }
 
 std::string LineBreaksToSpaces(const std::string& text)

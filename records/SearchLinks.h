@@ -49,17 +49,27 @@ private:
     struct RecordLinks {
         int32_t inlinks = 0;
         int32_t outlinks = 0;
+        uint32_t pageMark = 0; // equals m_pageMark when the page being added links here
     };
     int32_t TextIndexOf(std::string_view text);
+    void GrowTextSlots();
+    // The record's figures, made when missing; null for none.
+    RecordLinks& Record(int32_t id);
+    const RecordLinks* FindRecord(int32_t id) const;
+    void NextPage(int32_t from);
     void RemoveIf(auto drop);
     void Recount();
 
     std::vector<SearchLink> m_links;
-    std::string m_textBytes;          // every distinct text, one after the other
-    std::vector<uint64_t> m_textEnds; // where text i ends in m_textBytes
-    std::unordered_multimap<size_t, int32_t> m_textByHash;
-    std::unordered_map<int32_t, RecordLinks> m_records; // records a link leads to or starts from
-    // The page being added and the targets it has given, so that each target is kept once.
+    std::string m_textBytes;            // every distinct text, one after the other
+    std::vector<uint64_t> m_textEnds;   // where text i ends in m_textBytes
+    std::vector<uint32_t> m_textHashes; // text i's hash
+    std::vector<int32_t> m_textSlots;   // open addressing over the texts; -1 is free
+    // Records a link leads to or starts from. IDs are handed out one after the other, so most
+    // stand in a vector; an ID far from the others (a file edited by hand) goes to the map.
+    std::vector<RecordLinks> m_denseRecords;
+    std::unordered_map<int32_t, RecordLinks> m_sparseRecords;
+    // The page being added; its targets carry its mark, so that each target is kept once.
     int32_t m_pageFrom = -1;
-    std::unordered_set<int32_t> m_pageTargets;
+    uint32_t m_pageMark = 0;
 };

@@ -317,6 +317,17 @@ bool SameURL(const std::string& a, const std::string& b)
     return EqualNoCase(a, b);
 }
 
+size_t HashNoCase(std::string_view text)
+{
+    // Lower-cased on the stack: a lookup of a URL allocates nothing.
+    char lower[1024];
+    if (text.size() > sizeof lower)
+        return std::hash<std::string>{}(LowerCase(std::string(text)));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        lower[i] = LowerChar(text[i]);
+    return std::hash<std::string_view>{}(std::string_view(lower, text.size()));
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

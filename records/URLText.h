@@ -32,6 +32,8 @@ std::string GetHostPrefix(const std::string& url);
 bool SameURL(const std::string& a, const std::string& b);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// A hash that ignores letter case: texts EqualNoCase hash alike.
+size_t HashNoCase(std::string_view text);
 
 // The URL begins with the host prefix (letter case as written) and the prefix ends at a host
 // boundary: the next character is '/', '?', '#' or the end. So "http://ab" is not a prefix of

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+#include <tuple>
+
 namespace
 {
 
@@ -170,6 +175,77 @@ TEST(SearchLinksTest, PlantedAndDamagedRowsAreDropped)
             EXPECT_TRUE(prompter.Questions().empty());
         }
     }
+}
+
+// IDs far from the others (a list edited by hand) beside ordinary ones, thousands of texts and
+// pages read again, against a plain list of the links that follows the same rules.
+TEST(SearchLinksTest, KeepsWhatAPlainListKeepsForAnyIDsAndTexts)
+{
+    struct Plain {
+        int32_t from, to;
+        std::string text;
+    };
+    std::vector<Plain> plain;
+    SearchLinks links;
+    std::mt19937 random(7);
+    const auto anyID = [&random]() -> int32_t {
+        switch (random() % 8) {
+        case 0:
+            return 2'000'000'000 + int32_t(random() % 4);
+        case 1:
+            return -2 - int32_t(random() % 3);
+        case 2:
+            return 1500 + int32_t(random() % 3000); // beyond the first reach, later within it
+        default:
+            return int32_t(random() % 1200);
+        }
+    };
+    std::set<int32_t> ids;
+    for (int page = 0; page < 2500; ++page) {
+        const int32_t from = anyID();
+        links.StartPage(from);
+        std::erase_if(plain, [from](const Plain& link) { return link.from == from; });
+        std::set<int32_t> targets;
+        for (int n = int(random() % 12); n > 0; --n) {
+            const int32_t to = anyID();
+            const std::string text = "text " + std::to_string(random() % 3000);
+            const bool kept = to != from && targets.insert(to).second;
+            if (kept)
+                plain.push_back({from, to, text});
+            ASSERT_EQ(links.Add(from, to, text), kept) << from << ">" << to;
+            ids.insert(to);
+        }
+        ids.insert(from);
+    }
+    ASSERT_EQ(links.Count(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const SearchLink& link = links.All()[i];
+        ASSERT_EQ(std::tuple(link.From, link.To, std::string(links.Text(link))),
+                  std::tuple(plain[i].from, plain[i].to, plain[i].text));
+    }
+    for (const int32_t id : ids)
+        ASSERT_EQ(links.InlinkCount(id), std::ranges::count(plain, id, &Plain::to)) << id;
+}
+
+// Records far ahead of the others (IDs from a list edited by hand) are counted apart until the
+// others' IDs reach them; their counts and the page's own targets carry over.
+TEST(SearchLinksTest, ARecordFarAheadKeepsItsLinksWhenTheOthersReachIt)
+{
+    SearchLinks links;
+    links.StartPage(0);
+    EXPECT_TRUE(links.Add(0, 3000, "far"));
+    for (int32_t page = 1; page <= 3100; ++page) {
+        links.StartPage(page);
+        links.Add(page, page + 1, "next");
+        if (page == 3100)
+            EXPECT_TRUE(links.Add(page, 3000, "far again"));
+    }
+    EXPECT_EQ(links.InlinkCount(3000), 3); // from 0, 2999 and 3100
+    EXPECT_EQ(links.InlinkCount(3101), 1);
+    links.StartPage(3101);
+    EXPECT_TRUE(links.Add(3101, 3000, "once"));
+    EXPECT_FALSE(links.Add(3101, 3000, "twice"));
+    EXPECT_EQ(links.InlinkCount(3000), 4);
 }
 
 TEST(SearchLinksTest, EditsThatTakeRecordsAwayTakeTheirLinks)
