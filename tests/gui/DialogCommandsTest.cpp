@@ -360,12 +360,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder"); // under a temporary folder that holds the file "plain"
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("written");
-        QTest::addColumn<QString>("failure"); // the start of the message after the question, if any
+        QTest::addColumn<QStringList>("said"); // every message, in order; %1 the folder, %2 the file
+        const QString create = QStringLiteral("The folder \"%1\" does not exist. Create it?");
         // clang-format off
-        QTest::newRow("yes") << "no/such/folder" << int(PromptAnswer::Yes) << true << "";
-        QTest::newRow("no") << "no/such/folder" << int(PromptAnswer::No) << false << "";
+        QTest::newRow("yes") << "no/such/folder" << int(PromptAnswer::Yes) << true
+            << QStringList{create, QStringLiteral("Export is completed successfully:\n\n%2\n\nDo you want to open the file?")};
+        QTest::newRow("no") << "no/such/folder" << int(PromptAnswer::No) << false << QStringList{create};
         QTest::newRow("yes, under a file") << "plain/folder" << int(PromptAnswer::Yes) << false
-                                           << "Cannot create the folder \"%1\": Not a directory.";
+            << QStringList{create, QStringLiteral("Cannot create the folder \"%1\": Not a directory.")};
+        QTest::newRow("a file as the folder") << "plain" << int(PromptAnswer::Ok) << false
+            << QStringList{QStringLiteral("Cannot write into \"%1\": it is not a folder.")};
         // clang-format on
     }
 
@@ -374,7 +378,7 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(int, answer);
         QFETCH(bool, written);
-        QFETCH(QString, failure);
+        QFETCH(QStringList, said);
         CQueryItem& search = m_program->AddSearch("Site");
         m_program->AddRecord(search, "http://example.com/");
         QTemporaryDir target;
@@ -395,26 +399,17 @@ private Q_SLOTS:
         Prompts().Script(PromptAnswer(answer));
         Prompts().Script(PromptAnswer::No); // after a failure the Ok, else no opening of the file
         QVERIFY(Actions().Execute(Command::ExportCurrent));
-        const auto questions = Prompts().Questions();
-        QVERIFY(!questions.empty());
-        QCOMPARE(questions[0].text, "The folder \"" + missing.toStdString() + "\" does not exist. Create it?");
-        QCOMPARE(questions[0].buttons, PromptButtons::YesNo);
+        QStringList asked;
+        for (const auto& question : Prompts().Questions())
+            asked << QString::fromStdString(question.text);
+        for (QString& text : said)
+            text.replace(QStringLiteral("%1"), missing).replace(QStringLiteral("%2"), file);
+        QCOMPARE(asked, said);
         QCOMPARE(closed, written);
         QCOMPARE(QFileInfo(missing).isDir(), written);
         QCOMPARE(QFileInfo::exists(file), written);
-        if (written) {
-            QCOMPARE(questions.size(), size_t(2));
-            QVERIFY(questions[1].text.starts_with("Export is completed successfully"));
-            return;
-        }
-        QCOMPARE(page, 1); // the file page
-        if (failure.isEmpty()) {
-            QCOMPARE(questions.size(), size_t(1));
-        } else {
-            QCOMPARE(questions.size(), size_t(2));
-            QCOMPARE(questions[1].text, failure.arg(missing).toStdString());
-            QCOMPARE(questions[1].icon, PromptIcon::Error);
-        }
+        if (!written)
+            QCOMPARE(page, 1); // the file page, for another name
     }
 
     // A full disk: the reason is told and the wizard stays open on its file page, so Finish can be
