@@ -106,6 +106,13 @@ std::string ExportWriter::DefaultFileName(const CBrenvaleDoc& document, bool all
     return "BRV_" + name + "_URLs.txt";
 }
 
+std::string ExportWriter::FileExtensionFor(const std::string& delimiter)
+{
+    if (delimiter == ",")
+        return "csv";
+    return delimiter == "\t" ? "tsv" : "txt";
+}
+
 std::string ExportWriter::CompletedQuestion(const std::string& path)
 {
     return "Export is completed successfully:\n\n" + path + "\n\nDo you want to open the file?";

@@ -35,6 +35,8 @@ class ExportWriter
 public:
     // "BRV_<active search>_URLs.txt" (path separators in the name replaced) or "BRV_URLs.txt".
     static std::string DefaultFileName(const CBrenvaleDoc& document, bool allSearches);
+    // The extension a file with this delimiter goes by: "csv" for a comma, "tsv" for a tab, else "txt".
+    static std::string FileExtensionFor(const std::string& delimiter);
     // "[field]" for each field, each followed by the delimiter, with every trailing character that
     // occurs in the delimiter removed.
     static std::string DefaultHeaderText(const std::vector<ExportField>& fields, const std::string& delimiter);

@@ -8,6 +8,7 @@
 #include "widgets/PlainLabel.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// The name with its extension, the text after the last "." of its last part, replaced or added.
+QString WithExtension(const QString& name, const QString& extension)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > name.lastIndexOf(QLatin1Char('/')) ? name.left(dot) : name;
+    return base + QLatin1Char('.') + extension;
+}
+
+} // namespace
 
 CExportPropPage2::CExportPropPage2(const CExportPropPage& fieldsPage, QWidget* parent)
     : QWizardPage(parent), m_fieldsPage(fieldsPage), m_fileName(new QLineEdit(this)),
@@ -57,7 +71,18 @@ CExportPropPage2::CExportPropPage2(const CExportPropPage& fieldsPage, QWidget* p
 
 void CExportPropPage2::SetFileName(const std::string& fileName)
 {
-    m_fileName->setText(DisplayText(fileName));
+    ProposeFileName(DisplayText(fileName));
+}
+
+void CExportPropPage2::ProposeFileName(const QString& name)
+{
+    m_proposedExtension = QFileInfo(name).suffix();
+    m_fileName->setText(name);
+}
+
+QString CExportPropPage2::DelimiterExtension() const
+{
+    return QString::fromStdString(ExportWriter::FileExtensionFor(m_fieldsPage.Delimiter()));
 }
 
 std::string CExportPropPage2::FileName() const
@@ -77,6 +102,10 @@ std::string CExportPropPage2::HeaderText() const
 
 void CExportPropPage2::initializePage()
 {
+    // The delimiter may have changed on the first page; an extension the user typed stays.
+    const QString name = m_fileName->text();
+    if (!m_proposedExtension.isEmpty() && QFileInfo(name).suffix() == m_proposedExtension)
+        ProposeFileName(WithExtension(name, DelimiterExtension()));
     m_header->setText(DisplayText(
         m_fieldsPage.BrokenLinks() ? ExportWriter::BrokenLinksHeaderText(m_fieldsPage.Delimiter())
                                    : ExportWriter::DefaultHeaderText(m_fieldsPage.Fields(), m_fieldsPage.Delimiter())));
@@ -89,6 +118,14 @@ bool CExportPropPage2::isComplete() const
     return !m_fileName->text().isEmpty();
 }
 
+bool CExportPropPage2::validatePage()
+{
+    const QString name = m_fileName->text();
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        ProposeFileName(WithExtension(name, DelimiterExtension()));
+    return true;
+}
+
 void CExportPropPage2::OnBrowse()
 {
     // The proposal drops the extension; the dialog adds the chosen type's.
@@ -96,7 +133,7 @@ void CExportPropPage2::OnBrowse()
     const std::string extension = ExtensionOf(proposed);
     for (std::string::size_type at; (at = proposed.find('.' + extension)) != std::string::npos;)
         proposed.erase(at, extension.size() + 1);
-    if (const std::optional<QString> chosen = m_chooseFile(this, DisplayText(proposed)))
+    if (const std::optional<QString> chosen = m_chooseFile(this, DisplayText(proposed), DelimiterExtension()))
         m_fileName->setText(*chosen);
 }
 

@@ -12,7 +12,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The second export page: the target file and an optional first line, which starts as the
-// selected field names in brackets each time the page is shown.
+// selected field names in brackets each time the page is shown. The name's extension follows the
+// delimiter while it is the one the page proposed, and a name without one gets it on Finish.
 class CExportPropPage2 : public QWizardPage
 {
     Q_OBJECT
@@ -29,14 +30,19 @@ public:
 
     void initializePage() override;
     bool isComplete() const override;
+    bool validatePage() override;
 
 private:
     void OnBrowse();
     void RebuildSample();
+    QString DelimiterExtension() const;
+    // Puts a name into the box whose extension, when it has one, the page owns.
+    void ProposeFileName(const QString& name);
 
     const CExportPropPage& m_fieldsPage;
     SaveFileChooser m_chooseFile = ChooseTextFileToSave;
     std::string m_strSample;
+    QString m_proposedExtension; // the extension the page put into the name
     QLineEdit* m_fileName;
     QPushButton* m_browse;
     QCheckBox* m_headerWanted;

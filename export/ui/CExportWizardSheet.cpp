@@ -20,8 +20,9 @@ void CExportWizardSheet::SetFileName(const std::string& fileName)
     m_filePage->SetFileName(fileName);
 }
 
-int CExportWizardSheet::Run()
+int CExportWizardSheet::Run(FinishAction finish)
 {
+    m_finish = std::move(finish);
     restart();
     // Shown again after a finished export, the wizard would come back smaller than it first
     // opened: it keeps the size it had, its first or the user's.
@@ -29,7 +30,15 @@ int CExportWizardSheet::Run()
         resize(m_keptSize);
     const int result = exec();
     m_keptSize = size();
+    m_finish = nullptr;
     return result;
+}
+
+bool CExportWizardSheet::validateCurrentPage()
+{
+    if (!QWizard::validateCurrentPage())
+        return false;
+    return currentPage() != m_filePage || !m_finish || m_finish();
 }
 
 ExportChoices CExportWizardSheet::Choices(bool allSearches) const

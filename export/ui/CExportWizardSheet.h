@@ -3,6 +3,7 @@
 #include "export/ExportWriter.h"
 
 #include <QWizard>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,20 @@ public:
 
     // Proposes the target file; the rest of the choices stay as the last export left them.
     void SetFileName(const std::string& fileName);
-    // Runs the wizard from its first page; QDialog::Accepted on Finish.
-    int Run();
+    // What Finish does while the wizard is still open (the export itself, which tells the user why
+    // it could not write); false keeps the wizard open on its file page.
+    using FinishAction = std::function<bool()>;
+    // Runs the wizard from its first page; QDialog::Accepted on a Finish that the action allowed.
+    int Run(FinishAction finish = {});
 
     // The export request, as the wizard left it.
     ExportChoices Choices(bool allSearches) const;
+
+    bool validateCurrentPage() override;
 
 private:
     CExportPropPage* m_fieldsPage;
     CExportPropPage2* m_filePage;
     QSize m_keptSize;
+    FinishAction m_finish;
 };

@@ -2,13 +2,13 @@
 
 #include <QFileDialog>
 
-std::optional<QString> ChooseTextFileToSave(QWidget* parent, const QString& proposedName)
+std::optional<QString> ChooseTextFileToSave(QWidget* parent, const QString& proposedName, const QString& extension)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters({QFileDialog::tr("Text Files (*.txt *.csv)"), QFileDialog::tr("All Files (*)")});
+    dialog.setDefaultSuffix(extension);
+    dialog.setNameFilters({QFileDialog::tr("Text Files (*.txt *.csv *.tsv)"), QFileDialog::tr("All Files (*)")});
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -74,7 +74,10 @@ PromptAnswer MessageBoxPrompter::Ask(const std::string& text, const std::string&
             application, [&] { answer = Ask(text, caption, buttons, icon); }, Qt::BlockingQueuedConnection);
         return answer;
     }
-    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    // A question from an open dialog (the export wizard's Finish) goes over that dialog, not behind it.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = m_parent ? m_parent : QApplication::activeWindow();
     QMessageBox box(IconOf(icon), caption.empty() ? QStringLiteral("Brenvale") : DisplayText(caption),
                     DisplayText(text), ButtonsOf(buttons), parent);
     box.setTextFormat(Qt::PlainText);

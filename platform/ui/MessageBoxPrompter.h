@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// Asks with a modal QMessageBox over the given window. Texts are shown as plain text. Questions
-// from other threads are asked on the user-interface thread while the asking thread waits.
+// Asks with a modal QMessageBox over the open modal dialog, else over the given window. Texts are shown as plain text.
+// Questions from other threads are asked on the user-interface thread while the asking thread waits.
 class MessageBoxPrompter : public Prompter
 {
 public:

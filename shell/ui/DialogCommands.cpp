@@ -2,6 +2,7 @@
 
 #include "engine/CCrawlController.h"
 #include "export/ExportWriter.h"
+#include "export/TargetFolder.h"
 #include "export/ui/CExportWizardSheet.h"
 #include "platform/CommandIds.h"
 #include "platform/Prompter.h"
@@ -282,21 +283,26 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
     const QDir folder(ExportFolder());
     wizard.SetFileName(
         folder.filePath(QString::fromStdString(ExportWriter::DefaultFileName(doc, allSearches))).toStdString());
-    if (wizard.Run() != QDialog::Accepted)
-        return;
-    ExportChoices choices = wizard.Choices(allSearches);
-    // A bare name typed into the box goes into the proposed folder too.
-    const QString chosen = QString::fromStdString(choices.fileName);
-    if (QFileInfo(chosen).isRelative())
-        choices.fileName = folder.filePath(chosen).toStdString();
-    std::vector<const CURLItem*> shown;
-    if (shownOnly && m_context.urlList)
-        shown.assign(m_context.urlList->Model()->Records().begin(), m_context.urlList->Model()->Records().end());
-    ArrowCursorPrompter prompter(m_context.prompter);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportResult result = ExportWriter::Export(doc, choices, prompter, shownOnly ? &shown : nullptr);
-    QGuiApplication::restoreOverrideCursor();
-    if (result != ExportResult::Written)
+    // Written on Finish, so that a name that cannot be written is changed in the open wizard.
+    ExportChoices choices;
+    const auto write = [&] {
+        choices = wizard.Choices(allSearches);
+        // A bare name typed into the box goes into the proposed folder too.
+        const QString chosen = QString::fromStdString(choices.fileName);
+        if (QFileInfo(chosen).isRelative())
+            choices.fileName = folder.filePath(chosen).toStdString();
+        if (!PrepareTargetFolder(choices.fileName, m_context.prompter))
+            return false;
+        std::vector<const CURLItem*> shown;
+        if (shownOnly && m_context.urlList)
+            shown.assign(m_context.urlList->Model()->Records().begin(), m_context.urlList->Model()->Records().end());
+        ArrowCursorPrompter prompter(m_context.prompter);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const ExportResult result = ExportWriter::Export(doc, choices, prompter, shownOnly ? &shown : nullptr);
+        QGuiApplication::restoreOverrideCursor();
+        return result == ExportResult::Written;
+    };
+    if (wizard.Run(write) != QDialog::Accepted)
         return;
     const QFileInfo written(QString::fromStdString(choices.fileName));
     m_lastExportFolder = written.absolutePath();

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "engine/CCrawlController.h"
 #include "export/ExportWriter.h"
 #include "platform/CommandIds.h"
@@ -35,15 +36,17 @@
 namespace
 {
 
-// Runs the export wizard to Finish with the file name given.
-void FinishExport(const QString& fileName)
+// Runs the export wizard to Finish with the file name given; closed tells whether Finish closed it.
+void FinishExport(const QString& fileName, bool* closed = nullptr)
 {
-    WhenModal([fileName](QWidget* modal) {
+    WhenModal([fileName, closed](QWidget* modal) {
         auto* wizard = qobject_cast<QWizard*>(modal);
         QVERIFY(wizard);
         wizard->next();
         Child<QLineEdit>(wizard, "fileNameEdit")->setText(fileName);
         wizard->button(QWizard::FinishButton)->click();
+        if (closed)
+            *closed = !wizard->isVisible();
     });
 }
 
@@ -264,7 +267,7 @@ private Q_SLOTS:
         const bool ran = Actions().Execute(Command::ExportCurrent);
         qputenv("HOME", oldHome);
         QVERIFY(ran);
-        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("Documents/BRV_Site_URLs.txt")));
+        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("Documents/BRV_Site_URLs.csv")));
         QCOMPARE(ReadFileText(file.toStdString()), std::string("\"http://example.com/\",\"Home\",\"\",\"\",\"\"\r\n"));
         // The question names the whole path of what was written.
         QCOMPARE(Prompts().Questions().back().text,
@@ -280,7 +283,7 @@ private Q_SLOTS:
             wizard->reject();
         });
         QVERIFY(Actions().Execute(Command::ExportAll));
-        QCOMPARE(proposed, target.filePath(QStringLiteral("BRV_URLs.txt")));
+        QCOMPARE(proposed, target.filePath(QStringLiteral("BRV_URLs.csv")));
 
         // A bare name lands there too, not in the working directory.
         Prompts().Script(PromptAnswer::No);
@@ -316,7 +319,7 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("HOME", oldHome);
         QVERIFY(ran);
-        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("BRV_Site_URLs.txt")));
+        QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("BRV_Site_URLs.csv")));
         QVERIFY(QFileInfo::exists(proposed));
         QVERIFY(Prompts().Questions().back().text.starts_with("The file could not be opened:\n\n" +
                                                               proposed.toStdString()));
@@ -329,9 +332,12 @@ private Q_SLOTS:
         m_program->AddRecord(search, "http://example.com/");
         QVERIFY(Actions().Execute(Command::SaveAll));
         const std::string searchList = ReadFileText(InProgramDirectory("SearchList.csv").toStdString());
-        FinishExport(InProgramDirectory("SearchList.csv"));
+        // Each refusal leaves the wizard open for another name.
+        bool closed = true;
+        FinishExport(InProgramDirectory("SearchList.csv"), &closed);
         QVERIFY(Actions().Execute(Command::ExportAll));
         QVERIFY(Prompts().Questions().back().text.ends_with("\" is used Brenvale"));
+        QVERIFY(!closed);
         QCOMPARE(ReadFileText(InProgramDirectory("SearchList.csv").toStdString()), searchList);
 
         QTemporaryDir target;
@@ -339,23 +345,109 @@ private Q_SLOTS:
         ScriptedPrompter writer;
         QVERIFY(WriteWholeFile("old", file.toStdString(), writer));
         Prompts().Script(PromptAnswer::No);
-        FinishExport(file);
+        closed = true;
+        FinishExport(file, &closed);
         QVERIFY(Actions().Execute(Command::ExportCurrent));
         QVERIFY(Prompts().Questions().back().text.ends_with("already exists. Overwrite it?"));
+        QVERIFY(!closed);
         QCOMPARE(ReadFileText(file.toStdString()), std::string("old"));
     }
 
-    void exportToAMissingFolderSaysSo()
+    // A folder that is not there is made after a question; No, or a folder that cannot be made,
+    // leaves the wizard on its file page for another name.
+    void exportToAMissingFolderAsksToCreateIt_data()
+    {
+        QTest::addColumn<QString>("folder"); // under a temporary folder that holds the file "plain"
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QStringList>("said"); // every message, in order; %1 the folder, %2 the file
+        const QString create = QStringLiteral("The folder \"%1\" does not exist. Create it?");
+        // clang-format off
+        QTest::newRow("yes") << "no/such/folder" << int(PromptAnswer::Yes) << true
+            << QStringList{create, QStringLiteral("Export is completed successfully:\n\n%2\n\nDo you want to open the file?")};
+        QTest::newRow("no") << "no/such/folder" << int(PromptAnswer::No) << false << QStringList{create};
+        QTest::newRow("yes, under a file") << "plain/folder" << int(PromptAnswer::Yes) << false
+            << QStringList{create, QStringLiteral("Cannot create the folder \"%1\": Not a directory.")};
+        QTest::newRow("a file as the folder") << "plain" << int(PromptAnswer::Ok) << false
+            << QStringList{QStringLiteral("Cannot write into \"%1\": it is not a folder.")};
+        // clang-format on
+    }
+
+    void exportToAMissingFolderAsksToCreateIt()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QFETCH(QStringList, said);
+        CQueryItem& search = m_program->AddSearch("Site");
+        m_program->AddRecord(search, "http://example.com/");
+        QTemporaryDir target;
+        ScriptedPrompter writer;
+        QVERIFY(WriteWholeFile("a file", target.filePath(QStringLiteral("plain")).toStdString(), writer));
+        const QString missing = target.filePath(folder);
+        const QString file = missing + QStringLiteral("/out.csv");
+        bool closed = false;
+        int page = -1;
+        WhenModal([&](QWidget* modal) {
+            auto* wizard = qobject_cast<QWizard*>(modal);
+            wizard->next();
+            Child<QLineEdit>(wizard, "fileNameEdit")->setText(file);
+            wizard->button(QWizard::FinishButton)->click();
+            closed = !wizard->isVisible();
+            page = wizard->currentId();
+        });
+        Prompts().Script(PromptAnswer(answer));
+        Prompts().Script(PromptAnswer::No); // after a failure the Ok, else no opening of the file
+        QVERIFY(Actions().Execute(Command::ExportCurrent));
+        QStringList asked;
+        for (const auto& question : Prompts().Questions())
+            asked << QString::fromStdString(question.text);
+        for (QString& text : said)
+            text.replace(QStringLiteral("%1"), missing).replace(QStringLiteral("%2"), file);
+        QCOMPARE(asked, said);
+        QCOMPARE(closed, written);
+        QCOMPARE(QFileInfo(missing).isDir(), written);
+        QCOMPARE(QFileInfo::exists(file), written);
+        if (!written)
+            QCOMPARE(page, 1); // the file page, for another name
+    }
+
+    // A full disk: the reason is told and the wizard stays open on its file page, so Finish can be
+    // pressed again once there is room.
+    void aWriteFailureKeepsTheWizardOpenOnItsFilePage()
     {
         CQueryItem& search = m_program->AddSearch("Site");
         m_program->AddRecord(search, "http://example.com/");
         QTemporaryDir target;
-        FinishExport(target.filePath(QStringLiteral("no/such/folder/out.txt")));
+        const QString file = target.filePath(QStringLiteral("out.csv"));
+        bool closedWhenFull = true;
+        int page = -1;
+        std::string failure;
+        bool closedWithRoom = false;
+        WhenModal([&](QWidget* modal) {
+            auto* wizard = qobject_cast<QWizard*>(modal);
+            wizard->next();
+            Child<QLineEdit>(wizard, "fileNameEdit")->setText(file);
+            {
+                FileSizeLimit full(0);
+                wizard->button(QWizard::FinishButton)->click();
+            }
+            closedWhenFull = !wizard->isVisible();
+            page = wizard->currentId();
+            if (!Prompts().Questions().empty())
+                failure = Prompts().Questions().back().text;
+            wizard->button(QWizard::FinishButton)->click();
+            closedWithRoom = !wizard->isVisible();
+        });
+        Prompts().Script(PromptAnswer::Cancel); // the failure's Retry or Cancel
+        Prompts().Script(PromptAnswer::No);     // no opening of the file
         QVERIFY(Actions().Execute(Command::ExportCurrent));
-        const auto questions = Prompts().Questions();
-        QVERIFY(questions.back().text.starts_with("Cannot write the file"));
-        QCOMPARE(questions.back().buttons, PromptButtons::RetryCancel);
-        QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("no"))));
+        QVERIFY(!closedWhenFull);
+        QCOMPARE(page, 1);
+        QVERIFY(failure.starts_with("Cannot write the file \"" + file.toStdString() + "\": "));
+        QVERIFY(closedWithRoom);
+        QCOMPARE(ReadFileText(file.toStdString()), std::string("\"http://example.com/\",\"\",\"\",\"\",\"\"\r\n"));
+        QVERIFY(Prompts().Questions().back().text.starts_with("Export is completed successfully"));
     }
 
     void politeCrawlingSettingsReachTheCrawl()

@@ -233,7 +233,7 @@ private Q_SLOTS:
     void fileAndHeaderPage()
     {
         m_wizard->next();
-        QCOMPARE(FileName()->text(), QStringLiteral("BRV_Garden_URLs.txt"));
+        QCOMPARE(FileName()->text(), QStringLiteral("BRV_Garden_URLs.csv"));
         QCOMPARE(Header()->text(), QStringLiteral("[URL],[Name],[Title],[Keywords],[Description]"));
         QVERIFY(!Header()->isEnabled());
         QVERIFY(m_wizard->button(QWizard::BackButton)->isEnabled());
@@ -265,18 +265,105 @@ private Q_SLOTS:
     void browseProposesTheNameWithoutItsExtension()
     {
         QString proposed;
-        m_wizard->FilePage()->SetSaveFileChooser([&proposed](QWidget*, const QString& name) -> std::optional<QString> {
-            proposed = name;
-            return QStringLiteral("/tmp/export/results.csv");
-        });
+        QString extension;
+        m_wizard->FilePage()->SetSaveFileChooser(
+            [&](QWidget*, const QString& name, const QString& typeExtension) -> std::optional<QString> {
+                proposed = name;
+                extension = typeExtension;
+                return QStringLiteral("/tmp/export/results.csv");
+            });
+        Child<QRadioButton>(m_wizard.get(), "tabRadio")->click();
         m_wizard->next();
         Button("browseButton")->click();
         QCOMPARE(proposed, QStringLiteral("BRV_Garden_URLs"));
+        // A name chosen without an extension gets the delimiter's.
+        QCOMPARE(extension, QStringLiteral("tsv"));
         QCOMPARE(FileName()->text(), QStringLiteral("/tmp/export/results.csv"));
 
-        m_wizard->FilePage()->SetSaveFileChooser([](QWidget*, const QString&) { return std::optional<QString>(); });
+        m_wizard->FilePage()->SetSaveFileChooser(
+            [](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
         Button("browseButton")->click();
         QCOMPARE(FileName()->text(), QStringLiteral("/tmp/export/results.csv"));
+    }
+
+    // The name's extension says what the file holds: the proposal's follows the delimiter, a name
+    // typed without one gets the delimiter's, and one the user typed stays.
+    void theExtensionFollowsTheDelimiter_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed"); // empty: the proposed name is kept
+        QTest::addColumn<QString>("written");
+        // clang-format off
+        QTest::newRow("comma, proposed") << "commaRadio" << "" << "" << "BRV_Garden_URLs.csv";
+        QTest::newRow("tab, proposed") << "tabRadio" << "" << "" << "BRV_Garden_URLs.tsv";
+        QTest::newRow("semicolon, proposed") << "semicolonRadio" << "" << "" << "BRV_Garden_URLs.txt";
+        QTest::newRow("vertical bar, proposed") << "verticalBarRadio" << "" << "" << "BRV_Garden_URLs.txt";
+        QTest::newRow("other ::, proposed") << "otherRadio" << "::" << "" << "BRV_Garden_URLs.txt";
+        QTest::newRow("other comma, proposed") << "otherRadio" << "," << "" << "BRV_Garden_URLs.csv";
+        QTest::newRow("comma, typed bare") << "commaRadio" << "" << "mine" << "mine.csv";
+        QTest::newRow("tab, typed bare") << "tabRadio" << "" << "mine" << "mine.tsv";
+        QTest::newRow("semicolon, typed bare") << "semicolonRadio" << "" << "mine" << "mine.txt";
+        QTest::newRow("other ::, typed bare") << "otherRadio" << "::" << "mine" << "mine.txt";
+        QTest::newRow("comma, typed bare in a dotted folder") << "commaRadio" << "" << "/tmp/a.b/mine" << "/tmp/a.b/mine.csv";
+        QTest::newRow("comma, typed .txt") << "commaRadio" << "" << "mine.txt" << "mine.txt";
+        QTest::newRow("tab, typed .dat") << "tabRadio" << "" << "mine.dat" << "mine.dat";
+        QTest::newRow("semicolon, typed .csv") << "semicolonRadio" << "" << "mine.csv" << "mine.csv";
+        QTest::newRow("other ::, typed .tsv") << "otherRadio" << "::" << "mine.tsv" << "mine.tsv";
+        // clang-format on
+    }
+
+    void theExtensionFollowsTheDelimiter()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Child<QRadioButton>(m_wizard.get(), button.toLatin1().constData())->click();
+        Child<QLineEdit>(m_wizard.get(), "otherEdit")->setText(other);
+        m_wizard->next();
+        if (!typed.isEmpty()) {
+            FileName()->selectAll();
+            QTest::keyClicks(FileName(), typed);
+        }
+        m_wizard->button(QWizard::FinishButton)->click();
+        QVERIFY(!m_wizard->isVisible());
+        QCOMPARE(QString::fromStdString(m_wizard->Choices(false).fileName), written);
+    }
+
+    // Going back for another delimiter changes the proposed extension, also after the name before it
+    // was edited, until the user types an extension of their own.
+    void theProposedExtensionFollowsEveryDelimiterChange()
+    {
+        m_wizard->next();
+        QCOMPARE(FileName()->text(), QStringLiteral("BRV_Garden_URLs.csv"));
+        // Steps, one after the other: what the user types on the file page (nothing when empty),
+        // then the delimiter chosen after going back, and the name shown on Next.
+        const struct {
+            const char* typed;
+            const char* button;
+            const char* shown;
+        } steps[] = {
+            {"", "tabRadio", "BRV_Garden_URLs.tsv"},
+            {"results.tsv", "semicolonRadio", "results.txt"}, // only the name before it edited
+            {"results.csv", "tabRadio", "results.csv"},       // an extension of the user's own
+        };
+        for (const auto& step : steps) {
+            if (*step.typed) {
+                FileName()->selectAll();
+                QTest::keyClicks(FileName(), QLatin1String(step.typed));
+            }
+            m_wizard->back();
+            Child<QRadioButton>(m_wizard.get(), step.button)->click();
+            m_wizard->next();
+            QCOMPARE(FileName()->text(), QLatin1String(step.shown));
+        }
+
+        // The next export's proposal follows again.
+        m_wizard->SetFileName("BRV_URLs.txt");
+        m_wizard->restart();
+        m_wizard->next();
+        QCOMPARE(FileName()->text(), QStringLiteral("BRV_URLs.tsv"));
     }
 
     void choicesAreKeptBetweenRuns()
@@ -308,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(choices.delimiter, std::string("\t"));
         QVERIFY(choices.headerWanted);
         QCOMPARE(choices.headerText, std::string("[URL]\t[Title]\t[Keywords]\t[Description]"));
-        QCOMPARE(choices.fileName, std::string("BRV_URLs.txt"));
+        QCOMPARE(choices.fileName, std::string("BRV_URLs.tsv"));
     }
 };
 

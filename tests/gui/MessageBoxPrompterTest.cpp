@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxPrompter.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +24,7 @@ class MessageBoxPrompterTest : public QObject
             m_shownText = box->text();
             m_textFormat = box->textFormat();
             m_buttons = box->standardButtons();
+            m_parent = box->parentWidget();
             box->button(button)->click();
         });
     }
@@ -30,6 +32,7 @@ class MessageBoxPrompterTest : public QObject
     QString m_shownText;
     Qt::TextFormat m_textFormat = Qt::AutoText;
     QMessageBox::StandardButtons m_buttons;
+    QWidget* m_parent = nullptr;
 
 private Q_SLOTS:
     void answersWithTheButtonPressed_data()
@@ -56,6 +59,22 @@ private Q_SLOTS:
                  answer);
         QCOMPARE(m_shownText, QStringLiteral("<b>Page title</b>"));
         QCOMPARE(m_textFormat, Qt::PlainText);
+    }
+
+    // A question asked while a dialog is open sits over that dialog, where the user looks.
+    void aQuestionFromAnOpenDialogSitsOverIt()
+    {
+        QWidget window;
+        window.show();
+        MessageBoxPrompter prompter(&window);
+        QDialog dialog(&window);
+        QTimer::singleShot(0, &dialog, [&] {
+            AnswerNextBox(QMessageBox::Ok);
+            prompter.Ask("Cannot write the file", "Brenvale", PromptButtons::Ok, PromptIcon::Error);
+            dialog.accept();
+        });
+        dialog.exec();
+        QCOMPARE(m_parent, &dialog);
     }
 
     void questionsFromAnotherThreadAreAskedOnTheUserInterfaceThread()
