@@ -173,8 +173,26 @@ void CHttpDownloader::WorkerMain()
                 return;
             m_urlWaiting = false;
         }
-        Fetch();
+        do
+            Fetch();
+        while (TakeNextFetch());
+        m_idle.Set();
     }
+}
+
+bool CHttpDownloader::TakeNextFetch()
+{
+    if (m_quit || !m_nextFetchSource)
+        return false;
+    std::optional<NextFetch> next = m_nextFetchSource(*this);
+    if (!next)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_url = std::move(next->url);
+    m_mayRetryLater = next->mayRetryLater;
+    m_checkOnly = next->checkOnly;
+    m_parserGiven = std::move(next->parser);
+    return true;
 }
 
 void CHttpDownloader::Fetch()
@@ -184,10 +202,8 @@ void CHttpDownloader::Fetch()
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return !Paused() || Stopping(); });
     }
-    if (m_quit) {
-        m_idle.Set();
+    if (m_quit)
         return;
-    }
     // A fetch that may ask the go-online question waits until its record shows as loading, so that
     // the question never comes before it; without a connected-state layer the program is online.
     const bool mayAskOnline = m_settings.connectedState != nullptr;
@@ -213,7 +229,6 @@ void CHttpDownloader::Fetch()
     // A downloader destroyed in the middle of a fetch has no one left to report to.
     if (!m_quit)
         Report(WM_DOWNLOAD_DONE);
-    m_idle.Set();
 }
 
 void CHttpDownloader::ParsePage()

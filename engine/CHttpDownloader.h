@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,19 @@ public:
     void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr,
                bool checkOnly = false);
 
+    // A fetch the worker begins by itself, with Start's meanings.
+    struct NextFetch {
+        std::string url;
+        bool mayRetryLater = false;
+        bool checkOnly = false;
+        std::shared_ptr<const CPageParser> parser;
+    };
+    using NextFetchSource = std::function<std::optional<NextFetch>(const CHttpDownloader&)>;
+    // Asked on the worker thread after each reported fetch, before the downloader turns idle: a
+    // fetch to begin at once, or none to turn idle. Saves the pool a hand-over per page. Set it
+    // before the first Start.
+    void SetNextFetchSource(NextFetchSource source) { m_nextFetchSource = std::move(source); }
+
     // The current or last fetch. Read them while handling this downloader's WM_DOWNLOAD_BEGIN or
     // WM_DOWNLOAD_DONE, or once IdleEvent is set; the worker writes them in between.
     const std::string& URL() const { return m_url; }
@@ -80,6 +94,8 @@ public:
 private:
     void WorkerMain();
     void Fetch();
+    // The next fetch from the source, taken in as Start takes one; false when none.
+    bool TakeNextFetch();
     URLCode Download();
     // One request: HEAD when head, else GET.
     URLCode Transfer(const std::string& url, const std::string& userAgent, bool head);
@@ -129,6 +145,7 @@ private:
     bool m_mayRetryLater = false;
     bool m_checkOnly = false;
     std::shared_ptr<const CPageParser> m_parserGiven; // with the URL
+    NextFetchSource m_nextFetchSource;
 
     // The worker's copy of the parser it was last given: its buffers are reused from page to page.
     std::optional<CPageParser> m_parser;

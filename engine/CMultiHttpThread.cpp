@@ -68,6 +68,7 @@ bool CMultiHttpThread::Configure(NotifyTarget* notifyTarget, int poolSize, const
     while (int(m_busy.size() + m_idle.size()) < m_poolSize) {
         PoolEntry& entry = m_idle.emplace_back();
         entry.downloader = std::make_unique<CHttpDownloader>(m_settings);
+        entry.downloader->SetNextFetchSource([this](const CHttpDownloader& done) { return TakeNextFor(done); });
         entry.idleWatch = entry.downloader->IdleEvent().Subscribe([this] { Wake(); });
     }
     return true;
@@ -130,7 +131,7 @@ void CMultiHttpThread::Stop()
         // URLs waiting for their host's time, with no fetch running: no downloader will turn idle to
         // end the run, so the dispatcher thread ends it.
         if (m_schedule.ParkedCount() > 0 && m_busy.empty())
-            m_endRunWithoutFetch = true;
+            m_endRunDue = true;
         m_schedule.ClearParked();
         if (m_pause.IsSet())
             m_pause.Reset();
@@ -219,7 +220,7 @@ void CMultiHttpThread::Run()
 {
     for (;;) {
         ReapIdleDownloaders();
-        EndRunWithoutFetch();
+        EndDueRun();
         DispatchQueuedURLs();
         {
             std::lock_guard lock(m_lock);
@@ -263,14 +264,14 @@ void CMultiHttpThread::ReapIdleDownloaders()
     }
 }
 
-void CMultiHttpThread::EndRunWithoutFetch()
+void CMultiHttpThread::EndDueRun()
 {
     NotifyTarget* target = nullptr;
     {
         std::lock_guard lock(m_lock);
-        if (!m_endRunWithoutFetch)
+        if (!m_endRunDue)
             return;
-        m_endRunWithoutFetch = false;
+        m_endRunDue = false;
         // Also when a new run has been queued meanwhile: its WM_CRAWL_STARTED comes after this
         // WM_CRAWL_FINISHED.
         target = m_notifyTarget;
@@ -295,43 +296,70 @@ void CMultiHttpThread::NoteFinishedFetch(const CHttpDownloader& downloader)
     }
 }
 
+std::optional<CHttpDownloader::NextFetch> CMultiHttpThread::TakeReadyLocked()
+{
+    auto taken = m_schedule.TakeReady(m_queue, HostSchedule::Clock::now());
+    if (!taken)
+        return std::nullopt;
+    CHttpDownloader::NextFetch next;
+    next.url = std::move(taken->url);
+    next.checkOnly = !m_checks.empty() && m_checks.contains(next.url);
+    next.mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
+    // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
+    if (taken->retry && !m_stop.IsSet())
+        ++m_retriesAfterWait;
+    next.parser = m_parser;
+    return next;
+}
+
+std::optional<CHttpDownloader::NextFetch> CMultiHttpThread::TakeNextFor(const CHttpDownloader& downloader)
+{
+    std::lock_guard lock(m_lock);
+    const auto entry = std::find_if(m_busy.begin(), m_busy.end(), [&downloader](const PoolEntry& busy) {
+        return busy.downloader.get() == &downloader;
+    });
+    if (entry == m_busy.end())
+        return std::nullopt;
+    NoteFinishedFetch(downloader);
+    // A run's first URL, and a new run after an ended one, go through the dispatcher, which tells
+    // the notify target.
+    if (!m_firstURL && !m_endRunDue && !m_quit.IsSet()) {
+        if (auto next = TakeReadyLocked())
+            return next;
+    }
+    m_idle.splice(m_idle.end(), m_busy, entry);
+    if (PendingCountLocked() == 0)
+        m_endRunDue = true;
+    return std::nullopt;
+}
+
 void CMultiHttpThread::DispatchQueuedURLs()
 {
     for (;;) {
-        std::string url;
-        bool mayRetryLater = false;
-        bool checkOnly = false;
+        std::optional<CHttpDownloader::NextFetch> next;
         CHttpDownloader* downloader = nullptr;
         bool firstOfRun = false;
         bool endEarlierRun = false;
         NotifyTarget* target = nullptr;
         ConnectedState* connectedState = nullptr;
         Prompter* prompter = nullptr;
-        std::shared_ptr<const CPageParser> parser;
         {
             std::lock_guard lock(m_lock);
             if (m_idle.empty())
                 return;
-            auto taken = m_schedule.TakeReady(m_queue, HostSchedule::Clock::now());
-            if (!taken)
+            next = TakeReadyLocked();
+            if (!next)
                 return;
-            url = std::move(taken->url);
-            checkOnly = !m_checks.empty() && m_checks.contains(url);
-            mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
-            // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
-            if (taken->retry && !m_stop.IsSet())
-                ++m_retriesAfterWait;
             downloader = m_idle.front().downloader.get();
             m_busy.splice(m_busy.end(), m_idle, m_idle.begin());
             firstOfRun = m_firstURL;
             m_firstURL = false;
-            endEarlierRun = std::exchange(m_endRunWithoutFetch, false);
+            endEarlierRun = std::exchange(m_endRunDue, false);
             target = m_notifyTarget;
             connectedState = m_settings.connectedState;
             prompter = m_settings.prompter;
-            parser = m_parser;
         }
-        // A run stopped while all its URLs waited for their hosts ends before the next one begins.
+        // A run that ended while the dispatcher was busy ends before the next one begins.
         if (endEarlierRun && target)
             target->Send(WM_CRAWL_FINISHED, nullptr);
         if (firstOfRun) {
@@ -341,6 +369,6 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 Stop();
         }
         // Also right after a Stop: the downloader then ends at once with URLCode::Cancelled.
-        downloader->Start(url, mayRetryLater, std::move(parser), checkOnly);
+        downloader->Start(next->url, next->mayRetryLater, std::move(next->parser), next->checkOnly);
     }
 }

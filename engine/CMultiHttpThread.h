@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CDownloadSettings.h"
+#include "engine/CHttpDownloader.h"
 #include "engine/CURLQueue.h"
 #include "engine/HostSchedule.h"
 #include "engine/RobotsCache.h"
@@ -10,15 +11,14 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
 
-class CHttpDownloader;
-class CPageParser;
-
 // The crawl's scheduler: a thread of its own that hands the head of its URL queue to an idle
-// downloader of its pool as soon as both exist, and tells its notify target when a run begins
+// downloader of its pool as soon as both exist (a busy downloader takes its next URL itself once it
+// has reported, and turns idle only when none may go now), and tells its notify target when a run begins
 // (WM_CRAWL_STARTED, with the run's first dispatch) and when it ends (WM_CRAWL_FINISHED, when the
 // last busy downloader turns idle with nothing queued). It knows nothing of records. Pause and stop are events that
 // the downloaders read directly.
@@ -79,8 +79,13 @@ private:
     void Run();
     void ReapIdleDownloaders();
     void NoteFinishedFetch(const CHttpDownloader& downloader);
-    void EndRunWithoutFetch();
+    void EndDueRun();
     void DispatchQueuedURLs();
+    // The head of the queue that may be fetched now, or none; under the lock.
+    std::optional<CHttpDownloader::NextFetch> TakeReadyLocked();
+    // On a downloader's worker thread once its fetch is reported: its next URL, or none, and it
+    // turns idle.
+    std::optional<CHttpDownloader::NextFetch> TakeNextFor(const CHttpDownloader& downloader);
     int PendingCountLocked() const;
     void Wake();
     NotifyTarget* ShutdownTarget() const;
@@ -104,7 +109,9 @@ private:
     std::unique_ptr<RobotsCache> m_robots; // before the pool: downloaders use it to the end
     HostSchedule m_schedule;
     int m_retriesAfterWait = 0;
-    bool m_endRunWithoutFetch = false;
+    // The run is over and WM_CRAWL_FINISHED is the dispatcher's to send: it was stopped while its
+    // URLs waited for their hosts, or a downloader that turned idle by itself ended it.
+    bool m_endRunDue = false;
     CURLQueue m_queue;
     // The URLs of this run that are only checked; the queue, the host schedule and the retries carry
     // URLs alone.

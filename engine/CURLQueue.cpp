@@ -3,7 +3,9 @@
 void CURLQueue::Add(const std::string& url)
 {
     m_urls.push_back(url);
-    m_notEmpty.Set();
+    // Set once, when the queue fills: setting it again would wake its watchers for nothing.
+    if (m_urls.size() == 1)
+        m_notEmpty.Set();
 }
 
 std::string CURLQueue::TakeHead()

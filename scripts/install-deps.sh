@@ -11,9 +11,10 @@ packages=(
     nginx-light wget linux-perf
     help2man man-db bash-completion appstream desktop-file-utils dpkg-dev dbus-daemon
 )
-# `install-deps.sh bench` adds the real sites bench/real-sites.sh crawls and its peer.
+# `install-deps.sh bench` adds the real sites bench/real-sites.sh crawls and its peer, and the
+# virtual X server bench/desktop-vs-cli.sh runs the desktop on.
 if [ "${1:-}" = bench ]; then
-    packages+=(python3.11-doc cmake-doc linkchecker)
+    packages+=(python3.11-doc cmake-doc linkchecker xvfb xauth)
 fi
 
 missing=()

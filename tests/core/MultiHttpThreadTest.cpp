@@ -103,6 +103,40 @@ TEST_F(MultiHttpThreadTest, URLsQueuedWhileHandlingAResultKeepTheRunGoing)
     EXPECT_EQ(log.Messages().back(), WM_CRAWL_FINISHED);
 }
 
+// Workers go on with the queue by themselves and the last to turn idle ends the run; a new run
+// queued while the end is handled begins after it, every time.
+TEST_F(MultiHttpThreadTest, RunsQueuedOneAfterAnotherEachBeginAndEndOnce)
+{
+    Configure(4);
+    constexpr int Runs = 30;
+    constexpr int URLsARun = 6;
+    int queuedRuns = 1;
+    const auto queueRun = [&] {
+        for (int i = 0; i < URLsARun; ++i)
+            ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(i))));
+    };
+    log.reaction = [&](int message, CHttpDownloader*) {
+        if (message == WM_CRAWL_FINISHED && queuedRuns < Runs) {
+            ++queuedRuns;
+            queueRun();
+        }
+    };
+    queueRun();
+    ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, Runs, 60s));
+    PumpFor(loop, 50ms);
+    std::string shape; // S a run begins, d a page is done, F the run ends
+    for (const int message : log.Messages())
+        shape += message == WM_CRAWL_STARTED    ? "S"
+                 : message == WM_DOWNLOAD_DONE  ? "d"
+                 : message == WM_CRAWL_FINISHED ? "F"
+                                                : "";
+    std::string expected;
+    for (int run = 0; run < Runs; ++run)
+        expected += "S" + std::string(URLsARun, 'd') + "F";
+    EXPECT_EQ(shape, expected);
+    EXPECT_EQ(dispatcher.PendingCount(), 0);
+}
+
 TEST_F(MultiHttpThreadTest, StopEmptiesTheQueueEndsBusyFetchesAndRefusesUntilIdle)
 {
     Configure(3);
