@@ -253,6 +253,9 @@ void CCrawlController::TakeShorterPath(CQueryItem& search, URLPosition position,
 
 void CCrawlController::MoveBehindNewParents(CQueryItem& search)
 {
+    // The news gathered names records by their place, which is about to change.
+    if (!m_movesDue.empty())
+        TellViews();
     std::vector<std::pair<URLPosition, CURLItem*>> moves;
     moves.swap(m_movesDue);
     for (const auto& [position, parent] : moves) {
@@ -368,6 +371,7 @@ void CCrawlController::OnMessage(int message, CHttpDownloader* downloader)
 
 void CCrawlController::OnCrawlStarted()
 {
+    m_announcements.SetGathering(m_host.ViewUpdatePeriod() > std::chrono::milliseconds(0));
     m_pagesLimitAnswer = -1;
     m_kbytesLimitAnswer = -1;
     m_lastURLIDReached = false;
@@ -393,6 +397,8 @@ void CCrawlController::OnCrawlStarted()
 
 void CCrawlController::OnCrawlFinished()
 {
+    TellViews();
+    m_announcements.SetGathering(false);
     m_host.StopTimer(CrawlTimer::Elapsed);
     m_clock.Stop();
     // The search keeps the working time as EndTime - StartTime: time held moves StartTime on.
@@ -548,7 +554,8 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
         ++m_crawlFailed;
     UpdateBeginsNeedAnswer(*search);
 
-    m_host.RedrawURLList();
+    if (!m_announcements.Gathering())
+        m_host.RedrawURLList();
     Announce(Hint::ItemChanged, position);
 
     m_addingLinks = true;
@@ -609,6 +616,9 @@ bool CCrawlController::OnTimer(int timerId)
     case CrawlTimer::AutoSave:
         m_host.SendCommand(Command::SaveAll);
         return true;
+    case CrawlTimer::ViewUpdate:
+        TellViews();
+        return true;
     default:
         return false;
     }
@@ -647,8 +657,10 @@ void CCrawlController::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint*)
 {
     // Records removed, or another search active: the index no longer describes the list. The
     // hints the controller sends itself need nothing.
-    if (hint == Hint::ResultsCleared || hint == Hint::ActiveSearchChanged || hint == Hint::ListRebuild)
+    if (hint == Hint::ResultsCleared || hint == Hint::ActiveSearchChanged || hint == Hint::ListRebuild) {
         m_index.Invalidate();
+        m_announcements.Drop();
+    }
 }
 
 void CCrawlController::Shutdown()
@@ -693,6 +705,15 @@ CCrawlController::SearchTotals CCrawlController::Totals()
 
 void CCrawlController::Announce(Hint hint, URLPosition position)
 {
-    CUpdateHint hintObject{position};
-    m_document.UpdateAllViews(nullptr, hint, &hintObject);
+    if (m_announcements.Add(hint, position))
+        m_host.StartTimer(CrawlTimer::ViewUpdate, m_host.ViewUpdatePeriod());
+}
+
+void CCrawlController::TellViews()
+{
+    if (!m_announcements.Gathering())
+        return;
+    m_host.StopTimer(CrawlTimer::ViewUpdate);
+    m_announcements.Tell();
+    m_host.RedrawURLList();
 }

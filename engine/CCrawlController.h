@@ -4,6 +4,7 @@
 #include "engine/CPageParser.h"
 #include "engine/CommandStates.h"
 #include "engine/CrawlClock.h"
+#include "engine/RecordAnnouncements.h"
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
@@ -184,6 +185,8 @@ private:
     };
     LinkTarget AddLinkRecord(const std::string& url, const std::string& name, CURLItem* parent, bool check = false);
     void Announce(Hint hint, URLPosition position);
+    // Tells the views the news gathered so far.
+    void TellViews();
 
     CBrenvaleDoc& m_document;
     CrawlHost& m_host;
@@ -214,6 +217,7 @@ private:
     bool m_startFailureTold = false;
     bool m_shuttingDown = false;
     URLRecordIndex m_index;
+    RecordAnnouncements m_announcements{m_document};
     // Records to move behind their new parent (record, parent), once the appended records are told.
     std::vector<std::pair<URLPosition, CURLItem*>> m_movesDue;
     bool m_addingLinks = false;                        // a page's links are being recorded

@@ -11,9 +11,10 @@ struct CrawlOutcome;
 // The crawl's timers, started and stopped by the crawl controller and run by its host.
 namespace CrawlTimer
 {
-inline constexpr int Elapsed = 103;   // each second during a crawl: the elapsed time
-inline constexpr int Animation = 109; // every 400 ms during a crawl: the next animation frame
-inline constexpr int AutoSave = 110;  // every "AutoSaveMin" minutes during a crawl: Save All
+inline constexpr int Elapsed = 103;    // each second during a crawl: the elapsed time
+inline constexpr int Animation = 109;  // every 400 ms during a crawl: the next animation frame
+inline constexpr int AutoSave = 110;   // every "AutoSaveMin" minutes during a crawl: Save All
+inline constexpr int ViewUpdate = 111; // once, a host's ViewUpdatePeriod after news for the views
 } // namespace CrawlTimer
 
 // What the crawl controller needs of the window it works for: the desktop main frame, or a
@@ -38,6 +39,8 @@ public:
     virtual void RunIdleUpdate() = 0;
     // Redraws the URL list pane at once.
     virtual void RedrawURLList() = 0;
+    // How long the crawl gathers news of its records before it tells the views; zero: at once.
+    virtual std::chrono::milliseconds ViewUpdatePeriod() const { return {}; }
 
     // The status-bar animation: frame 0 when a crawl starts, the next frame on each tick, removed
     // when the crawl ends.

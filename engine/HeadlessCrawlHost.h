@@ -41,6 +41,9 @@ public:
     void ShowNextAnimationFrame() override {}
     void StopAnimation() override {}
     void ShowElapsedTime(int64_t seconds) override;
+    // Zero unless set: with no views to follow the crawl, news of records goes out at once.
+    std::chrono::milliseconds ViewUpdatePeriod() const override { return m_viewUpdatePeriod; }
+    void SetViewUpdatePeriod(std::chrono::milliseconds period) { m_viewUpdatePeriod = period; }
 
     // Called after the controller has handled each message of the loop.
     void SetMessageObserver(std::function<void(int message)> observer) { m_messageObserver = std::move(observer); }
@@ -70,4 +73,5 @@ private:
     std::string m_stateMessage = "Ready";
     std::function<void(int)> m_messageObserver;
     std::function<void(int64_t)> m_elapsedObserver;
+    std::chrono::milliseconds m_viewUpdatePeriod{0};
 };

@@ -29,6 +29,9 @@ public:
     void ShowIdleMessage() override;
     void RunIdleUpdate() override;
     void RedrawURLList() override;
+    // The views follow a crawl twenty times a second: often enough to look live, seldom enough
+    // that a fast crawl is not held up by redrawing them for each page.
+    std::chrono::milliseconds ViewUpdatePeriod() const override { return std::chrono::milliseconds(50); }
     void StartAnimation() override;
     void ShowNextAnimationFrame() override;
     void StopAnimation() override;

@@ -220,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(item.data().toString(),
                  QStringLiteral("Loading ") + QString::fromStdString(server.Url("/")) + QStringLiteral("..."));
         QVERIFY(item.data(Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(frame.URLTree()->SelectedRecord(), search.URLItems.front().get());
+        // The views hear of the crawl's records a moment later, a few pages at a time.
+        QTRY_COMPARE(frame.URLTree()->SelectedRecord(), search.URLItems.front().get());
         frame.RunIdleUpdate();
         QCOMPARE(frame.StatusPanes()->MessageText(), QStringLiteral("Starting search..."));
         // The elapsed time counts up once a second.
