@@ -48,7 +48,7 @@ template <typename Work> Times Measure(Work work)
     return {Now(CLOCK_MONOTONIC) - wall, Now(CLOCK_PROCESS_CPUTIME_ID) - cpu};
 }
 
-// The document alone: "residentBefore residentAfter".
+// The document alone: "residentBefore residentAfter peak".
 int LoadRecords(const std::string& directory)
 {
     ScriptedPrompter prompter(PromptAnswer::Cancel);
@@ -56,7 +56,7 @@ int LoadRecords(const std::string& directory)
     const long before = StoredCrawlFiles::ResidentKiB();
     CBrenvaleDoc document(prompter, settings, directory);
     document.OnOpenDocument(directory + StorageFormat::SearchListName);
-    std::printf("%ld %ld\n", before, StoredCrawlFiles::ResidentKiB());
+    std::printf("%ld %ld %ld\n", before, StoredCrawlFiles::ResidentKiB(), StoredCrawlFiles::ResidentKiB("VmHWM:"));
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -129,16 +129,17 @@ int main(int argc, char* argv[])
     const std::string directory = folder.path().toStdString() + "/";
     StoredCrawlFiles::Write(directory, records);
 
-    std::vector<double> openWall, openCpu, sortWall, sortCpu, own, window, sorted, peak;
+    std::vector<double> openWall, openCpu, sortWall, sortCpu, own, ownPeak, window, sorted, peak;
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
         const QList<QByteArray> load = RunChild(QStringLiteral("--records"), directory, config.path());
         const QList<QByteArray> shown = RunChild(QStringLiteral("--window"), directory, config.path());
-        if (load.size() != 2 || shown.size() != 9) {
+        if (load.size() != 3 || shown.size() != 9) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return 1;
         }
         own.push_back(double(load[1].toLong() - load[0].toLong()) / 1024);
+        ownPeak.push_back(double(load[2].toLong() - load[0].toLong()) / 1024);
         openWall.push_back(shown[0].toDouble());
         openCpu.push_back(shown[1].toDouble());
         sortWall.push_back(shown[2].toDouble());
@@ -155,7 +156,7 @@ int main(int argc, char* argv[])
     std::printf("medians of %d              wall      processor\n", runs);
     std::printf("open the folder:           %.2f s    %.2f s\n", Median(openWall), Median(openCpu));
     std::printf("sort by title:             %.2f s    %.2f s\n", Median(sortWall), Median(sortCpu));
-    std::printf("records alone:             %.0f MiB\n", records_);
+    std::printf("records alone:             %.0f MiB, peak %.0f MiB while loading\n", records_, Median(ownPeak));
     std::printf("window opened:             %.0f MiB (%.2fx the records')\n", Median(window),
                 Median(window) / records_);
     std::printf("window sorted:             %.0f MiB (%.2fx), peak %.0f MiB (%.2fx)\n", Median(sorted),
