@@ -3,6 +3,8 @@
 //
 //   StorageBench [RECORDS]
 
+#include "StoredCrawlFiles.h"
+
 #include "platform/ScriptedPrompter.h"
 #include "platform/SettingsStore.h"
 #include "store/CBrenvaleDoc.h"
@@ -16,10 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 
 namespace
 {
@@ -48,50 +47,6 @@ template <typename Work> Times Measure(int runs, Work work)
         best.wall = std::min(best.wall, Now(CLOCK_MONOTONIC) - wall);
     }
     return best;
-}
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-std::string Words(std::mt19937& random, size_t count)
-{
-    static const char* const words[] = {"garden", "tools",   "rake", "spade",   "seeds", "flowers", "lawn",
-                                        "hedge",  "trimmer", "hose", "compost", "soil",  "pots",    "shed"};
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        if (i)
-            text += ' ';
-        text += words[random() % std::size(words)];
-    }
-    return text;
-}
-
-// A crawl-like URL list: breadth first, each page found on an earlier one, typical text lengths.
-void WriteFiles(const std::string& directory, int records)
-{
-    std::mt19937 random(42);
-    std::string searches = StorageFormat::SearchListHeader;
-    searches += "0;\"Garden tools\";\"http://www.google.com/search?q=garden+tools&hl=en&num=100\";5;0;0\r\n";
-    std::string urls = StorageFormat::URLListHeader;
-    for (int id = 0; id < records; ++id) {
-        const int parent = id == 0 ? -1 : (id - 1) / 30; // each page links some thirty new ones
-        const std::string host = "www.host" + std::to_string(random() % 3000) + ".com";
-        urls += std::to_string(id) + ";0;" + std::to_string(parent) + ";\"http://" + host + "/" + Words(random, 2) +
-                "/page" + std::to_string(id) + ".html\";\"" + Words(random, 3) + "\";\"" + Words(random, 6) + "\";\"" +
-                Words(random, 8) + "\";\"" + Words(random, 16) + "\";" + std::to_string(id ? 2 : 0) + ";" +
-                std::to_string(random() % 60000) + ";0;3;0\r\n";
-    }
-    std::ofstream(directory + StorageFormat::SearchListName, std::ios::binary) << searches;
-    std::ofstream(directory + StorageFormat::URLListName, std::ios::binary) << urls;
-    std::ofstream(directory + StorageFormat::SchemaName, std::ios::binary) << StorageFormat::SchemaText;
 }
 
 Times PythonCsv(const std::string& file)
@@ -126,14 +81,14 @@ int LoadOnce(const std::string& directory, bool driver)
 {
     ScriptedPrompter prompter(PromptAnswer::Cancel);
     SettingsStore settings(QString::fromStdString(directory + "bench.conf"));
-    const long residentBefore = ResidentKiB();
+    const long residentBefore = StoredCrawlFiles::ResidentKiB();
     CBrenvaleDoc document(prompter, settings, directory);
     const std::string path = directory + StorageFormat::SearchListName;
     const Times times = Measure(1, [&] { driver ? document.OnOpenDocument(path) : document.LoadAsText(path); });
     size_t records = 0;
     for (const auto& search : document.GetSearchList())
         records += search->URLItems.size();
-    std::printf("%f %f %zu %ld %ld\n", times.wall, times.cpu, records, residentBefore, ResidentKiB());
+    std::printf("%f %f %zu %ld %ld\n", times.wall, times.cpu, records, residentBefore, StoredCrawlFiles::ResidentKiB());
     std::fflush(stdout);
     std::_Exit(0); // emptying the document is not part of loading
 }
@@ -174,7 +129,7 @@ int main(int argc, char* argv[])
     const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir folder;
     const std::string directory = folder.path().toStdString() + "/";
-    WriteFiles(directory, records);
+    StoredCrawlFiles::Write(directory, records);
     const double fileBytes =
         double(QFileInfo(QString::fromStdString(directory + StorageFormat::URLListName)).size() +
                QFileInfo(QString::fromStdString(directory + StorageFormat::SearchListName)).size());

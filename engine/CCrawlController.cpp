@@ -660,6 +660,7 @@ void CCrawlController::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint*)
     if (hint == Hint::ResultsCleared || hint == Hint::ActiveSearchChanged || hint == Hint::ListRebuild) {
         m_index.Invalidate();
         m_announcements.Drop();
+        m_counted = {};
     }
 }
 
@@ -694,13 +695,23 @@ int64_t CCrawlController::DownloadedBytes()
     return IndexedSearch() ? m_index.DownloadedBytes() : 0;
 }
 
+bool CCrawlController::HasURLIndex() const
+{
+    return m_index.Describes(m_document.GetActiveSearch());
+}
+
 CCrawlController::SearchTotals CCrawlController::Totals()
 {
-    const CQueryItem* search = IndexedSearch();
+    const CQueryItem* search = m_document.GetActiveSearch();
     if (!search)
         return {};
-    return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.Checked(),
-            m_index.DownloadedBytes() / 1024};
+    if (m_index.Describes(search))
+        return {int64_t(search->URLItems.size()), m_index.PagesVisited(), m_index.Checked(),
+                m_index.DownloadedBytes() / 1024};
+    if (m_counted.search != search || m_counted.size != search->URLItems.size())
+        m_counted = {search, search->URLItems.size(), search->Counts()};
+    const RecordCounts& counts = m_counted.counts;
+    return {counts.records, counts.visited, counts.checked, counts.bytes / 1024};
 }
 
 void CCrawlController::Announce(Hint hint, URLPosition position)

@@ -118,7 +118,9 @@ public:
     int32_t PagesVisited();
     int64_t DownloadedBytes();
 
-    // The active search's figures the status bar shows, from the same index; zeros without one.
+    // The active search's figures the status bar shows: from the index while it describes the
+    // search, else from one walk over its records, kept until the list changes. Never builds the
+    // index, which a large search would pay for only to be shown.
     struct SearchTotals {
         int64_t records = 0;
         int64_t visited = 0; // page records in URLState::Done
@@ -126,6 +128,9 @@ public:
         int64_t downloadedKBytes = 0;
     };
     SearchTotals Totals();
+    // The crawl's URL index describes the active search: built when a crawl starts or a link is
+    // recorded, not for the figures.
+    bool HasURLIndex() const;
 
     // What came of the last crawl, for the search it ran on; none while a crawl runs, and none
     // once dismissed (the next command).
@@ -218,6 +223,13 @@ private:
     bool m_shuttingDown = false;
     URLRecordIndex m_index;
     RecordAnnouncements m_announcements{m_document};
+    // The figures of a search the index does not describe, counted once for its list as it stands.
+    struct CountedSearch {
+        const CQueryItem* search = nullptr;
+        size_t size = 0;
+        RecordCounts counts;
+    };
+    CountedSearch m_counted;
     // Records to move behind their new parent (record, parent), once the appended records are told.
     std::vector<std::pair<URLPosition, CURLItem*>> m_movesDue;
     bool m_addingLinks = false;                        // a page's links are being recorded

@@ -15,3 +15,14 @@ int64_t CQueryItem::DownloadedBytes() const
         bytes += item->Length;
     return bytes;
 }
+
+RecordCounts CQueryItem::Counts() const
+{
+    RecordCounts counts;
+    counts.records = int64_t(URLItems.size());
+    for (const auto& item : URLItems) {
+        (item->Checked ? counts.checked : counts.visited) += item->State == URLState::Done;
+        counts.bytes += item->Length;
+    }
+    return counts;
+}

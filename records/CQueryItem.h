@@ -10,6 +10,15 @@
 #include <optional>
 #include <string>
 
+// What one walk over a search's records counts: the records, those in URLState::Done (pages and
+// checked records apart) and the sum of Length.
+struct RecordCounts {
+    int64_t records = 0;
+    int64_t visited = 0;
+    int64_t checked = 0;
+    int64_t bytes = 0;
+};
+
 // One search: its name, start URL and limits, and every URL record it found, in creation order.
 // The search owns its records; positions in URLItems stay valid while their record stays.
 struct CQueryItem {
@@ -43,6 +52,7 @@ struct CQueryItem {
     int32_t PagesVisited() const;
     // Sum of Length over all records, in 64 bits so large searches cannot overflow.
     int64_t DownloadedBytes() const;
+    RecordCounts Counts() const;
     // DownloadedBytes() / 1024, truncated.
     int64_t DownloadedKBytes() const { return DownloadedBytes() / 1024; }
 };

@@ -117,12 +117,16 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
     const bool rebuild = hint != Hint::ItemsAppended;
     if (rebuild)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    int32_t largestID = -1;
     if (search) {
         for (auto at = from; at != search->URLItems.end(); ++at) {
+            largestID = std::max(largestID, (*at)->ID);
             if (!doc.IsHidden(**at))
                 records.push_back(at->get());
         }
     }
+    // Any record of the search may come into the list later (filter, find box): all of them count.
+    FitIDColumn(largestID, rebuild);
     if (rebuild) {
         m_model->Reset(std::move(records));
         // A rebuilt list has no selection and shows its first row.
@@ -152,6 +156,29 @@ void CURLListView::AppendKeepingPlace(const std::vector<CURLItem*>& records)
         if (row >= 0)
             scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
     }
+}
+
+void CURLListView::FitIDColumn(int64_t largestID, bool loaded)
+{
+    if (loaded)
+        m_idDigits = 0;
+    const int digits = int(QString::number(largestID + 1).size()); // the list counts from 1
+    if (largestID < 0 || digits <= m_idDigits)
+        return;
+    m_idDigits = digits;
+    // The cell as the style measures it, with its picture, and the widest digit in every place.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (option.fontMetrics.horizontalAdvance(QLatin1Char(digit)) > option.fontMetrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    option.text = QString(digits, widest);
+    const int width = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    if (header()->sectionSize(URLListModel::ColumnID) < width)
+        header()->resizeSection(URLListModel::ColumnID, width);
 }
 
 void CURLListView::RestoreColumns(const SettingsStore& settings)

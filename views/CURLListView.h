@@ -56,9 +56,12 @@ protected:
 private:
     void MarkSelectedDeleted();
     void AppendKeepingPlace(const std::vector<CURLItem*>& records);
+    // Widens the ID column when it is narrower than the largest ID needs; a load looks again.
+    void FitIDColumn(int64_t largestID, bool loaded);
     CURLItem* FirstSelectedRecord() const;
 
     ViewContext m_context;
     URLListModel* m_model;
     QImage m_watermark;
+    int m_idDigits = 0; // the digits the ID column was last fitted to
 };

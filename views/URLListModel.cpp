@@ -27,35 +27,127 @@ void URLListModel::Reset(std::vector<CURLItem*> visible)
 void URLListModel::Arrange(std::vector<CURLItem*> records)
 {
     std::erase_if(records, [this](const CURLItem* record) { return !Shown(*record); });
-    m_keys.clear();
     if (m_sortColumn < 0) {
         m_visible = std::move(records);
         return;
     }
-    std::vector<std::pair<CellSortKey, CURLItem*>> keyed;
+    // Every key in one buffer, made once per record, and sorted eight bytes at a time: each entry
+    // carries the next eight bytes of its key as a number, read once per round, so comparing two
+    // entries never reads the buffer. Rows whose keys agree so far are sorted on the next round.
+    std::string keys;
+    keys.reserve(records.size() * 16);
+    std::vector<KeyedRow> keyed;
     keyed.reserve(records.size());
-    for (CURLItem* record : records)
-        keyed.emplace_back(KeyOf(*record), record);
-    // Stable: equal cells keep list order, in both directions.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [this](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    for (size_t row = 0; row < records.size(); ++row) {
+        const size_t offset = keys.size();
+        AppendKeyOf(keys, *records[row]);
+        keyed.push_back({0, offset, uint32_t(keys.size() - offset), uint32_t(row)});
+    }
+    SortKeyed(keys, keyed.begin(), keyed.end(), 0);
     m_visible.clear();
     m_visible.reserve(keyed.size());
-    m_keys.reserve(keyed.size());
-    for (auto& [key, record] : keyed) {
-        m_visible.push_back(record);
-        m_keys.push_back(std::move(key));
+    for (const KeyedRow& entry : keyed)
+        m_visible.push_back(records[entry.row]);
+}
+
+void URLListModel::SortKeyed(const std::string& keys, std::vector<KeyedRow>::iterator first,
+                             std::vector<KeyedRow>::iterator last, size_t depth) const
+{
+    constexpr size_t chunk = sizeof(uint64_t);
+    // How many bytes a key has from depth on, up to one more than a chunk: a key that ends within
+    // the chunk comes before the longer keys it begins.
+    const auto rest = [depth](const KeyedRow& entry) { return std::min<size_t>(entry.size - depth, chunk + 1); };
+    for (auto entry = first; entry != last; ++entry) {
+        uint64_t head = 0;
+        for (size_t i = depth; i < depth + chunk; ++i)
+            head = head << 8 | (i < entry->size ? uint8_t(keys[entry->offset + i]) : 0);
+        entry->head = head;
     }
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    // Equal cells keep list order, in both directions.
+    std::sort(first, last, [&](const KeyedRow& a, const KeyedRow& b) {
+        if (a.head != b.head)
+            return ascending == (a.head < b.head);
+        if (rest(a) != rest(b))
+            return ascending == (rest(a) < rest(b));
+        return a.row < b.row;
+    });
+    for (auto group = first; group != last;) {
+        auto end = group + 1;
+        while (end != last && end->head == group->head && rest(*end) == rest(*group))
+            ++end;
+        if (end - group > 1 && rest(*group) > chunk)
+            SortKeyed(keys, group, end, depth + chunk);
+        group = end;
+    }
+}
+
+void URLListModel::AppendKeyOf(std::string& keys, const CURLItem& record) const
+{
+    static const std::string none;
+    const std::string* text = nullptr;
+    switch (m_sortColumn) {
+    case ColumnURL:
+        text = &record.URL;
+        break;
+    case ColumnName:
+        text = &record.Name;
+        break;
+    case ColumnTitle:
+        text = &record.Title;
+        break;
+    case ColumnKeywords:
+        text = &record.Keywords;
+        break;
+    case ColumnDescription:
+        text = &record.Description;
+        break;
+    case ColumnReferrer:
+        text = record.Parent ? &record.Parent->URL : &none;
+        break;
+    case ColumnType:
+        text = &record.ContentType;
+        break;
+    case ColumnFetched:
+        text = &record.Fetched;
+        break;
+    default:
+        break;
+    }
+    // Cells that show a stored text as it is skip making the cell's text.
+    if (text)
+        CellSortKey::AppendText(keys, *text);
+    else
+        CellSortKey::Append(keys, CellShown(record, m_sortColumn));
 }
 
 CellSortKey URLListModel::KeyOf(const CURLItem& record) const
 {
-    return CellSortKey(CellShown(record, m_sortColumn));
+    std::string bytes;
+    AppendKeyOf(bytes, record);
+    return CellSortKey::FromBytes(std::move(bytes));
 }
 
 bool URLListModel::Before(const CellSortKey& a, const CellSortKey& b) const
 {
     return m_sortOrder == Qt::AscendingOrder ? a < b : b < a;
+}
+
+int URLListModel::SortedPlace(const CellSortKey& key, int skippedRow) const
+{
+    // After its equals: a newer record follows the older ones with the same cell. The rows' keys
+    // are made as the search reads them: a sorted list keeps no keys beside its rows.
+    int low = 0;
+    int high = int(m_visible.size()) - (skippedRow >= 0 ? 1 : 0);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int row = skippedRow >= 0 && middle >= skippedRow ? middle + 1 : middle;
+        if (Before(key, KeyOf(*m_visible[size_t(row)])))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 void URLListModel::Append(const std::vector<CURLItem*>& records)
@@ -83,13 +175,8 @@ void URLListModel::Append(const std::vector<CURLItem*>& records)
 
 void URLListModel::InsertSorted(CURLItem* record)
 {
-    CellSortKey key = KeyOf(*record);
-    // After its equals: a newer record follows the older ones with the same cell.
-    const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key,
-                                     [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); });
-    const int row = int(at - m_keys.begin());
+    const int row = SortedPlace(KeyOf(*record));
     beginInsertRows({}, row, row);
-    m_keys.insert(at, std::move(key));
     m_visible.insert(m_visible.begin() + row, record);
     endInsertRows();
 }
@@ -126,8 +213,6 @@ void URLListModel::RemoveRows(const std::vector<int>& rows)
         beginRemoveRows({}, first, last);
         removed.insert(removed.end(), m_visible.begin() + first, m_visible.begin() + last + 1);
         m_visible.erase(m_visible.begin() + first, m_visible.begin() + last + 1);
-        if (!m_keys.empty())
-            m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
         endRemoveRows();
     }
     std::sort(removed.begin(), removed.end());
@@ -156,16 +241,23 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     m_sortOrder = order;
     // From list order, so equal cells keep it whatever the sort before.
     Arrange(m_stored);
-    // Selection and current row move with their records.
+    // Selection and current row move with their records: one walk over the rows finds them all.
     std::unordered_map<const CURLItem*, int> rowOf;
-    rowOf.reserve(m_visible.size());
-    for (size_t row = 0; row < m_visible.size(); ++row)
-        rowOf.emplace(m_visible[row], int(row));
+    for (const QModelIndex& index : before)
+        rowOf.emplace(oldRows[size_t(index.row())], -1);
+    size_t unplaced = rowOf.size();
+    for (size_t row = 0; row < m_visible.size() && unplaced > 0; ++row) {
+        const auto found = rowOf.find(m_visible[row]);
+        if (found != rowOf.end()) {
+            found->second = int(row);
+            --unplaced;
+        }
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
-        const auto found = rowOf.find(oldRows[size_t(index.row())]);
-        after.append(found == rowOf.end() ? QModelIndex() : this->index(found->second, index.column()));
+        const int row = rowOf.at(oldRows[size_t(index.row())]);
+        after.append(row < 0 ? QModelIndex() : this->index(row, index.column()));
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -180,8 +272,6 @@ void URLListModel::SetPassesFilter(CURLItem* record, bool passes, const std::lis
         if (row >= 0) {
             beginRemoveRows({}, row, row);
             m_visible.erase(m_visible.begin() + row);
-            if (!m_keys.empty())
-                m_keys.erase(m_keys.begin() + row);
             endRemoveRows();
         }
     } else if (passes && stored == m_stored.end()) {
@@ -208,8 +298,6 @@ void URLListModel::RecordChanged(CURLItem* record)
     if (row >= 0 && !shown) {
         beginRemoveRows({}, row, row);
         m_visible.erase(m_visible.begin() + row);
-        if (!m_keys.empty())
-            m_keys.erase(m_keys.begin() + row);
         endRemoveRows();
         return;
     }
@@ -225,17 +313,12 @@ void URLListModel::RecordChanged(CURLItem* record)
     }
     if (m_sortColumn < 0)
         return;
-    CellSortKey key = KeyOf(*record);
-    const auto before = [this](const CellSortKey& a, const CellSortKey& b) { return Before(a, b); };
+    const CellSortKey key = KeyOf(*record);
     // Still between its neighbours: nothing moves.
-    if ((row == 0 || !Before(key, m_keys[size_t(row) - 1])) &&
-        (row + 1 == int(m_keys.size()) || !Before(m_keys[size_t(row) + 1], key))) {
-        m_keys[size_t(row)] = std::move(key);
+    if ((row == 0 || !Before(key, KeyOf(*m_visible[size_t(row) - 1]))) &&
+        (row + 1 == int(m_visible.size()) || !Before(KeyOf(*m_visible[size_t(row) + 1]), key)))
         return;
-    }
-    m_keys.erase(m_keys.begin() + row);
-    const int to = int(std::upper_bound(m_keys.begin(), m_keys.end(), key, before) - m_keys.begin());
-    m_keys.insert(m_keys.begin() + to, std::move(key));
+    const int to = SortedPlace(key, row);
     // beginMoveRows counts the destination before the move.
     beginMoveRows({}, row, row, {}, to > row ? to + 1 : to);
     CURLItem* moved = m_visible[size_t(row)];
@@ -252,17 +335,7 @@ void URLListModel::SetFindText(const QString& text)
     m_find = std::move(find);
     if (narrows) {
         // Typing on: only the rows shown so far can still match, and they are in order already.
-        std::vector<CellSortKey> keys;
-        std::vector<CURLItem*> rows;
-        for (size_t row = 0; row < m_visible.size(); ++row) {
-            if (!Shown(*m_visible[row]))
-                continue;
-            rows.push_back(m_visible[row]);
-            if (!m_keys.empty())
-                keys.push_back(std::move(m_keys[row]));
-        }
-        m_visible = std::move(rows);
-        m_keys = std::move(keys);
+        std::erase_if(m_visible, [this](const CURLItem* record) { return !Shown(*record); });
     } else {
         Arrange(m_stored);
     }

@@ -14,8 +14,8 @@ struct CURLItem;
 // The URL list's rows: the records of the active search that the display filter lets through
 // (kept in list order), narrowed by the find box's words and ordered by the chosen column, or in
 // list order when none is chosen. Cells are read from the records when asked, so a record's new
-// title shows at the next repaint without a hint. A sorted list keeps each row's key, so records
-// arriving during a crawl go straight to their place.
+// title shows at the next repaint without a hint. A sort makes each row's key once; records arriving
+// during a crawl find their place by a binary search over the rows.
 class URLListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -87,15 +87,29 @@ public:
 private:
     const SearchLinks* m_links = nullptr;
     bool Shown(const CURLItem& record) const { return m_find.IsEmpty() || m_find.Matches(record); }
+    // The key of the record's cell in the sort column.
     CellSortKey KeyOf(const CURLItem& record) const;
+    void AppendKeyOf(std::string& keys, const CURLItem& record) const;
     bool Before(const CellSortKey& a, const CellSortKey& b) const;
+    // The row a record with that key goes to in the sorted rows, after its equals; skippedRow: the
+    // record's own row, left out, or -1.
+    int SortedPlace(const CellSortKey& key, int skippedRow = -1) const;
     void InsertSorted(CURLItem* record);
     void InsertInListOrder(CURLItem* record);
-    // Rows and keys for the records, in the current order.
+    // The shown records as rows, in the current order.
     void Arrange(std::vector<CURLItem*> records);
+    // A row of a sort: where its key is in the keys made for the sort, and its next bytes.
+    struct KeyedRow {
+        uint64_t head;
+        size_t offset;
+        uint32_t size;
+        uint32_t row;
+    };
+    // Sorts rows whose keys agree on their first depth bytes.
+    void SortKeyed(const std::string& keys, std::vector<KeyedRow>::iterator first, std::vector<KeyedRow>::iterator last,
+                   size_t depth) const;
 
     std::vector<CURLItem*> m_stored; // passed the display filter, in list order
-    std::vector<CellSortKey> m_keys; // beside the rows while sorted
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     RecordFind m_find;

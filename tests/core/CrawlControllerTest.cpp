@@ -449,6 +449,67 @@ TEST_F(CrawlControllerTest, TotalsFollowTheRecordsThroughCrawlDeleteClearAndLoad
     EXPECT_EQ(totals(), walked(loaded));
 }
 
+// Right after a load the status bar's totals are counted from the records as read; the crawl's URL
+// index, which a large search pays for in time and memory, waits for a crawl.
+TEST_F(CrawlControllerTest, TotalsAfterALoadComeWithoutTheURLIndex)
+{
+    struct Stored {
+        URLState state;
+        bool checked;
+        int32_t length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Stored> records;
+        CCrawlController::SearchTotals expected; // records, visited, checked, kilobytes
+    };
+    const Case cases[] = {
+        {"pages done and waiting",
+         {{URLState::Done, false, 2048}, {URLState::Done, false, 1500}, {URLState::Waiting, false, 0}},
+         {3, 2, 0, 3}},
+        {"checked records apart from pages",
+         {{URLState::Done, true, 700}, {URLState::Done, false, 1024}, {URLState::Waiting, true, 0}},
+         {3, 1, 1, 1}},
+        {"loading when saved reads back as done",
+         {{URLState::Loading, false, 0}, {URLState::None, false, 0}},
+         {2, 1, 0, 0}},
+        {"no records", {}, {0, 0, 0, 0}},
+    };
+    AddListPage(Pages(2));
+    CreateController();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CQueryItem& search = NewSearch("/");
+        for (const Stored& stored : test.records) {
+            auto record = std::make_unique<CURLItem>();
+            record->ID = *search.NextURLID();
+            record->URL = site.Url("/stored" + std::to_string(record->ID));
+            record->State = stored.state;
+            record->Checked = stored.checked;
+            record->Length = stored.length;
+            search.URLItems.push_back(std::move(record));
+        }
+        ASSERT_TRUE(document.DoFileSave());
+        ASSERT_TRUE(document.OnOpenDocument(files.SearchListPath()));
+        document.UpdateAllViews(nullptr, Hint::ResultsCleared);
+        document.SetActiveSearch(document.GetSearchList().back().get());
+        document.UpdateAllViews(nullptr, Hint::ActiveSearchChanged);
+
+        const CCrawlController::SearchTotals totals = controller->Totals();
+        EXPECT_EQ(totals.records, test.expected.records);
+        EXPECT_EQ(totals.visited, test.expected.visited);
+        EXPECT_EQ(totals.checked, test.expected.checked);
+        EXPECT_EQ(totals.downloadedKBytes, test.expected.downloadedKBytes);
+        EXPECT_FALSE(controller->HasURLIndex());
+    }
+    // A crawl builds it, and the totals follow the crawl from it.
+    ASSERT_TRUE(Crawl());
+    EXPECT_TRUE(controller->HasURLIndex());
+    const CQueryItem& crawled = *document.GetActiveSearch();
+    EXPECT_EQ(controller->Totals().records, int64_t(crawled.URLItems.size()));
+    EXPECT_EQ(controller->Totals().visited, crawled.Counts().visited);
+}
+
 TEST_F(CrawlControllerTest, StartOnAFinishedSearchQueuesNothing)
 {
     AddListPage(Pages(3));

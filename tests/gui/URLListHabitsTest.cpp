@@ -109,6 +109,139 @@ private Q_SLOTS:
         QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{banana});
     }
 
+    // Texts order by their characters with letter case ignored, whether plain ASCII or not; empty
+    // cells first, whole numbers by value; equal cells keep list order both ways.
+    void textColumnsSortByFoldedCharacters_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList ascending{u""_s,
+                                    u"-3"_s,
+                                    u"9"_s,
+                                    u"10"_s,
+                                    u"0x1F"_s,
+                                    u"1e5"_s,
+                                    u"apfel"_s,
+                                    u"Apple"_s,
+                                    u"apple"_s,
+                                    u"apple pie"_s,
+                                    u"banana"_s,
+                                    u"eclair"_s,
+                                    u"Zebra stripes"_s,
+                                    u"zebra stripes"_s,
+                                    u"\u00c4pfel"_s,
+                                    u"\u00e4pfel"_s,
+                                    u"\u00c9clair"_s,
+                                    u"\uff0a"_s,
+                                    u"\U0001F600"_s};
+        // Descending reverses the cells; equal cells still keep list order.
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        for (const auto& [first, second] :
+             {std::pair(u"Apple"_s, u"apple"_s), std::pair(u"Zebra stripes"_s, u"zebra stripes"_s),
+              std::pair(u"\u00c4pfel"_s, u"\u00e4pfel"_s)})
+            std::swap(descending[descending.indexOf(first)], descending[descending.indexOf(second)]);
+        QTest::newRow("titles ascending") << int(URLListModel::ColumnTitle) << int(Qt::AscendingOrder) << ascending;
+        QTest::newRow("titles descending") << int(URLListModel::ColumnTitle) << int(Qt::DescendingOrder) << descending;
+        QTest::newRow("keywords ascending")
+            << int(URLListModel::ColumnKeywords) << int(Qt::AscendingOrder) << ascending;
+        QTest::newRow("descriptions descending")
+            << int(URLListModel::ColumnDescription) << int(Qt::DescendingOrder) << descending;
+    }
+    void textColumnsSortByFoldedCharacters()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, expected);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("Sort");
+        // In list order; a line break shows, and sorts, as a space.
+        const char* texts[] = {"banana",
+                               "Apple",
+                               "\xc3\x84pfel",
+                               "",
+                               "10",
+                               "9",
+                               "apple",
+                               "apfel",
+                               "-3",
+                               "\xc3\x89"
+                               "clair",
+                               "Zebra\nstripes",
+                               "eclair",
+                               "\xf0\x9f\x98\x80",
+                               "apple pie",
+                               "\xef\xbc\x8a",
+                               "zebra stripes",
+                               "1e5",
+                               "0x1F",
+                               "\xc3\xa4pfel"};
+        CURLItem* root = nullptr;
+        for (const char* text : texts) {
+            CURLItem& record =
+                program.AddRecord(search, "http://example.com/" + std::to_string(search.URLItems.size()), root);
+            record.Title = record.Keywords = record.Description = text;
+            root = root ? root : &record;
+        }
+        CURLListView* list = program.Frame().URLList();
+        list->header()->setSortIndicator(column, Qt::SortOrder(order));
+        QCOMPARE(Column(*list->Model(), column), expected);
+        // A record arriving later goes to its place among them, after its equals.
+        CURLItem& late = program.AddRecord(search, "http://example.com/late", root);
+        late.Title = late.Keywords = late.Description = "APPLE";
+        CUpdateHint changed = HintOf(search, &late);
+        program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+        const QStringList cells = Column(*list->Model(), column);
+        const qsizetype at = cells.indexOf(u"APPLE"_s);
+        QCOMPARE(cells.mid(at - 2, 3), QStringList({u"Apple"_s, u"apple"_s, u"APPLE"_s}));
+    }
+
+    // The ID column is wide enough for the largest ID of the search, when the records are loaded
+    // and as a crawl adds more; a narrow list keeps the width it has.
+    void idColumnFitsTheLargestID_data()
+    {
+        QTest::addColumn<int>("firstID");
+        QTest::addColumn<bool>("loaded"); // the records come as a load, or one by one as a crawl adds them
+        QTest::newRow("a million records loaded") << 999995 << true;
+        QTest::newRow("a million records found by a crawl") << 999995 << false;
+        QTest::newRow("the largest ID loaded") << (CQueryItem::LastURLID - 5) << true;
+        QTest::newRow("a crawl reaching ten million") << 9999990 << false;
+    }
+    void idColumnFitsTheLargestID()
+    {
+        QFETCH(int, firstID);
+        QFETCH(bool, loaded);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CURLListView* list = program.Frame().URLList();
+        const int before = list->columnWidth(URLListModel::ColumnID);
+        CQueryItem& search = SearchOf(program, 3);
+        QCOMPARE(list->columnWidth(URLListModel::ColumnID), before);
+        // As wide as the widest cell wants to be, as the list measures its cells.
+        const auto fits = [list] {
+            return list->columnWidth(URLListModel::ColumnID) >=
+                   static_cast<QAbstractItemView*>(list)->sizeHintForColumn(URLListModel::ColumnID);
+        };
+        if (loaded) {
+            for (int i = 0; i < 5; ++i) {
+                auto record = std::make_unique<CURLItem>();
+                record->ID = firstID + i;
+                record->URL = "http://example.com/big" + std::to_string(i);
+                search.URLItems.push_back(std::move(record));
+            }
+            program.Document().UpdateAllViews(nullptr, Hint::ListRebuild);
+        } else {
+            search.URLItems.back()->ID = firstID;
+            for (int i = 0; i < 5; ++i)
+                program.AddRecord(search, "http://example.com/found" + std::to_string(i));
+        }
+        QVERIFY(list->Model()->rowCount() == 8);
+        QVERIFY(fits());
+        QVERIFY(list->columnWidth(URLListModel::ColumnID) > before);
+    }
+
     void findBoxKeepsRowsWithEveryWord()
     {
         ProgramFixture program;
