@@ -34,6 +34,9 @@ void RecordAnnouncements::Tell()
     const std::vector<URLPosition> changed = std::exchange(m_changed, {});
     std::unordered_set<const CURLItem*> changedRecords = std::exchange(m_changedRecords, {});
     const CQueryItem* search = m_document.GetActiveSearch();
+    if (!appended && changed.empty())
+        return;
+    m_document.UpdateAllViews(nullptr, Hint::NewsBegins);
     if (appended && search) {
         // The views read the appended records as they are now: changes to them need no word.
         for (auto at = *appended; at != search->URLItems.end(); ++at)
@@ -44,6 +47,7 @@ void RecordAnnouncements::Tell()
         if (changedRecords.contains(position->get()))
             Announce(Hint::ItemChanged, position);
     }
+    m_document.UpdateAllViews(nullptr, Hint::NewsEnds);
 }
 
 void RecordAnnouncements::Drop()

@@ -14,6 +14,11 @@ enum class Hint : int {
     ItemChanged = 5,         // position: the changed record of the active search
     SearchAdded = 6,         // position: the new search in the search list
     SearchChanged = 7,       // position: the renamed or edited search
+    // The ItemsAppended and ItemChanged hints between these two are one piece of news: every
+    // record they name may have changed before the first of them, so a view that places records
+    // by their cells places them together at NewsEnds.
+    NewsBegins = 8,
+    NewsEnds = 9,
 };
 
 // The list position a hint is about: in the search list (SearchAdded, SearchChanged) or in the

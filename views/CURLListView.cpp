@@ -98,21 +98,27 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
         from = hintObject->Item();
         break;
     case Hint::ItemChanged:
-        // Cells are read when painted; a sorted list, the find box and the problem rule (a page
-        // fails, redirects or gets its title as it is fetched) may have a row to move, add or take
-        // away. A page's new title may make another page a duplicate too.
         if (search && hintObject) {
-            CURLItem* record = hintObject->Item()->get();
-            if (doc.IsFilterUsed() && doc.GetFilter().m_problem != RecordProblem::All) {
-                m_model->SetPassesFilter(record, !doc.IsHidden(*record), search->URLItems);
-                for (CURLItem* other : doc.OthersWithTitle(*record))
-                    m_model->SetPassesFilter(other, !doc.IsHidden(*other), search->URLItems);
-            }
-            m_model->RecordChanged(record);
+            if (m_inNews)
+                m_newsChanged.push_back(hintObject->Item()->get());
+            else
+                ApplyChange(*search, hintObject->Item()->get());
         }
+        return;
+    case Hint::NewsBegins:
+        m_inNews = true;
+        return;
+    case Hint::NewsEnds:
+        ApplyNews();
         return;
     default:
         return;
+    }
+    if (hint != Hint::ItemsAppended) {
+        // The list is read whole: news half told is in it.
+        m_inNews = false;
+        m_newsAppended.clear();
+        m_newsChanged.clear();
     }
     const bool rebuild = hint != Hint::ItemsAppended;
     if (rebuild)
@@ -127,7 +133,9 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
     }
     // Any record of the search may come into the list later (filter, find box): all of them count.
     FitIDColumn(largestID, rebuild);
-    if (rebuild) {
+    if (m_inNews) {
+        m_newsAppended.insert(m_newsAppended.end(), records.begin(), records.end());
+    } else if (rebuild) {
         m_model->Reset(std::move(records));
         // A rebuilt list has no selection and shows its first row.
         if (m_model->rowCount() > 0)
@@ -139,6 +147,36 @@ void CURLListView::OnUpdate(DocumentObserver*, Hint hint, CUpdateHint* hintObjec
         viewport()->update();
     if (rebuild)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void CURLListView::ApplyChange(CQueryItem& search, CURLItem* record)
+{
+    // Cells are read when painted. The problem rule may take a page in or out as it fails,
+    // redirects or gets its title, and a page's new title may make another page a duplicate.
+    CBrenvaleDoc& doc = m_context.document;
+    if (doc.IsFilterUsed() && doc.GetFilter().m_problem != RecordProblem::All) {
+        m_model->SetPassesFilter(record, !doc.IsHidden(*record), search.URLItems);
+        for (CURLItem* other : doc.OthersWithTitle(*record))
+            m_model->SetPassesFilter(other, !doc.IsHidden(*other), search.URLItems);
+    }
+    m_model->RecordChanged(record);
+}
+
+void CURLListView::ApplyNews()
+{
+    m_inNews = false;
+    const std::vector<CURLItem*> appended = std::exchange(m_newsAppended, {});
+    const std::vector<CURLItem*> changed = std::exchange(m_newsChanged, {});
+    CQueryItem* search = m_context.document.GetActiveSearch();
+    if (!search)
+        return;
+    // The changed rows first, all at once: until they stand at their places, no other row can
+    // find its own by theirs.
+    m_model->PlaceAgain(changed);
+    if (!appended.empty())
+        AppendKeepingPlace(appended);
+    for (CURLItem* record : changed)
+        ApplyChange(*search, record);
 }
 
 void CURLListView::AppendKeepingPlace(const std::vector<CURLItem*>& records)

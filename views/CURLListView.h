@@ -10,6 +10,7 @@
 class SettingsStore;
 class URLListModel;
 struct CURLItem;
+struct CQueryItem;
 
 // The URL list: the records of the active search that the display filter lets through, one row
 // each, in seven columns. Rows are never inserted one by one: the model holds the visible records
@@ -56,6 +57,11 @@ protected:
 private:
     void MarkSelectedDeleted();
     void AppendKeepingPlace(const std::vector<CURLItem*>& records);
+    // A record's cells changed: a sorted list, the find box and the problem rule may have its row
+    // to move, add or take away.
+    void ApplyChange(CQueryItem& search, CURLItem* record);
+    // The records appended and changed in one piece of news, placed together.
+    void ApplyNews();
     // Widens the ID column when it is narrower than the largest ID needs; a load looks again.
     void FitIDColumn(int64_t largestID, bool loaded);
     CURLItem* FirstSelectedRecord() const;
@@ -64,4 +70,8 @@ private:
     URLListModel* m_model;
     QImage m_watermark;
     int m_idDigits = 0; // the digits the ID column was last fitted to
+    // Between NewsBegins and NewsEnds: what the news named so far.
+    bool m_inNews = false;
+    std::vector<CURLItem*> m_newsAppended;
+    std::vector<CURLItem*> m_newsChanged;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -234,13 +235,20 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     column = std::max(column, -1);
     if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
         return;
+    ChangeLayout([&] {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        // From list order, so equal cells keep it whatever the sort before.
+        Arrange(m_stored);
+    });
+}
+
+void URLListModel::ChangeLayout(const std::function<void()>& arrange)
+{
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     const std::vector<CURLItem*> oldRows = m_visible;
-    m_sortColumn = column;
-    m_sortOrder = order;
-    // From list order, so equal cells keep it whatever the sort before.
-    Arrange(m_stored);
+    arrange();
     // Selection and current row move with their records: one walk over the rows finds them all.
     std::unordered_map<const CURLItem*, int> rowOf;
     for (const QModelIndex& index : before)
@@ -261,6 +269,50 @@ void URLListModel::sort(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void URLListModel::PlaceAgain(const std::vector<CURLItem*>& records)
+{
+    // One record alone finds its place among rows that are all in order.
+    if (m_sortColumn < 0 || records.size() < 2)
+        return;
+    const std::unordered_set<const CURLItem*> changed(records.begin(), records.end());
+    std::vector<CURLItem*> rest;
+    std::vector<CURLItem*> moving;
+    rest.reserve(m_visible.size());
+    for (CURLItem* row : m_visible)
+        (changed.contains(row) && Shown(*row) ? moving : rest).push_back(row);
+    if (moving.size() < 2)
+        return;
+    // The other rows are in order by their cells as they are now; each changed row goes after its
+    // equals among them, and changed rows for one place go in their own order.
+    struct Placed {
+        size_t place;
+        CellSortKey key;
+        CURLItem* record;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(moving.size());
+    for (CURLItem* record : moving) {
+        CellSortKey key = KeyOf(*record);
+        const auto at =
+            std::upper_bound(rest.begin(), rest.end(), key,
+                             [this](const CellSortKey& k, const CURLItem* row) { return Before(k, KeyOf(*row)); });
+        placed.push_back({size_t(at - rest.begin()), std::move(key), record});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [this](const Placed& a, const Placed& b) {
+        return a.place != b.place ? a.place < b.place : Before(a.key, b.key);
+    });
+    ChangeLayout([&] {
+        m_visible.clear();
+        auto next = placed.begin();
+        for (size_t row = 0; row <= rest.size(); ++row) {
+            for (; next != placed.end() && next->place == row; ++next)
+                m_visible.push_back(next->record);
+            if (row < rest.size())
+                m_visible.push_back(rest[row]);
+        }
+    });
 }
 
 void URLListModel::SetPassesFilter(CURLItem* record, bool passes, const std::list<std::unique_ptr<CURLItem>>& list)

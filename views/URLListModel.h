@@ -66,6 +66,10 @@ public:
     // A record's fields changed (its page was fetched, or the user edited it): a sorted list moves
     // it to its new place, and the find box's words take it in or leave it out.
     void RecordChanged(CURLItem* record);
+    // The cells of these records all changed before any of them was placed: a sorted list puts
+    // their rows at their new places together, as one change of layout. Rows that come or go with
+    // the change are left to RecordChanged.
+    void PlaceAgain(const std::vector<CURLItem*>& records);
 
     // Keeps only the rows whose record matches every word of text.
     void SetFindText(const QString& text);
@@ -98,6 +102,9 @@ private:
     void InsertInListOrder(CURLItem* record);
     // The shown records as rows, in the current order.
     void Arrange(std::vector<CURLItem*> records);
+    // Runs arrange, which sets new rows, as one change of layout: selection and current row follow
+    // their records.
+    void ChangeLayout(const std::function<void()>& arrange);
     // A row of a sort: where its key is in the keys made for the sort, and its next bytes.
     struct KeyedRow {
         uint64_t head;

@@ -237,8 +237,9 @@ TEST(SearchLinksTest, ARecordFarAheadKeepsItsLinksWhenTheOthersReachIt)
     for (int32_t page = 1; page <= 3100; ++page) {
         links.StartPage(page);
         links.Add(page, page + 1, "next");
-        if (page == 3100)
+        if (page == 3100) {
             EXPECT_TRUE(links.Add(page, 3000, "far again"));
+        }
     }
     EXPECT_EQ(links.InlinkCount(3000), 3); // from 0, 2999 and 3100
     EXPECT_EQ(links.InlinkCount(3101), 1);

@@ -24,6 +24,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 using namespace URLListSteps;
 
@@ -107,6 +109,62 @@ private Q_SLOTS:
         program.Document().UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
         QCOMPARE(Column(*model, URLListModel::ColumnName).last(), u"zebra"_s);
         QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{banana});
+    }
+
+    // A crawl's news of several pages comes at once: every record it names may have changed before
+    // the first is placed, and each row still ends at its place, the selection with it.
+    void newsOfSeveralPagesPutsEveryRowInItsPlace()
+    {
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        CQueryItem& search = program.AddSearch("News");
+        std::map<std::string, CURLItem*> named;
+        CURLItem* root = nullptr;
+        for (const char* name : {"b", "c", "d", "e", "a"}) {
+            CURLItem& record = program.AddRecord(search, std::string("http://example.com/") + name, root);
+            record.Name = name;
+            named[name] = &record;
+            root = root ? root : &record;
+        }
+        CURLListView* list = program.Frame().URLList();
+        URLListModel* model = list->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ClickHeader(list->header(), URLListModel::ColumnName);
+        QCOMPARE(Column(*model, URLListModel::ColumnName), QStringList({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
+        list->selectionModel()->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+        // "a" becomes "f" and "d" becomes "z" before either is told. Placed one by one, "f" would
+        // find its place by "z" still standing where "d" stood.
+        named["a"]->Name = "f";
+        named["d"]->Name = "z";
+        CBrenvaleDoc& document = program.Document();
+        const auto tell = [&](const std::vector<const char*>& names, URLPosition appended) {
+            document.UpdateAllViews(nullptr, Hint::NewsBegins);
+            if (appended != search.URLItems.end()) {
+                CUpdateHint hint{appended};
+                document.UpdateAllViews(nullptr, Hint::ItemsAppended, &hint);
+            }
+            for (const char* name : names) {
+                CUpdateHint changed = HintOf(search, named[name]);
+                document.UpdateAllViews(nullptr, Hint::ItemChanged, &changed);
+            }
+            document.UpdateAllViews(nullptr, Hint::NewsEnds);
+        };
+        tell({"a", "d"}, search.URLItems.end());
+        QCOMPARE(Column(*model, URLListModel::ColumnName), QStringList({u"b"_s, u"c"_s, u"e"_s, u"f"_s, u"z"_s}));
+        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{named["a"]});
+
+        // A new record comes with the news of a changed one.
+        auto late = std::make_unique<CURLItem>();
+        late->ID = search.NextURLID().value_or(0);
+        late->URL = "http://example.com/late";
+        late->Name = "d";
+        search.URLItems.push_back(std::move(late));
+        named["b"]->Name = "y";
+        tell({"b"}, std::prev(search.URLItems.end()));
+        QCOMPARE(Column(*model, URLListModel::ColumnName),
+                 QStringList({u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"y"_s, u"z"_s}));
+        QCOMPARE(list->SelectedRecords(), std::vector<CURLItem*>{named["a"]});
     }
 
     // Texts order by their characters with letter case ignored, whether plain ASCII or not; empty
