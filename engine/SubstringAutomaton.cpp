@@ -1,6 +1,7 @@
 #include "engine/SubstringAutomaton.h"
 
 #include <algorithm>
+#include <bit>
 
 std::vector<int32_t> SubstringAutomaton::Build(const std::vector<std::string>& strings, std::size_t tableLimit)
 {
@@ -57,15 +58,19 @@ std::vector<int32_t> SubstringAutomaton::Build(const std::vector<std::string_vie
     const std::size_t blocks = (nodeCount + 63) / 64;
     m_ends.assign(blocks, 0);
     m_reports.assign(blocks, 0);
-    m_endsBefore.assign(blocks, 0);
+    m_endsBefore.assign((nodeCount + 7) / 8, 0);
     m_endStrings.clear();
 
     struct Range {
         uint32_t begin, end;
     };
-    // The ranges of one level's nodes, in node order, and those of the next level.
-    std::vector<Range> level{{0, uint32_t(order.size())}};
+    // The ranges of one level's nodes, in node order, and those of the next level: no level has
+    // more nodes than there are strings.
+    std::vector<Range> level;
     std::vector<Range> nextLevel;
+    level.reserve(order.size() + 1);
+    nextLevel.reserve(order.size() + 1);
+    level.push_back({0, uint32_t(order.size())});
     std::size_t node = 0;
     int32_t created = 1;
     for (std::size_t depth = 0; !level.empty(); ++depth) {
@@ -97,9 +102,9 @@ std::vector<int32_t> SubstringAutomaton::Build(const std::vector<std::string_vie
     m_childBegin[nodeCount] = created;
     m_endStrings.shrink_to_fit();
     uint32_t endsSoFar = 0;
-    for (std::size_t block = 0; block < blocks; ++block) {
-        m_endsBefore[block] = endsSoFar;
-        endsSoFar += uint32_t(std::popcount(m_ends[block]));
+    for (std::size_t group = 0; group < m_endsBefore.size(); ++group) {
+        m_endsBefore[group] = endsSoFar;
+        endsSoFar += uint32_t(std::popcount((m_ends[group / 8] >> (group % 8 * 8)) & 0xff));
     }
 
     m_rootNext.assign(256, 0);

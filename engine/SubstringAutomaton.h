@@ -1,6 +1,6 @@
 #pragma once
 
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,9 +10,8 @@
 // the cost of a search does not grow with the number of strings. The text is read with ASCII
 // letters lower-cased, so a string with an upper-case letter never matches. Small automata keep a
 // full transition table over the bytes the strings use; large ones keep only each node's children
-// and follow fail links. A node of a large one costs nine bytes and two bits (a list of 200,000
-// entries of 20 bytes has about two million nodes), so a long filter list is cheap to hold and to
-// build.
+// and follow fail links. A node of a large one costs about ten bytes (a list of 200,000 entries of
+// 20 bytes has about two million nodes), so a long filter list is cheap to hold and to build.
 class SubstringAutomaton
 {
 public:
@@ -42,6 +41,7 @@ private:
     // The id of the string that ends at node, which must end one.
     int32_t EndingString(int32_t node) const;
     void BuildTable(std::size_t tableLimit);
+    // Reports the strings that end at node, which has the report bit, and along its fail links.
     template <typename Found> void Report(int32_t node, Found& found) const;
 
     // The nodes in breadth-first order, the root first. The children of node n are the nodes
@@ -52,7 +52,7 @@ private:
     std::vector<int32_t> m_fail;        // the longest proper suffix that is also a node
     std::vector<uint64_t> m_ends;       // a bit per node: a string ends there
     std::vector<uint64_t> m_reports;    // a bit per node: a string ends there or along its fail links
-    std::vector<uint32_t> m_endsBefore; // per 64 nodes: the end bits before them
+    std::vector<uint32_t> m_endsBefore; // per 8 nodes: the end bits before them
     std::vector<int32_t> m_endStrings;  // per end bit, in node order: the id of the string
     std::vector<int32_t> m_rootNext;    // one entry per byte: the root's child, or 0
     // The full table, when small enough. Class 0 stands for every byte no string uses; an upper-case
@@ -100,18 +100,27 @@ inline int32_t SubstringAutomaton::Next(int32_t node, uint8_t byte) const
 
 inline int32_t SubstringAutomaton::EndingString(int32_t node) const
 {
-    const std::size_t block = std::size_t(node) / 64;
-    const uint64_t below = (uint64_t(1) << (std::size_t(node) % 64)) - 1;
-    return m_endStrings[m_endsBefore[block] + std::size_t(std::popcount(m_ends[block] & below))];
+    // The end bits before node in its group of eight, counted by a table: std::popcount is a call
+    // into the runtime library where the processor is not assumed to count bits.
+    static constexpr auto bitCount = [] {
+        std::array<uint8_t, 256> counts{};
+        for (std::size_t byte = 1; byte < counts.size(); ++byte)
+            counts[byte] = uint8_t(counts[byte / 2] + byte % 2);
+        return counts;
+    }();
+    const std::size_t n = std::size_t(node);
+    const std::size_t group = (m_ends[n / 64] >> (n % 64 / 8 * 8)) & ((std::size_t(1) << (n % 8)) - 1);
+    return m_endStrings[m_endsBefore[n / 8] + bitCount[group]];
 }
 
 template <typename Found> void SubstringAutomaton::Report(int32_t node, Found& found) const
 {
-    // A node without the report bit has nothing left along its fail links.
-    for (; node != 0 && Bit(m_reports, node); node = m_fail[std::size_t(node)]) {
+    // node has the report bit; a node without it has nothing left along its fail links.
+    do {
         if (Bit(m_ends, node))
             found(EndingString(node));
-    }
+        node = m_fail[std::size_t(node)];
+    } while (node != 0 && Bit(m_reports, node));
 }
 
 template <typename Found> void SubstringAutomaton::ForEachMatch(std::string_view text, Found found) const
