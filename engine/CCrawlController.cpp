@@ -73,8 +73,8 @@ void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connect
     m_downloadSettings.prompter = &m_prompter;
     m_downloadSettings.connectedState = connectedState;
     ReadCrawlSettings();
-    ConfigureParserFromListFiles(m_parser, m_lists, m_prompter, CPageParser::InitialMask,
-                                 m_downloadSettings.allowHttps);
+    m_filterBuild.Start(m_parser, ParserConfigurationFromListFiles(m_lists, m_prompter, CPageParser::InitialMask,
+                                                                   m_downloadSettings.allowHttps));
     ShareParserWithPool();
 }
 
@@ -82,11 +82,22 @@ void CCrawlController::ApplySettings()
 {
     ReadCrawlSettings();
     RestartAutoSave();
-    const CPageParser::Configuration kept = m_parser.GetConfiguration();
-    m_parser.Configure(ReadFilterList(m_lists.inclListPath, m_prompter), kept.SkipText,
-                       ReadFilterList(m_lists.exclListPath, m_prompter), kept.ExtractionMask,
-                       m_downloadSettings.allowHttps);
+    const std::string skipText = m_filterBuild.Next(m_parser).SkipText;
+    const int32_t extractionMask = m_filterBuild.Next(m_parser).ExtractionMask;
+    m_filterBuild.Start(m_parser,
+                        CPageParser::MakeConfiguration(ReadFilterList(m_lists.inclListPath, m_prompter), skipText,
+                                                       ReadFilterList(m_lists.exclListPath, m_prompter), extractionMask,
+                                                       m_downloadSettings.allowHttps));
+    // A running crawl goes on with the new lists now, as it always has.
+    if (IsCrawling())
+        m_filterBuild.Finish(m_parser);
     ShareParserWithPool();
+}
+
+CPageParser& CCrawlController::Parser()
+{
+    m_filterBuild.Finish(m_parser);
+    return m_parser;
 }
 
 void CCrawlController::ReadCrawlSettings()
@@ -301,6 +312,8 @@ void CCrawlController::OnStart()
 {
     if (m_poolStale && !IsCrawling())
         SetPoolSize(m_poolSize);
+    // Never a crawl without the filter of the lists: a build still running is waited for.
+    m_filterBuild.Finish(m_parser);
     const CPageParser::Configuration configuration = m_parser.GetConfiguration();
     m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
                        CPageParser::CrawlMask | (m_checkResources ? CPageParser::MaskResources : 0),

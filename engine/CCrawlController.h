@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BackgroundFilterBuild.h"
 #include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
 #include "engine/CommandStates.h"
@@ -55,12 +56,14 @@ public:
     // crawl's settings (pages per domain, download settings, pool size), all from the settings
     // store; the desktop and brenvale-cli alike. Reports go to notifyTarget, which must keep
     // handling messages whenever the controller waits for the pool. connectedState null: online.
+    // The filter of the lists is built on a thread of its own; Start, and anyone who asks for the
+    // parser, waits for it, so no crawl runs without it.
     void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
     // After the settings sheet's OK: reads the crawl's settings again as SetUp does (pages per
     // domain, connection, https, fetch time limit, polite crawling, the number of downloaders, for
     // which the idle pool is rebuilt), restarts the autosave timer (it runs from now on when
     // enabled, also between crawls) and rereads the download filter lists, keeping the skip rules
-    // and the extraction mask.
+    // and the extraction mask; their filter is built as SetUp builds it, at once while a crawl runs.
     void ApplySettings();
     // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
     // a crawl runs, and then done by the next Start.
@@ -98,7 +101,8 @@ public:
     void Shutdown();
 
     CMultiHttpThread* Dispatcher() const { return m_dispatcher.get(); }
-    CPageParser& Parser() { return m_parser; }
+    // Waits for a filter being built.
+    CPageParser& Parser();
     const CDownloadSettings& DownloadSettings() const { return m_downloadSettings; }
     // What the next pool rebuild (SetPoolSize) hands every downloader.
     void SetDownloadSettings(const CDownloadSettings& settings) { m_downloadSettings = settings; }
@@ -200,6 +204,7 @@ private:
     const ListFilePaths m_lists;
 
     CPageParser m_parser;
+    BackgroundFilterBuild m_filterBuild; // the parser's next configuration, its filter being built
     CDownloadSettings m_downloadSettings;
     NotifyTarget* m_notifyTarget = nullptr;
     int32_t m_pagesPerDomain = 10;

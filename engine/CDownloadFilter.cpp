@@ -4,9 +4,7 @@
 #include "records/URLText.h"
 
 #include <algorithm>
-#include <deque>
 #include <string_view>
-#include <unordered_map>
 
 namespace
 {
@@ -80,77 +78,84 @@ struct CDownloadFilter::Matches {
 void CDownloadFilter::Configure(const std::string& includeText, const std::string& skipText,
                                 const std::string& excludeText, bool httpsPages)
 {
-    SplitDelimited(m_arrInclude, LowerCase(includeText), '\n');
-    SplitDelimited(m_arrSkip, LowerCase(skipText), ';');
-    SplitDelimited(m_arrExclude, LowerCase(excludeText), '\n');
+    m_includeText = LowerCase(includeText);
+    m_skipText = LowerCase(skipText);
+    m_excludeText = LowerCase(excludeText);
+    m_texts.clear();
+    // At most one entry per line, and a few skip texts: no regrowing a long list's views.
+    m_texts.reserve(std::size_t(std::count(m_includeText.begin(), m_includeText.end(), '\n') +
+                                std::count(m_excludeText.begin(), m_excludeText.end(), '\n') + 2));
+    m_includeCount = AppendDelimitedViews(m_texts, m_includeText, '\n');
+    m_excludeCount = AppendDelimitedViews(m_texts, m_excludeText, '\n');
+    SplitSkipRules();
 
-    // Only the automaton needs the texts. They are views of the lists above, which stay as they
-    // are from here on, and of the skip rules' texts, kept in a deque that never moves them: a
-    // list of 200,000 entries is not copied again.
-    std::vector<std::string_view> needleTexts;
-    std::deque<std::string> skipTexts;
-    m_needles.clear();
-    m_skipSlotNeedles.clear();
-    std::unordered_map<std::string_view, int32_t> ids;
-    ids.reserve(m_arrInclude.size() + m_arrExclude.size());
-    // Empty texts get no needle: as entries they never match, as pieces they are always present.
-    const auto needleFor = [&](std::string_view text) {
-        if (text.empty())
-            return int32_t(-1);
-        const auto [found, added] = ids.try_emplace(text, int32_t(needleTexts.size()));
-        if (added) {
-            needleTexts.push_back(text);
-            m_needles.emplace_back();
-        }
-        return found->second;
-    };
-    const auto skipNeedleFor = [&](const std::string& piece) {
-        const int32_t id =
-            needleFor(piece.empty() ? std::string_view() : std::string_view(skipTexts.emplace_back(piece)));
-        if (id >= 0 && m_needles[std::size_t(id)].skipSlot < 0) {
-            m_needles[std::size_t(id)].skipSlot = int32_t(m_skipSlotNeedles.size());
-            m_skipSlotNeedles.push_back(id);
-        }
-        return id;
-    };
-
+    const std::vector<int32_t> reportedAs = m_automaton.Build(m_texts);
+    // Each text's roles go to the id it is reported under; empty texts have none: as entries they
+    // never match, as pieces they are always present.
+    m_needles.assign(m_texts.size(), Needle{});
     m_httpsEntry = -1;
-    for (std::size_t i = 0; i < m_arrInclude.size(); ++i) {
-        if (const int32_t id = needleFor(m_arrInclude[i]); id >= 0 && m_needles[std::size_t(id)].include < 0)
+    for (std::size_t i = 0; i < m_includeCount; ++i) {
+        if (const int32_t id = reportedAs[i]; id >= 0 && m_needles[std::size_t(id)].include < 0)
             m_needles[std::size_t(id)].include = int32_t(i);
-        if (httpsPages && m_httpsEntry < 0 && IsHttpSchemeEntry(m_arrInclude[i]))
+        if (httpsPages && m_httpsEntry < 0 && IsHttpSchemeEntry(m_texts[i]))
             m_httpsEntry = int32_t(i);
     }
-    for (std::size_t i = 0; i < m_arrExclude.size(); ++i) {
-        if (const int32_t id = needleFor(m_arrExclude[i]); id >= 0 && m_needles[std::size_t(id)].exclude < 0)
+    for (std::size_t i = 0; i < m_excludeCount; ++i) {
+        if (const int32_t id = reportedAs[m_includeCount + i]; id >= 0 && m_needles[std::size_t(id)].exclude < 0)
             m_needles[std::size_t(id)].exclude = int32_t(i);
     }
+    m_skipSlotCount = 0;
+    const auto toNeedle = [&](int32_t& text) {
+        if (text < 0)
+            return;
+        text = reportedAs[std::size_t(text)];
+        if (Needle& needle = m_needles[std::size_t(text)]; needle.skipSlot < 0)
+            needle.skipSlot = m_skipSlotCount++;
+    };
+    for (SkipRule& rule : m_skipRules) {
+        toNeedle(rule.hostNeedle);
+        for (SkipPattern& pattern : rule.patterns)
+            std::for_each(pattern.pieces.begin(), pattern.pieces.end(), toNeedle);
+    }
+}
 
+void CDownloadFilter::SplitSkipRules()
+{
+    // Here a rule's host and pieces name their place in m_texts; Configure turns them into needles.
+    const auto textFor = [&](std::string_view text) {
+        if (text.empty())
+            return int32_t(-1);
+        m_texts.push_back(text);
+        return int32_t(m_texts.size() - 1);
+    };
     m_skipRules.clear();
-    std::vector<std::string> parts;
-    std::vector<std::string> patterns;
-    std::vector<std::string> pieces;
-    for (const std::string& rule : m_arrSkip) {
+    std::vector<std::string_view> rules;
+    std::vector<std::string_view> parts;
+    std::vector<std::string_view> patterns;
+    std::vector<std::string_view> pieces;
+    AppendDelimitedViews(rules, m_skipText, ';');
+    for (const std::string_view rule : rules) {
+        parts.clear();
         // A rule without a host text and patterns never applies.
-        if (SplitDelimited(parts, rule, ':') < 2 || parts[0].empty())
+        if (AppendDelimitedViews(parts, rule, ':') < 2 || parts[0].empty())
             continue;
-        SkipRule parsed{parts[0], skipNeedleFor(parts[0]), {}};
-        SplitDelimited(patterns, parts[1], ',');
-        for (const std::string& pattern : patterns) {
+        SkipRule parsed{parts[0], textFor(parts[0]), {}};
+        patterns.clear();
+        AppendDelimitedViews(patterns, parts[1], ',');
+        for (const std::string_view pattern : patterns) {
             SkipPattern split;
             split.starred = pattern.find('*') != npos;
+            pieces.clear();
             if (split.starred)
-                SplitDelimited(pieces, pattern, '*');
+                AppendDelimitedViews(pieces, pattern, '*');
             else
-                pieces.assign(1, pattern);
-            for (const std::string& piece : pieces)
-                split.pieces.push_back(skipNeedleFor(piece));
+                pieces.push_back(pattern);
+            for (const std::string_view piece : pieces)
+                split.pieces.push_back(textFor(piece));
             parsed.patterns.push_back(std::move(split));
         }
         m_skipRules.push_back(std::move(parsed));
     }
-
-    m_automaton.Build(needleTexts);
 }
 
 void CDownloadFilter::FindMatches(const std::string& link, Matches& matches) const
@@ -163,7 +168,7 @@ void CDownloadFilter::FindMatches(const std::string& link, Matches& matches) con
             matches.exclude = needle.exclude;
         if (needle.skipSlot >= 0) {
             if (matches.skipSlots.empty())
-                matches.skipSlots.assign(m_skipSlotNeedles.size(), false);
+                matches.skipSlots.assign(std::size_t(m_skipSlotCount), false);
             matches.skipSlots[std::size_t(needle.skipSlot)] = true;
         }
     });
@@ -236,17 +241,17 @@ CDownloadFilter::Decision CDownloadFilter::Decide(const std::string& link) const
     // What admitted the link: the first include entry it contains, else the scheme rule.
     Decision admitted{true, LinkRule::NoRuleRejected, {}};
     if (matches.include >= 0)
-        admitted = {true, LinkRule::IncludeEntry, m_arrInclude[std::size_t(matches.include)]};
+        admitted = {true, LinkRule::IncludeEntry, IncludeEntry(matches.include)};
     else if (m_httpsEntry >= 0 && StartsWithNoCase(link, "https:"))
-        admitted = {true, LinkRule::HttpsScheme, m_arrInclude[std::size_t(m_httpsEntry)]};
-    else if (!m_arrInclude.empty())
+        admitted = {true, LinkRule::HttpsScheme, IncludeEntry(m_httpsEntry)};
+    else if (m_includeCount > 0)
         return {false, LinkRule::NoIncludeEntry, {}};
 
     if (const SkipRule* rule = RejectingSkipRule(matches))
         return {false, LinkRule::SkipRule, rule->host};
 
     if (matches.exclude >= 0)
-        return {false, LinkRule::ExcludeEntry, m_arrExclude[std::size_t(matches.exclude)]};
+        return {false, LinkRule::ExcludeEntry, ExcludeEntry(matches.exclude)};
 
     return admitted;
 }

@@ -38,6 +38,11 @@ struct LinkVerdict {
 class CDownloadFilter
 {
 public:
+    CDownloadFilter() = default;
+    // The entries are views of the filter's own texts.
+    CDownloadFilter(const CDownloadFilter&) = delete;
+    CDownloadFilter& operator=(const CDownloadFilter&) = delete;
+
     // The texts are lower-cased here; include and exclude split at line feeds, skip rules at ';'.
     // httpsPages: https links are followed, so "http:" in the include list admits them too.
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
@@ -51,7 +56,8 @@ public:
     LinkVerdict Explain(const std::string& link) const;
 
 private:
-    // Texts searched for are numbered once each, however many lists name them.
+    // What a text searched for is, for the text the automaton reports it under (the first of the
+    // equal texts, however many lists name it).
     struct Needle {
         int32_t include = -1;  // the first include entry it is, by list position
         int32_t exclude = -1;  // the first exclude entry it is, by list position
@@ -62,7 +68,7 @@ private:
         bool starred = false;        // a plain pattern has one piece, and an empty one never matches
     };
     struct SkipRule {
-        std::string host;
+        std::string_view host;
         int32_t hostNeedle = -1;
         std::vector<SkipPattern> patterns;
     };
@@ -77,17 +83,28 @@ private:
 
     Decision Decide(const std::string& link) const;
 
+    // Splits the skip rules into host texts and pattern pieces, appended to m_texts.
+    void SplitSkipRules();
     void FindMatches(const std::string& link, Matches& matches) const;
     // The rule that rejects the link, or nullptr when none does.
     const SkipRule* RejectingSkipRule(const Matches& matches) const;
+    std::string_view IncludeEntry(int32_t i) const { return m_texts[std::size_t(i)]; }
+    std::string_view ExcludeEntry(int32_t i) const { return m_texts[m_includeCount + std::size_t(i)]; }
 
-    std::vector<std::string> m_arrInclude;
-    std::vector<std::string> m_arrSkip;
-    std::vector<std::string> m_arrExclude;
-    std::vector<SkipRule> m_skipRules; // m_arrSkip split once, so no link pays for the splitting
+    // The lower-cased lists, which every text below is a view of.
+    std::string m_includeText;
+    std::string m_skipText;
+    std::string m_excludeText;
+    // The include entries, then the exclude entries, then the host texts and pattern pieces of the
+    // skip rules: the automaton's strings, one view each, so a list of 200,000 entries is not
+    // copied again.
+    std::vector<std::string_view> m_texts;
+    std::size_t m_includeCount = 0;
+    std::size_t m_excludeCount = 0;
+    std::vector<SkipRule> m_skipRules; // split once, so no link pays for the splitting
 
-    std::vector<Needle> m_needles;
-    std::vector<int32_t> m_skipSlotNeedles; // the needle of each skip slot
-    int32_t m_httpsEntry = -1;              // the include entry that admits https links; -1: none
+    std::vector<Needle> m_needles; // by the id a text is reported under
+    int32_t m_skipSlotCount = 0;
+    int32_t m_httpsEntry = -1; // the include entry that admits https links; -1: none
     SubstringAutomaton m_automaton;
 };

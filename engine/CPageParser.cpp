@@ -208,20 +208,44 @@ void ForEachElement(std::string_view text, FindOpen findOpen, FindNext findNext,
 void CPageParser::Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
                             int32_t extractionMask, bool httpsPages)
 {
-    Configuration next{LowerCase(includeText), LowerCase(skipText), LowerCase(excludeText), extractionMask, httpsPages};
+    Configure(MakeConfiguration(includeText, skipText, excludeText, extractionMask, httpsPages));
+}
+
+void CPageParser::Configure(Configuration configuration)
+{
     // Building the filter of a long list takes a noticeable time, and every crawl start configures
     // the parser again: unchanged lists keep the filter they have.
-    const bool sameLists =
-        m_filter && next.IncludeText == m_configuration.IncludeText && next.SkipText == m_configuration.SkipText &&
-        next.ExcludeText == m_configuration.ExcludeText && next.HttpsPages == m_configuration.HttpsPages;
-    m_configuration = std::move(next);
-    if (sameLists)
-        return;
-    // A new filter: copies made before go on with theirs.
+    std::shared_ptr<const CDownloadFilter> filter = HasFilterFor(configuration) ? m_filter : BuildFilter(configuration);
+    Configure(std::move(configuration), std::move(filter));
+}
+
+CPageParser::Configuration CPageParser::MakeConfiguration(std::string includeText, std::string skipText,
+                                                          std::string excludeText, int32_t extractionMask,
+                                                          bool httpsPages)
+{
+    return {LowerCase(std::move(includeText)), LowerCase(std::move(skipText)), LowerCase(std::move(excludeText)),
+            extractionMask, httpsPages};
+}
+
+std::shared_ptr<const CDownloadFilter> CPageParser::BuildFilter(const Configuration& configuration)
+{
     auto filter = std::make_shared<CDownloadFilter>();
-    filter->Configure(m_configuration.IncludeText, m_configuration.SkipText, m_configuration.ExcludeText,
-                      m_configuration.HttpsPages);
+    filter->Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
+                      configuration.HttpsPages);
+    return filter;
+}
+
+void CPageParser::Configure(Configuration configuration, std::shared_ptr<const CDownloadFilter> filter)
+{
+    // A new filter: copies made before go on with theirs.
+    m_configuration = std::move(configuration);
     m_filter = std::move(filter);
+}
+
+bool CPageParser::SameLists(const Configuration& a, const Configuration& b)
+{
+    return a.IncludeText == b.IncludeText && a.SkipText == b.SkipText && a.ExcludeText == b.ExcludeText &&
+           a.HttpsPages == b.HttpsPages;
 }
 
 int CPageParser::Parse(std::string_view page, CPageResult& result, const std::string& baseURL,

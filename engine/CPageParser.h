@@ -44,6 +44,20 @@ public:
 
     void Configure(const std::string& includeText, const std::string& skipText, const std::string& excludeText,
                    int32_t extractionMask, bool httpsPages = false);
+    // The texts as Configure keeps them.
+    static Configuration MakeConfiguration(std::string includeText, std::string skipText, std::string excludeText,
+                                           int32_t extractionMask, bool httpsPages);
+    // Building the filter is the one slow step of configuring with a long list. Split in two, it can
+    // run on another thread: BuildFilter makes the filter of a configuration's lists, and Configure
+    // takes the configuration with that filter.
+    static std::shared_ptr<const CDownloadFilter> BuildFilter(const Configuration& configuration);
+    void Configure(Configuration configuration, std::shared_ptr<const CDownloadFilter> filter);
+    // Configure with the texts made into a configuration.
+    void Configure(Configuration configuration);
+    // Whether two configurations have the same lists, so the same filter.
+    static bool SameLists(const Configuration& a, const Configuration& b);
+    // Whether configuring for configuration keeps the filter the parser has.
+    bool HasFilterFor(const Configuration& configuration) const { return SameLists(configuration, m_configuration); }
     const Configuration& GetConfiguration() const { return m_configuration; }
     // Whether other was configured by the same Configure call as this parser (one is a copy of the
     // other, made after it), so that both parse alike.

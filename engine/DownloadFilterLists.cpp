@@ -1,6 +1,5 @@
 #include "engine/DownloadFilterLists.h"
 
-#include "engine/CPageParser.h"
 #include "platform/FileFunctions.h"
 #include "platform/ListFilePaths.h"
 #include "records/URLText.h"
@@ -59,10 +58,15 @@ bool WriteFilterLists(const std::string& includeText, const std::string& exclude
     return include && exclude;
 }
 
+CPageParser::Configuration ParserConfigurationFromListFiles(const ListFilePaths& lists, Prompter& prompter,
+                                                            int32_t extractionMask, bool httpsPages)
+{
+    return CPageParser::MakeConfiguration(ReadFilterList(lists.inclListPath, prompter), SkipRulesText(),
+                                          ReadFilterList(lists.exclListPath, prompter), extractionMask, httpsPages);
+}
+
 void ConfigureParserFromListFiles(CPageParser& parser, const ListFilePaths& lists, Prompter& prompter,
                                   int32_t extractionMask, bool httpsPages)
 {
-    const std::string include = ReadFilterList(lists.inclListPath, prompter);
-    const std::string exclude = ReadFilterList(lists.exclListPath, prompter);
-    parser.Configure(include, SkipRulesText(), exclude, extractionMask, httpsPages);
+    parser.Configure(ParserConfigurationFromListFiles(lists, prompter, extractionMask, httpsPages));
 }

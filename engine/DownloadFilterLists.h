@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/CPageParser.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CPageParser;
 class Prompter;
 struct ListFilePaths;
 
@@ -33,8 +34,11 @@ std::string ReadFilterList(const std::string& path, Prompter& prompter);
 bool WriteFilterLists(const std::string& includeText, const std::string& excludeText, const ListFilePaths& lists,
                       Prompter& prompter);
 
-// Configures the parser as the crawl does: the include and exclude list files, the skip rules,
-// the given extraction mask (CPageParser::CrawlMask at Start, InitialMask when the window is made)
-// and whether https links are followed.
+// The parser's configuration as the crawl makes it: the include and exclude list files, the skip
+// rules, the given extraction mask (CPageParser::CrawlMask at Start, InitialMask when the window is
+// made) and whether https links are followed.
+CPageParser::Configuration ParserConfigurationFromListFiles(const ListFilePaths& lists, Prompter& prompter,
+                                                            int32_t extractionMask, bool httpsPages);
+// Configures the parser with that configuration.
 void ConfigureParserFromListFiles(CPageParser& parser, const ListFilePaths& lists, Prompter& prompter,
                                   int32_t extractionMask, bool httpsPages);

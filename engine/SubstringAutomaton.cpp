@@ -1,21 +1,19 @@
 #include "engine/SubstringAutomaton.h"
 
 #include <algorithm>
-#include <numeric>
+#include <bit>
 
-void SubstringAutomaton::Build(const std::vector<std::string>& strings, std::size_t tableLimit)
+std::vector<int32_t> SubstringAutomaton::Build(const std::vector<std::string>& strings, std::size_t tableLimit)
 {
-    Build(std::vector<std::string_view>(strings.begin(), strings.end()), tableLimit);
+    return Build(std::vector<std::string_view>(strings.begin(), strings.end()), tableLimit);
 }
 
-void SubstringAutomaton::Build(const std::vector<std::string_view>& strings, std::size_t tableLimit)
+std::vector<int32_t> SubstringAutomaton::Build(const std::vector<std::string_view>& strings, std::size_t tableLimit)
 {
-    m_nodes.assign(1, Node{});
-    m_rootNext.assign(256, 0);
-
     // Sorted, the strings below a node form one range, and its children split that range into
-    // consecutive ranges in byte order. Creating nodes breadth first from these ranges gives every
-    // node its children side by side and every fail target a smaller number than the node.
+    // consecutive ranges in byte order. Creating nodes level by level from these ranges gives every
+    // node its children side by side, in breadth-first order.
+    std::vector<int32_t> reportedAs(strings.size(), -1);
     std::vector<int32_t> order;
     std::size_t totalSize = 0;
     for (std::size_t i = 0; i < strings.size(); ++i) {
@@ -30,65 +28,101 @@ void SubstringAutomaton::Build(const std::vector<std::string_view>& strings, std
         const int c = strings[std::size_t(a)].compare(strings[std::size_t(b)]);
         return c != 0 ? c < 0 : a < b;
     });
-    // The sorted strings side by side in one buffer, read below by their place in the order: the
-    // strings of a range lie next to each other, so a long list is read without a cache miss per
-    // byte.
+    // The sorted strings side by side in one buffer, read below by their place in the order: each
+    // level reads them from first to last, so a long list is read without a cache miss per byte.
     std::string packed;
     packed.reserve(totalSize);
-    std::vector<std::size_t> starts;
+    std::vector<uint32_t> starts;
     starts.reserve(order.size() + 1);
     for (const int32_t id : order) {
-        starts.push_back(packed.size());
+        starts.push_back(uint32_t(packed.size()));
         packed += strings[std::size_t(id)];
     }
-    starts.push_back(packed.size());
+    starts.push_back(uint32_t(packed.size()));
     const auto sizeAt = [&](uint32_t place) { return starts[place + 1] - starts[place]; };
     const auto byteAt = [&](uint32_t place, std::size_t depth) { return uint8_t(packed[starts[place] + depth]); };
+    const auto textAt = [&](uint32_t place) { return std::string_view(packed).substr(starts[place], sizeAt(place)); };
+
+    // A node for every distinct prefix: each sorted string adds the bytes it does not share with
+    // the one before. Counted first, the node arrays are allocated once at their size.
+    std::size_t nodeCount = 1;
+    for (uint32_t place = 0; place < order.size(); ++place) {
+        const std::string_view text = textAt(place);
+        const std::string_view before = place > 0 ? textAt(place - 1) : std::string_view();
+        const auto common = std::mismatch(text.begin(), text.end(), before.begin(), before.end()).first;
+        nodeCount += std::size_t(text.end() - common);
+    }
+    m_label.assign(nodeCount, 0);
+    m_childBegin.assign(nodeCount + 1, 0);
+    m_fail.assign(nodeCount, 0);
+    const std::size_t blocks = (nodeCount + 63) / 64;
+    m_ends.assign(blocks, 0);
+    m_reports.assign(blocks, 0);
+    m_endsBefore.assign((nodeCount + 7) / 8, 0);
+    m_endStrings.clear();
 
     struct Range {
-        uint32_t begin, end, depth;
-        int32_t parent;
+        uint32_t begin, end;
     };
-    // At most one node per byte of the strings, and the root.
-    std::vector<Range> ranges;
-    ranges.reserve(totalSize + 1);
-    m_nodes.reserve(totalSize + 1);
-    ranges.push_back({0, uint32_t(order.size()), 0, -1});
-    for (std::size_t node = 0; node < m_nodes.size(); ++node) {
-        Range range = ranges[node];
-        // The one string that ends here sorts first; equal strings after it are never reported.
-        while (range.begin < range.end && sizeAt(range.begin) == range.depth) {
-            if (m_nodes[node].string < 0)
-                m_nodes[node].string = order[range.begin];
-            ++range.begin;
+    // The ranges of one level's nodes, in node order, and those of the next level: no level has
+    // more nodes than there are strings.
+    std::vector<Range> level;
+    std::vector<Range> nextLevel;
+    level.reserve(order.size() + 1);
+    nextLevel.reserve(order.size() + 1);
+    level.push_back({0, uint32_t(order.size())});
+    std::size_t node = 0;
+    int32_t created = 1;
+    for (std::size_t depth = 0; !level.empty(); ++depth) {
+        nextLevel.clear();
+        for (Range range : level) {
+            // The one string that ends here sorts first; equal strings after it are reported under
+            // its id.
+            if (range.begin < range.end && sizeAt(range.begin) == depth) {
+                const int32_t id = order[range.begin];
+                m_ends[node / 64] |= uint64_t(1) << (node % 64);
+                m_endStrings.push_back(id);
+                while (range.begin < range.end && sizeAt(range.begin) == depth)
+                    reportedAs[std::size_t(order[range.begin++])] = id;
+            }
+            m_childBegin[node] = created;
+            for (uint32_t first = range.begin; first < range.end;) {
+                const uint8_t byte = byteAt(first, depth);
+                uint32_t last = first + 1;
+                while (last < range.end && byteAt(last, depth) == byte)
+                    ++last;
+                m_label[std::size_t(created++)] = byte;
+                nextLevel.push_back({first, last});
+                first = last;
+            }
+            ++node;
         }
-        m_nodes[node].childBegin = int32_t(m_nodes.size());
-        for (uint32_t first = range.begin; first < range.end;) {
-            const uint8_t byte = byteAt(first, range.depth);
-            uint32_t last = first + 1;
-            while (last < range.end && byteAt(last, range.depth) == byte)
-                ++last;
-            Node child;
-            child.label = byte;
-            m_nodes.push_back(child);
-            ranges.push_back({first, last, range.depth + 1, int32_t(node)});
-            ++m_nodes[node].childCount;
-            first = last;
-        }
+        std::swap(level, nextLevel);
+    }
+    m_childBegin[nodeCount] = created;
+    m_endStrings.shrink_to_fit();
+    uint32_t endsSoFar = 0;
+    for (std::size_t group = 0; group < m_endsBefore.size(); ++group) {
+        m_endsBefore[group] = endsSoFar;
+        endsSoFar += uint32_t(std::popcount((m_ends[group / 8] >> (group % 8 * 8)) & 0xff));
     }
 
-    for (int32_t child = m_nodes[0].childBegin; child < m_nodes[0].childBegin + m_nodes[0].childCount; ++child)
-        m_rootNext[m_nodes[std::size_t(child)].label] = child;
-    // Breadth-first order: a node's fail target and its parent's are already known.
-    for (std::size_t node = 1; node < m_nodes.size(); ++node) {
-        const int32_t parent = ranges[node].parent;
-        Node& n = m_nodes[node];
-        n.fail = parent == 0 ? 0 : Next(m_nodes[std::size_t(parent)].fail, n.label);
-        const Node& fail = m_nodes[std::size_t(n.fail)];
-        n.output = fail.string >= 0 ? n.fail : fail.output;
+    m_rootNext.assign(256, 0);
+    for (int32_t child = m_childBegin[0]; child < m_childBegin[1]; ++child)
+        m_rootNext[m_label[std::size_t(child)]] = child;
+    // Parents in breadth-first order: a child's fail target is nearer the root than the child, so
+    // its fail link and report bit are already known.
+    for (int32_t parent = 0; parent < NodeCount(); ++parent) {
+        for (int32_t child = m_childBegin[std::size_t(parent)]; child < m_childBegin[std::size_t(parent) + 1];
+             ++child) {
+            const int32_t fail = parent == 0 ? 0 : Next(m_fail[std::size_t(parent)], m_label[std::size_t(child)]);
+            m_fail[std::size_t(child)] = fail;
+            if (Bit(m_ends, child) || Bit(m_reports, fail))
+                m_reports[std::size_t(child) / 64] |= uint64_t(1) << (std::size_t(child) % 64);
+        }
     }
-    m_nodes.shrink_to_fit(); // reserved for the worst case
     BuildTable(tableLimit);
+    return reportedAs;
 }
 
 void SubstringAutomaton::BuildTable(std::size_t tableLimit)
@@ -96,8 +130,8 @@ void SubstringAutomaton::BuildTable(std::size_t tableLimit)
     m_table.clear();
     m_classOf.assign(256, 0);
     std::vector<uint8_t> classBytes{0}; // the byte standing for each class; class 0 has none
-    for (std::size_t node = 1; node < m_nodes.size(); ++node) {
-        const uint8_t byte = m_nodes[node].label;
+    for (std::size_t node = 1; node < m_label.size(); ++node) {
+        const uint8_t byte = m_label[node];
         if (m_classOf[byte] == 0) {
             m_classOf[byte] = uint16_t(classBytes.size());
             classBytes.push_back(byte);
@@ -108,12 +142,13 @@ void SubstringAutomaton::BuildTable(std::size_t tableLimit)
     m_classCount = classBytes.size();
 
     // Beyond the limit the children and fail links serve.
-    if (m_nodes.size() * m_classCount > tableLimit)
+    const std::size_t nodes = m_label.size();
+    if (nodes * m_classCount > tableLimit)
         return;
-    m_table.assign(m_nodes.size() * m_classCount, 0);
-    for (std::size_t node = 0; node < m_nodes.size(); ++node) {
+    m_table.assign(nodes * m_classCount, 0);
+    for (std::size_t node = 0; node < nodes; ++node) {
         int32_t* row = &m_table[node * m_classCount];
-        const int32_t* failRow = &m_table[std::size_t(m_nodes[node].fail) * m_classCount];
+        const int32_t* failRow = &m_table[std::size_t(m_fail[node]) * m_classCount];
         for (std::size_t k = 1; k < m_classCount; ++k) {
             const int32_t child = Child(int32_t(node), classBytes[k]);
             // Breadth-first order: the fail target's row is complete.
@@ -121,8 +156,7 @@ void SubstringAutomaton::BuildTable(std::size_t tableLimit)
         }
     }
     for (int32_t& entry : m_table) {
-        const Node& next = m_nodes[std::size_t(entry)];
         const int32_t row = entry * int32_t(m_classCount);
-        entry = (next.string >= 0 || next.output >= 0) ? ~row : row;
+        entry = Bit(m_reports, entry) ? ~row : row;
     }
 }

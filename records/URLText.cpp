@@ -356,7 +356,15 @@ bool BeginsWithHostPrefix(std::string_view url, std::string_view hostPrefix)
 
 int SplitDelimited(std::vector<std::string>& fields, const std::string& text, char delimiter)
 {
-    fields.clear();
+    std::vector<std::string_view> views;
+    AppendDelimitedViews(views, text, delimiter);
+    fields.assign(views.begin(), views.end());
+    return int(fields.size());
+}
+
+std::size_t AppendDelimitedViews(std::vector<std::string_view>& fields, std::string_view text, char delimiter)
+{
+    const std::size_t before = fields.size();
     if (text.empty())
         return 0;
     bool quoting = false;
@@ -385,13 +393,17 @@ int SplitDelimited(std::vector<std::string>& fields, const std::string& text, ch
         }
         if (!atEnd && text[i] != delimiter)
             continue;
-        std::string field = Trim(text.substr(start, i - start));
+        std::string_view field = text.substr(start, i - start);
+        while (!field.empty() && IsTrimSpace(field.front()))
+            field.remove_prefix(1);
+        while (!field.empty() && IsTrimSpace(field.back()))
+            field.remove_suffix(1);
         const std::size_t first = field.find_first_not_of('"');
-        field = first == npos ? std::string() : field.substr(first, field.find_last_not_of('"') - first + 1);
-        fields.push_back(std::move(field));
+        field = first == npos ? std::string_view() : field.substr(first, field.find_last_not_of('"') - first + 1);
+        fields.push_back(field);
         start = i + 1;
     }
-    return int(fields.size());
+    return fields.size() - before;
 }
 
 std::string LowerCase(std::string text)

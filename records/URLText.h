@@ -45,6 +45,9 @@ bool IsHostBoundary(char c);
 // space and then of surrounding double quotes. A text that ends inside quotes loses its last field.
 // Returns the number of fields; fields is emptied first.
 int SplitDelimited(std::vector<std::string>& fields, const std::string& text, char delimiter);
+// The same fields, each a view into text (a field is a piece of the text), appended to fields: a
+// list of many entries costs no string of its own per entry. Returns the number appended.
+std::size_t AppendDelimitedViews(std::vector<std::string_view>& fields, std::string_view text, char delimiter);
 
 // ASCII lower case, bytes of 128 and above unchanged.
 std::string LowerCase(std::string text);

@@ -1,4 +1,5 @@
 #include "CrawlFixture.h"
+#include "SamplePages.h"
 #include "SecureTestSite.h"
 
 #include "engine/CMultiHttpThread.h"
@@ -764,6 +765,32 @@ TEST_F(CrawlControllerTest, AFilterConfiguredBetweenCrawlsHoldsForTheNext)
     for (const RecordView& record : Records())
         urls.push_back(record.url);
     EXPECT_EQ(urls, (std::vector<std::string>{"/", "/p1.html", "/p3.html"}));
+}
+
+// The filter of a long list is still being built when Start comes, at start-up and after the
+// settings sheet's OK: the crawl waits for it rather than follow links no list has judged.
+TEST_F(CrawlControllerTest, ACrawlStartedWhileTheFilterIsBuiltStillFilters)
+{
+    const std::string longList = samples::LongExcludeList() + "p2.html";
+    for (const bool afterSettings : {false, true}) {
+        const std::size_t requestsBefore = site.server.Requests().size();
+        AddListPage(Pages(3));
+        files.folder.Write("ExclURLList.txt", afterSettings ? std::string() : longList);
+        CreateController(2);
+        if (afterSettings) {
+            files.folder.Write("ExclURLList.txt", longList);
+            controller->ApplySettings();
+        }
+        NewSearch("/");
+        ASSERT_TRUE(Crawl());
+        std::vector<std::string> urls;
+        for (const RecordView& record : Records())
+            urls.push_back(record.url);
+        EXPECT_EQ(urls, (std::vector<std::string>{"/", "/p1.html", "/p3.html"})) << "after settings: " << afterSettings;
+        const std::vector<std::string> requested = RequestedSince(requestsBefore);
+        EXPECT_EQ(std::count(requested.begin(), requested.end(), "/p2.html"), 0) << "after settings: " << afterSettings;
+        controller.reset();
+    }
 }
 
 TEST_F(CrawlControllerTest, TheFetchTimeLimitComesFromTheSettingsInSeconds)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace
@@ -26,19 +27,19 @@ void ExpectVerdicts(const CDownloadFilter& filter, std::initializer_list<FilterC
     }
 }
 
-CDownloadFilter DefaultFilter()
+std::unique_ptr<CDownloadFilter> DefaultFilter()
 {
     std::string include;
     std::string exclude;
     AddFilterDefaults(include, exclude);
-    CDownloadFilter filter;
-    filter.Configure(include, SkipRulesText(), exclude);
+    auto filter = std::make_unique<CDownloadFilter>();
+    filter->Configure(include, SkipRulesText(), exclude);
     return filter;
 }
 
 TEST(DownloadFilterTest, DefaultListsAndSearchServiceRules)
 {
-    ExpectVerdicts(DefaultFilter(),
+    ExpectVerdicts(*DefaultFilter(),
                    {
                        {"http://host.com/page.html", true, "accepted: include entry \"http:\""},
                        {"HTTP://HOST.COM/X", true, "accepted: include entry \"http:\""},

@@ -38,28 +38,60 @@ Occurrences Expected(const std::vector<std::string>& strings, const std::string&
     return expected;
 }
 
-// Strings that nest, overlap and share their ends, over a few bytes (one of them above 127), with
-// texts in both cases; with the full table and with children and fail links only.
+// The id each string is reported under: the first of the equal strings; -1 for an empty string
+// or one with a capital.
+std::vector<int32_t> ExpectedIds(const std::vector<std::string>& strings)
+{
+    std::vector<int32_t> ids;
+    for (const std::string& s : strings) {
+        const bool upper = std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        const auto first = std::find(strings.begin(), strings.end(), s);
+        ids.push_back(s.empty() || upper ? -1 : int32_t(first - strings.begin()));
+    }
+    return ids;
+}
+
+// Random strings and texts over an alphabet, with the full table and with children and fail
+// links only:
+// - a few bytes (one of them above 127, one a capital): strings that nest, overlap and share
+//   their ends;
+// - many bytes, so that nodes have more children than a glance over them finds;
+// - two bytes and long strings: deep nodes with long chains of fail links.
 TEST(SubstringAutomatonTest, FindsEveryOccurrenceAsANaiveSearchDoes)
 {
-    const std::string alphabet = "ab.B\xe9/";
-    std::mt19937 random(7);
-    const auto text = [&](int most) {
-        std::string t;
-        for (int n = std::uniform_int_distribution<int>(0, most)(random); n > 0; --n)
-            t += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-        return t;
+    std::string wide;
+    for (int c = 0x21; c < 0x7f; c += 2)
+        wide += char(c);
+    wide += "\x80\xff";
+    const struct {
+        std::string alphabet;
+        int strings;    // at most this many
+        int stringSize; // of at most this many bytes
+        int textSize;
+    } cases[] = {
+        {"ab.B\xe9/", 30, 5, 40},
+        {wide, 200, 3, 60},
+        {"ab", 20, 12, 80},
     };
-    for (const std::size_t tableLimit : {SubstringAutomaton::DefaultTableLimit, std::size_t(0)}) {
-        for (int round = 0; round < 300; ++round) {
-            std::vector<std::string> strings;
-            for (int n = std::uniform_int_distribution<int>(0, 30)(random); n > 0; --n)
-                strings.push_back(text(5));
-            SubstringAutomaton automaton;
-            automaton.Build(strings, tableLimit);
-            for (int i = 0; i < 50; ++i) {
-                const std::string t = text(40);
-                ASSERT_EQ(Found(automaton, t), Expected(strings, t)) << t << " with limit " << tableLimit;
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        const auto text = [&](int most) {
+            std::string t;
+            for (int n = std::uniform_int_distribution<int>(0, most)(random); n > 0; --n)
+                t += c.alphabet[std::uniform_int_distribution<std::size_t>(0, c.alphabet.size() - 1)(random)];
+            return t;
+        };
+        for (const std::size_t tableLimit : {SubstringAutomaton::DefaultTableLimit, std::size_t(0)}) {
+            for (int round = 0; round < 300; ++round) {
+                std::vector<std::string> strings;
+                for (int n = std::uniform_int_distribution<int>(0, c.strings)(random); n > 0; --n)
+                    strings.push_back(text(c.stringSize));
+                SubstringAutomaton automaton;
+                ASSERT_EQ(automaton.Build(strings, tableLimit), ExpectedIds(strings)) << "with limit " << tableLimit;
+                for (int i = 0; i < 50; ++i) {
+                    const std::string t = text(c.textSize);
+                    ASSERT_EQ(Found(automaton, t), Expected(strings, t)) << t << " with limit " << tableLimit;
+                }
             }
         }
     }
