@@ -95,8 +95,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("setting"); // in InternetSwitches
-        QTest::newRow("https") << "fetchHttpsCheck" << "Fetch https pages" << 0;
-        QTest::newRow("compressed") << "askCompressedCheck" << "Ask servers for compressed pages" << 1;
+        QTest::newRow("https") << "fetchHttpsCheck"
+                               << "Fetch https pages" << 0;
+        QTest::newRow("compressed") << "askCompressedCheck"
+                                    << "Ask servers for compressed pages" << 1;
     }
     void internetCheckBoxesAreStored()
     {
