@@ -28,13 +28,13 @@ enum class URLCode : int32_t {
     InvalidServerResponse = 12152,
     RedirectFailed = 12156,
     SecurityChannelError = 12157,
+    BadContentEncoding = 12175, // the answer came compressed in a form that could not be decoded
     // The program's own outcomes of polite crawling, outside WinInet's range.
-    RobotsDisallowed = 13001,   // robots.txt does not allow the page
-    RobotsUnreachable = 13002,  // the host's robots.txt could not be read: nothing is fetched
-    RetryLater = 13003,         // the server asked to wait (Retry-After); fetched again after it
-    ProxyRefused = 13004,       // the proxy answered the request for a connection with a refusal
-    RedirectLoop = 13005,       // a redirect led back to an address the fetch had already asked for
-    BadContentEncoding = 13006, // the answer came compressed in a form that could not be decoded
+    RobotsDisallowed = 13001,  // robots.txt does not allow the page
+    RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched
+    RetryLater = 13003,        // the server asked to wait (Retry-After); fetched again after it
+    ProxyRefused = 13004,      // the proxy answered the request for a connection with a refusal
+    RedirectLoop = 13005,      // a redirect led back to an address the fetch had already asked for
 };
 
 // One URL found while running a search. Records are created, changed and deleted on the
