@@ -11,11 +11,13 @@ BRANCHING=16 # child pages per page: the site is a tree of this width, plus cros
 # "#fragment", exact duplicates, upper-case tags, the same server under a second host name, and
 # folder links without their trailing slash, which nginx redirects to the slash. Cross links
 # only point to pages of a lower tree level, so that any crawl order reaches every page within
-# the tree's depth. Prints that depth.
+# the tree's depth. Prints that depth. TEXT "varied" (the fifth argument) fills the pages with
+# words drawn from a made-up vocabulary, different on every page, which compresses about as much
+# as real text (about half); else with one repeated paragraph, which compresses to almost nothing.
 gen_site() {
-    local dir=$1 pages=$2 host=$3 other=$4
+    local dir=$1 pages=$2 host=$3 other=$4 text=${5:-repeated}
     mkdir -p "$dir"
-    awk -v dir="$dir" -v N="$pages" -v B="$BRANCHING" -v host="$host" -v other="$other" '
+    awk -v dir="$dir" -v N="$pages" -v B="$BRANCHING" -v host="$host" -v other="$other" -v text="$text" '
     function top(i) { return "s" (i % 20) }
     function folder(i) { return i == 0 ? "" : top(i) "/t" (i % 7) }
     function path(i) { return i == 0 ? "/" : "/" folder(i) "/p" i ".html" }
@@ -41,12 +43,25 @@ gen_site() {
         if (f == 4) return "<A HREF=\"" link(i, j, 0) "\">" text "</A>\n"
         return "<a href=\"" link(i, j, f) "\">" text "</a>\n"
     }
+    # One paragraph of the varied text: 30 words of the vocabulary.
+    function paragraph(   p, k) {
+        p = "<p>"
+        for (k = 0; k < 30; k++) p = p words[int(rand() * VOCABULARY)] " "
+        return p "</p>\n"
+    }
     function pad(body) {
-        while (length(body) < 10000) body = body filler
+        while (length(body) < 10000) body = body (text == "varied" ? paragraph() : filler)
         return body "</body></html>\n"
     }
     BEGIN {
         filler = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris.</p>\n"
+        # Seeded: every run writes the same site.
+        srand(7)
+        VOCABULARY = 1000
+        for (v = 0; v < VOCABULARY; v++) {
+            words[v] = ""
+            for (k = 2 + int(rand() * 8); k > 0; k--) words[v] = words[v] sprintf("%c", 97 + int(rand() * 26))
+        }
         level[0] = 0; depth = 0
         for (i = 1; i < N; i++) { level[i] = level[int((i - 1) / B)] + 1; if (level[i] > depth) depth = level[i] }
         urls = dir ".urls"
@@ -112,14 +127,23 @@ free_port() {
     done
 }
 
-# start_nginx SITE PORT THROTTLED(0|1): serves SITE on 127.0.0.1:PORT from $WORK/nginx.
+# gzip_site DIR: writes each page's gzip form beside it (page.html.gz), as gzip_static serves it.
+gzip_site() { find "$1" -name '*.html' -exec gzip -k -f -9 {} +; }
+
+# start_nginx SITE PORT THROTTLED(0|1|gzip): serves SITE on 127.0.0.1:PORT from $WORK/nginx;
+# gzip: throttled, and the pages gzip_site wrote to clients that ask for gzip. nginx's limit_rate
+# does not pace answers compressed on the fly (gzip on), so they are compressed beforehand.
+# The access log's lines are "host uri status method body-bytes-sent".
 start_nginx() {
     local site=$1 port=$2 throttled=$3 conf="$WORK/nginx"
     mkdir -p "$conf/tmp"
     local extra="sendfile on; tcp_nopush on;"
-    if [ "$throttled" = 1 ]; then
+    if [ "$throttled" != 0 ]; then
         # The limit must bite on 10 KB pages: no sendfile and 1 KB buffers make nginx pace each write.
         extra="limit_rate 200k; sendfile off; output_buffers 1 1k; postpone_output 0;"
+    fi
+    if [ "$throttled" = gzip ]; then
+        extra="$extra gzip_static on; gzip_vary on;"
     fi
     cat >"$conf/nginx.conf" <<EOF
 worker_processes 1;
@@ -127,7 +151,7 @@ pid $conf/nginx.pid;
 error_log $conf/error.log;
 events { worker_connections 1024; }
 http {
-    log_format bench '\$host \$request_uri \$status \$request_method';
+    log_format bench '\$host \$request_uri \$status \$request_method \$body_bytes_sent';
     access_log $conf/access.log bench;
     default_type text/html;
     client_body_temp_path $conf/tmp;

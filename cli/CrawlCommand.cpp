@@ -50,6 +50,7 @@ struct CrawlOptions {
     std::optional<bool> retryAfter;
     std::optional<bool> identify;
     std::optional<std::string> agentInfo;
+    std::optional<bool> compressed; // none: the setting "Ask servers for compressed pages"
 };
 
 // "on" or "off" for a switch option; false when it is neither.
@@ -130,11 +131,17 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
                                        QStringLiteral("The URL or text in the Brenvale user agent (default: the "
                                                       "setting)."),
                                        QStringLiteral("TEXT"));
+    const QCommandLineOption compressed(QStringLiteral("compressed"),
+                                        QStringLiteral("Ask servers for compressed pages (gzip, deflate, brotli, "
+                                                       "zstd as libcurl decodes them), which moves fewer bytes; "
+                                                       "records count the pages as decoded either way: on or off "
+                                                       "(default: the setting, on)."),
+                                        QStringLiteral("on|off"));
     const QCommandLineOption failOnBroken(QStringLiteral("fail-on-broken"),
                                           QStringLiteral("Exit with 4 when any record of the search ended broken "
                                                          "(4xx or 5xx) or without an answer: a link check."));
     parser.addOptions({threads, pages, outside, onLimit, https, caFile, force, robots, hostDelay, retryAfter, identify,
-                       agentInfo, failOnBroken});
+                       agentInfo, compressed, failOnBroken});
     if (const auto done = ParseCommandArguments(parser, args))
         return done;
 
@@ -181,6 +188,8 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
         return UsageError(QStringLiteral("--retry-after takes on or off"));
     if (!ReadSwitch(parser, identify, options.identify))
         return UsageError(QStringLiteral("--identify takes on or off"));
+    if (!ReadSwitch(parser, compressed, options.compressed))
+        return UsageError(QStringLiteral("--compressed takes on or off"));
     if (parser.isSet(hostDelay)) {
         options.hostDelayMs = parser.value(hostDelay).toInt(&ok);
         if (!ok || *options.hostDelayMs < 0 || *options.hostDelayMs > PoliteSettings::MaxHostDelayMs)
@@ -215,7 +224,11 @@ std::string ProgressText(CCrawlController& controller, int64_t seconds, bool run
                        CommandStates::DownloadedText(totals.downloadedKBytes) + ", ";
     if (running && controller.Dispatcher())
         text += "Queued: " + std::to_string(controller.Dispatcher()->PendingCount()) + ", ";
-    return text + CommandStates::ElapsedText(seconds);
+    text += CommandStates::ElapsedText(seconds);
+    // At the end, what the crawl moved over the network against what its pages hold.
+    if (const std::string traffic = CommandStates::TrafficText(controller.Progress()); !running && !traffic.empty())
+        text += ", " + traffic;
+    return text;
 }
 
 // The settings' politeness with this run's options on top.
@@ -282,12 +295,13 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     controller.SetUp(loop);
     const bool politeOptions =
         options.robots || options.hostDelayMs || options.retryAfter || options.identify || options.agentInfo;
-    const bool connectionOptions = options.https || !options.caFile.isEmpty();
+    const bool connectionOptions = options.https || !options.caFile.isEmpty() || options.compressed;
     if (connectionOptions || politeOptions) {
         CDownloadSettings download = controller.DownloadSettings();
         download.allowHttps = download.allowHttps || options.https;
         if (!options.caFile.isEmpty())
             download.caFile = QFile::encodeName(options.caFile).toStdString();
+        download.compressed = options.compressed.value_or(download.compressed);
         if (politeOptions)
             download = PoliteForRun(options, download, context.settings);
         controller.SetDownloadSettings(download);

@@ -113,6 +113,7 @@ void CCrawlController::ReadCrawlSettings()
     m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
     m_downloadSettings.caFile = TrustedCertificatesFile(m_settings.Get(Settings::TrustedCertificates));
     m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
+    m_downloadSettings.compressed = m_settings.Get(Settings::AskCompressed) != 0;
     PoliteSettings::Apply(m_downloadSettings, m_settings);
     SetPoolSize(m_settings.Get(Settings::NumThreads));
 }
@@ -394,6 +395,8 @@ void CCrawlController::OnCrawlStarted()
     m_crawlDone = 0;
     m_crawlChecked = 0;
     m_crawlFailed = 0;
+    m_crawlReceived = 0;
+    m_crawlDecoded = 0;
     m_lastOutcome.reset();
     m_stopped = false;
     if (CQueryItem* search = m_document.GetActiveSearch())
@@ -534,6 +537,9 @@ void CCrawlController::AskLimit(const char* format, int64_t limit, int64_t value
 
 void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
 {
+    // Counted whatever becomes of the record: the bytes came all the same.
+    m_crawlReceived += downloader.ReceivedBytes();
+    m_crawlDecoded += downloader.DecodedBytes();
     CQueryItem* search = IndexedSearch();
     if (!search)
         return;
@@ -692,6 +698,8 @@ CrawlProgress CCrawlController::Progress() const
     progress.done = m_crawlDone;
     progress.checked = m_crawlChecked;
     progress.failed = m_crawlFailed;
+    progress.receivedBytes = m_crawlReceived;
+    progress.decodedBytes = m_crawlDecoded;
     const int64_t seconds = ElapsedSeconds();
     if (m_crawlStartTime != 0 && m_crawlDone > 0)
         progress.pagesPerSecond = double(m_crawlDone) / double(std::max<int64_t>(1, seconds));

@@ -115,7 +115,8 @@ public:
     int64_t ElapsedSeconds() const { return m_clock.WorkingSeconds(); }
 
     // This crawl's counts: URLs pending in the dispatcher, pages fetched and failed since the crawl
-    // started, and pages per second over its elapsed time.
+    // started, pages per second over its elapsed time and the bytes received; after its end, the
+    // last crawl's until the next begins.
     CrawlProgress Progress() const;
 
     // The active search's pages visited and downloaded bytes, without walking its records.
@@ -213,6 +214,8 @@ private:
     int64_t m_crawlDone = 0;    // pages fetched since the crawl started
     int64_t m_crawlChecked = 0; // checked records, apart from the pages
     int64_t m_crawlFailed = 0;
+    int64_t m_crawlReceived = 0; // body bytes over the wire in this crawl, compressed as sent
+    int64_t m_crawlDecoded = 0;  // the same bodies decoded
     std::time_t m_crawlStartTime = 0;
     CrawlClock m_clock;
     int m_poolSize = 0;          // the pool size last asked for

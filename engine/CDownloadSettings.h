@@ -28,6 +28,7 @@ struct CDownloadSettings {
     std::string userAgent;                    // empty: one is drawn from the table for each fetch
     bool allowHttps = false;                  // https addresses are fetched, not ended with URLCode::UnsupportedScheme
     std::string caFile;                       // certificate authorities to trust, "" for the system's
+    bool compressed = true;                   // ask for pages compressed in every encoding libcurl decodes
     Prompter* prompter = nullptr;             // asks the go-online question
     ConnectedState* connectedState = nullptr; // none: connected
     CrawlPoliteness politeness;

@@ -221,6 +221,8 @@ void CHttpDownloader::Fetch()
     m_mediaType.clear();
     m_responseMs = 0;
     m_bytesRead = 0;
+    m_receivedBytes = 0;
+    m_decodedBytes = 0;
     m_retryAfter.reset();
     m_errorCode = Download();
     m_fetched = DownloadRequest::FetchTimeNow();
@@ -313,6 +315,7 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
 {
     m_contentType.clear();
     m_contentLength = -1;
+    m_encoded = false;
     m_location.clear();
     m_redirecting = false;
     m_redirectLoop = false;
@@ -376,6 +379,11 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_responseMs = int32_t(std::min<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(active).count(),
                                              std::numeric_limits<int32_t>::max()));
     curl_multi_remove_handle(m_multi, m_easy);
+    // The bytes as they came, before libcurl decoded them; a check's HEAD and GET both count.
+    curl_off_t received = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    m_receivedBytes += int64_t(received);
+    m_decodedBytes += m_received + m_discarded;
 
     long status = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
@@ -433,7 +441,8 @@ void CHttpDownloader::FinishResult()
         m_length = 0;
         return;
     }
-    m_length = DownloadRequest::ClampLength(m_contentLength >= 0 ? m_contentLength : m_received);
+    // A compressed answer's Content-Length counts what came over the wire, not the page.
+    m_length = DownloadRequest::ClampLength(m_contentLength >= 0 && !m_encoded ? m_contentLength : m_received);
 }
 
 size_t CHttpDownloader::OnHeader(char* data, size_t size, size_t count, void* self)
@@ -452,9 +461,12 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
         // Each answer of a redirect chain brings its own headers.
         m_contentType.clear();
         m_contentLength = -1;
+        m_encoded = false;
         m_location.clear();
         m_redirecting = false;
         m_retryAfterValue.clear();
+    } else if (const auto encoding = HeaderValue(line, "Content-Encoding")) {
+        m_encoded = !encoding->empty() && !EqualNoCase(*encoding, "identity");
     } else if (const auto retry = HeaderValue(line, "Retry-After")) {
         m_retryAfterValue = *retry;
     } else if (const auto type = HeaderValue(line, "Content-Type")) {

@@ -91,6 +91,11 @@ public:
     // Body bytes received so far by the running or last fetch, kept or not; readable from any thread.
     int64_t BytesRead() const { return m_bytesRead.load(); }
 
+    // What the last fetch moved: the body bytes that came over the connection, compressed as the
+    // server sent them, and the same bodies as decoded, kept or read only to be dropped.
+    int64_t ReceivedBytes() const { return m_receivedBytes; }
+    int64_t DecodedBytes() const { return m_decodedBytes; }
+
 private:
     void WorkerMain();
     void Fetch();
@@ -134,6 +139,8 @@ private:
     std::string m_mediaType;
     int32_t m_responseMs = 0;
     std::string m_fetched;
+    int64_t m_receivedBytes = 0;
+    int64_t m_decodedBytes = 0;
     CPageResult m_page;
     Event m_idle{true};
     std::atomic<int64_t> m_bytesRead{0};
@@ -155,6 +162,7 @@ private:
     // The answer being read; the worker's own.
     std::string m_contentType;
     int64_t m_contentLength = -1;
+    bool m_encoded = false; // the answer came compressed: its Content-Length is not the page's
     std::string m_location;
     bool m_redirecting = false;       // the last complete header block is a redirect being followed
     bool m_redirectLoop = false;      // a redirect led back to an address asked for before: ended there

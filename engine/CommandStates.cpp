@@ -3,7 +3,9 @@
 #include "platform/CommandIds.h"
 #include "records/CQueryItem.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace CommandStates
 {
@@ -65,6 +67,24 @@ std::string Format(const char* format, long long a, long long b = 0)
     return text;
 }
 
+// Bytes in the largest unit of 1024 that keeps a whole number in front, with one decimal.
+std::string ByteSizeText(int64_t bytes)
+{
+    if (bytes < 1024)
+        return std::to_string(std::max<int64_t>(0, bytes)) + " bytes";
+    static constexpr const char* Units[] = {"KB", "MB", "GB", "TB"};
+    double size = double(bytes) / 1024;
+    size_t unit = 0;
+    // 1023.96 KB would print as "1024.0 KB": it is 1.0 MB.
+    while (size >= 1023.95 && unit + 1 < std::size(Units)) {
+        size /= 1024;
+        ++unit;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", size, Units[unit]);
+    return text;
+}
+
 } // namespace
 
 std::string PagesSelectedText(int64_t shown, int64_t total)
@@ -97,6 +117,13 @@ std::string PagesVisitedText(int64_t visited, int64_t total, int64_t checked)
 std::string DownloadedText(int64_t kbytes)
 {
     return Format("Downloaded Kbytes: %lld", kbytes);
+}
+
+std::string TrafficText(const CrawlProgress& progress)
+{
+    if (progress.receivedBytes <= 0 && progress.decodedBytes <= 0)
+        return {};
+    return ByteSizeText(progress.receivedBytes) + " received for " + ByteSizeText(progress.decodedBytes) + " of pages";
 }
 
 std::string ElapsedText(int64_t seconds)

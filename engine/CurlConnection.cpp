@@ -20,6 +20,8 @@ void ApplyConnectionOptions(CURL* easy, const CDownloadSettings& settings)
         curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
     }
+    // "" names every encoding this libcurl decodes; null sends no Accept-Encoding at all.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, settings.compressed ? "" : nullptr);
     // It replaces libcurl's bundle file; the system's certificate folder stays trusted beside it.
     if (!settings.caFile.empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());

@@ -7,7 +7,8 @@
 #include <string>
 
 // The options every request of a crawl shares, pages and robots.txt alike: the connect and
-// receive time-outs, the proxy choice of the settings and the certificates to trust.
+// receive time-outs, the proxy choice of the settings, the certificates to trust and whether
+// answers may come compressed (libcurl decodes them: the body handler gets the page itself).
 void ApplyConnectionOptions(CURL* easy, const CDownloadSettings& settings);
 
 // The file of certificate authorities that verifies https servers, "" for libcurl's own: the

@@ -24,8 +24,9 @@ URLCode DownloadErrorNumber(CURLcode result, bool redirecting)
     case CURLE_GOT_NOTHING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-    case CURLE_BAD_CONTENT_ENCODING:
         return URLCode::InvalidServerResponse;
+    case CURLE_BAD_CONTENT_ENCODING: // also an encoding this libcurl does not know
+        return URLCode::BadContentEncoding;
     case CURLE_PARTIAL_FILE: // the connection closed before the announced length arrived
     case CURLE_SEND_ERROR:
         return URLCode::ConnectionAborted;

@@ -38,6 +38,9 @@ inline constexpr IntSetting AllowHTTPS{"Settings\\Internet", "AllowHTTPS", 0};
 // A file of certificate authorities (PEM) that verifies https servers, such as an intranet's own;
 // empty: the system's.
 inline constexpr StringSetting TrustedCertificates{"Settings\\Internet", "TrustedCertificatesFile", ""};
+// On: every request names the encodings libcurl decodes (Accept-Encoding), so that servers may
+// send pages compressed. Records and limits count the pages as decoded either way.
+inline constexpr IntSetting AskCompressed{"Settings\\Internet", "AskCompressed", 1, 0, 1};
 // Seconds a whole fetch may take before it ends as a time-out, so no server can hold a crawl open.
 // A day: longer than any page takes, short enough to notice a server that never ends.
 inline constexpr int LongestFetchTimeLimit = 86400;

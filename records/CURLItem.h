@@ -28,6 +28,7 @@ enum class URLCode : int32_t {
     InvalidServerResponse = 12152,
     RedirectFailed = 12156,
     SecurityChannelError = 12157,
+    BadContentEncoding = 12175, // the answer came compressed in a form that could not be decoded
     // The program's own outcomes of polite crawling, outside WinInet's range.
     RobotsDisallowed = 13001,  // robots.txt does not allow the page
     RobotsUnreachable = 13002, // the host's robots.txt could not be read: nothing is fetched

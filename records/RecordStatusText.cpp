@@ -112,6 +112,8 @@ std::string ErrorMeaning(URLCode code)
         return "the server asked to wait (Retry-After); to be fetched once more";
     case URLCode::ProxyRefused:
         return "the proxy refused the connection";
+    case URLCode::BadContentEncoding:
+        return "the compressed page could not be decoded";
     default:
         return "the download failed";
     }

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
     libcurl4-openssl-dev
-    libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
+    libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev openssl libbenchmark-dev
     fonts-dejavu-core
     nginx-light wget linux-perf
     help2man man-db bash-completion appstream desktop-file-utils dpkg-dev dbus-daemon

@@ -30,7 +30,9 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_addressLabel(PlainLabel(tr("Address:"), this)), m_address(new QLineEdit(this)),
       m_portLabel(PlainLabel(tr("Port:"), this)), m_port(new QLineEdit(this)),
       m_fetchTimeLimit(Named(new NumberSpinEdit(1, Settings::LongestFetchTimeLimit, 1, this), "fetchTimeLimitEdit")),
-      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this)), m_caFile(Named(new QLineEdit(this), "caFileEdit")),
+      m_fetchHttps(new QCheckBox(tr("Fetch https pages"), this)),
+      m_askCompressed(Named(new QCheckBox(tr("Ask servers for compressed pages"), this), "askCompressedCheck")),
+      m_caFile(Named(new QLineEdit(this), "caFileEdit")),
       m_browseCAFile(Named(new QPushButton(tr("Browse..."), this), "caFileBrowseButton"))
 {
     setObjectName(QStringLiteral("internetPage"));
@@ -41,6 +43,7 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     m_port->setObjectName(QStringLiteral("portEdit"));
     m_fetchHttps->setObjectName(QStringLiteral("fetchHttpsCheck"));
     m_fetchHttps->setToolTip(tr("Fetch https addresses and follow https links; certificates are verified"));
+    m_askCompressed->setToolTip(tr("Fewer bytes over the network; pages are stored and counted as decoded"));
     m_useSystem->setToolTip(tr("The proxy of the environment (http_proxy, https_proxy, no_proxy)"));
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
@@ -75,6 +78,7 @@ CSetIntPropPage::CSetIntPropPage(SettingsStore& settings, Prompter& prompter, QW
     layout->addLayout(limitRow);
     layout->addWidget(m_fetchHttps);
     layout->addLayout(caRow);
+    layout->addWidget(m_askCompressed);
     layout->addStretch();
 
     // "Modify..." opens the desktop's own proxy settings, which the environment follows; on a
@@ -102,6 +106,7 @@ void CSetIntPropPage::Load()
     m_nFetchTimeLimit = m_settings.Get(Settings::FetchTimeLimit);
     m_fetchTimeLimit->SetValue(m_nFetchTimeLimit);
     m_fetchHttps->setChecked(m_settings.Get(Settings::AllowHTTPS) != 0);
+    m_askCompressed->setChecked(m_settings.Get(Settings::AskCompressed) != 0);
     m_strCAFile = m_settings.Get(Settings::TrustedCertificates);
     m_caFile->setText(QFile::decodeName(QByteArray::fromStdString(m_strCAFile)));
     ApplyEnabling();
@@ -152,6 +157,7 @@ bool CSetIntPropPage::Save()
     m_settings.Set(Settings::ProxyServer, m_strAddress + ":" + std::to_string(m_nPort));
     m_settings.Set(Settings::FetchTimeLimit, m_nFetchTimeLimit);
     m_settings.Set(Settings::AllowHTTPS, m_fetchHttps->isChecked() ? 1 : 0);
+    m_settings.Set(Settings::AskCompressed, m_askCompressed->isChecked() ? 1 : 0);
     m_settings.Set(Settings::TrustedCertificates, m_strCAFile);
     return true;
 }

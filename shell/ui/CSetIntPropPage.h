@@ -14,7 +14,8 @@ class QRadioButton;
 class SettingsStore;
 
 // The "Internet" settings page: the system's proxy settings or a proxy of the user's own, how long
-// one fetch may take, whether https pages are fetched and which certificate authorities verify them.
+// one fetch may take, whether https pages are fetched and which certificate authorities verify them,
+// and whether servers are asked for compressed pages.
 class CSetIntPropPage : public PropertyPage
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QLineEdit* m_port;
     NumberSpinEdit* m_fetchTimeLimit;
     QCheckBox* m_fetchHttps;
+    QCheckBox* m_askCompressed;
     QLineEdit* m_caFile;
     QPushButton* m_browseCAFile;
     std::string m_strCAFile;

@@ -51,8 +51,10 @@ QString FrameStatus::IdleMessage() const
     const CrawlStatus crawl = m_context.crawl();
     const CCrawlController* controller = m_context.controller.get();
     if (!crawl.crawling && controller && controller->LastOutcome() &&
-        controller->LastOutcomeSearch() == m_context.document.GetActiveSearch())
-        return Text(controller->LastOutcome()->Text());
+        controller->LastOutcomeSearch() == m_context.document.GetActiveSearch()) {
+        const std::string traffic = CommandStates::TrafficText(controller->Progress());
+        return Text(controller->LastOutcome()->Text() + (traffic.empty() ? "" : "; " + traffic));
+    }
     return Text(CommandStates::StateMessage(crawl));
 }
 

@@ -92,3 +92,26 @@ TEST(CommandStates, PaneTexts)
               "Waiting: 120  Done: 45  Checked: 7  Failed: 3  2.5 pages/s");
     EXPECT_EQ(CommandStates::PagesVisitedText(3, 50, 40), "Pages visited: 3 of 50, checked: 40");
 }
+
+// What a crawl received against what its pages hold, each in the unit that reads best.
+TEST(CommandStates, TrafficText)
+{
+    const struct Case {
+        int64_t received;
+        int64_t decoded;
+        std::string text;
+    } cases[] = {
+        {0, 0, ""}, // nothing fetched: nothing to say
+        {3'250'586, 7'130'316, "3.1 MB received for 6.8 MB of pages"},
+        {0, 512, "0 bytes received for 512 bytes of pages"},
+        {1023, 1024, "1023 bytes received for 1.0 KB of pages"},
+        {1'048'575, 1'048'576, "1.0 MB received for 1.0 MB of pages"}, // never "1024.0 KB"
+        {5'000'000'000LL, 12'000'000'000LL, "4.7 GB received for 11.2 GB of pages"},
+    };
+    for (const Case& c : cases) {
+        CrawlProgress progress;
+        progress.receivedBytes = c.received;
+        progress.decodedBytes = c.decoded;
+        EXPECT_EQ(CommandStates::TrafficText(progress), c.text) << c.received << " " << c.decoded;
+    }
+}

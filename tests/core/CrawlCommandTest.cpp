@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -584,7 +585,9 @@ TEST_F(CrawlCommandTest, AnEndlessPageEndsAtTheFetchTimeLimitAndTheCrawlEnds)
     userSettings.Set(Settings::FetchTimeLimit, 1);
     AddSearch("Endless", "/", 1);
     const auto begun = std::chrono::steady_clock::now();
-    const Run run = Crawl({QStringLiteral("Endless"), QStringLiteral("--threads"), QStringLiteral("4")});
+    // Uncompressed, so that the links arrive as they are written, not when a compressor lets them go.
+    const Run run = Crawl({QStringLiteral("Endless"), QStringLiteral("--threads"), QStringLiteral("4"),
+                           QStringLiteral("--compressed"), QStringLiteral("off")});
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 30s);
     EXPECT_EQ(run.exitCode, 1) << "the start URL timed out";
     EXPECT_NE(run.err.find("12002: the request timed out"), std::string::npos) << run.err;
@@ -754,6 +757,64 @@ TEST_F(CrawlCommandTest, PoliteOptionsHoldForTheirRunAndTheSummaryCountsThem)
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_NE(bad.err.find(message), std::string::npos) << bad.err;
     }
+}
+
+// Compressed pages are asked for unless the setting or the option says otherwise; the summary
+// says what came over the network against what the pages hold.
+TEST_F(CrawlCommandTest, CompressionComesFromTheSettingUnlessGivenAndTheSummarySaysWhatCame)
+{
+    AddPages(4);
+    const struct Case {
+        int setting;
+        QStringList options;
+        bool asked;
+    } cases[] = {
+        {1, {}, true},
+        {0, {}, false},
+        {1, {QStringLiteral("--compressed"), QStringLiteral("off")}, false},
+        {0, {QStringLiteral("--compressed"), QStringLiteral("on")}, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Run" + std::to_string(++run);
+        const std::string label = name + " " + c.options.join(QLatin1Char(' ')).toStdString();
+        userSettings.Set(Settings::AskCompressed, c.setting);
+        AddSearch(name, "/");
+        const size_t before = site.server.Requests().size();
+        const Run crawl = Crawl(QStringList{QString::fromStdString(name)} + c.options);
+        EXPECT_EQ(crawl.exitCode, 0) << crawl.err;
+        const auto requests = site.server.Requests();
+        ASSERT_EQ(requests.size(), before + 5) << label;
+        for (size_t i = before; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].acceptEncoding.find("gzip") != std::string::npos, c.asked)
+                << label << " " << requests[i].path << ": " << requests[i].acceptEncoding;
+
+        // The pages as stored are the pages as decoded, their links followed.
+        const std::vector<const CURLItem*> stored = Stored(name);
+        ASSERT_EQ(stored.size(), 5u) << label;
+        int64_t pageBytes = 0;
+        for (const CURLItem* item : stored) {
+            EXPECT_EQ(item->Length, int32_t(site.Served(Path(item)).size())) << label << " " << item->URL;
+            pageBytes += item->Length;
+        }
+        // "..., 165 bytes received for 3.0 KB of pages": fewer bytes when they came compressed.
+        const std::string pagesSize = QLocale::c().toString(double(pageBytes) / 1024, 'f', 1).toStdString() + " KB";
+        const size_t at = crawl.err.find(" received for " + pagesSize + " of pages");
+        ASSERT_NE(at, std::string::npos) << label << "\n" << crawl.err;
+        const size_t start = crawl.err.rfind(", ", at) + 2;
+        const std::string received = crawl.err.substr(start, at - start);
+        const double receivedBytes = std::stod(received) * (received.ends_with(" KB") ? 1024 : 1);
+        if (c.asked)
+            EXPECT_LT(receivedBytes, double(pageBytes) / 2) << crawl.err;
+        else
+            EXPECT_EQ(received, pagesSize) << crawl.err;
+    }
+    userSettings.Sync();
+    EXPECT_EQ(userSettings.Get(Settings::AskCompressed), 0) << "an option holds for its run only";
+
+    const Run bad = Crawl({QStringLiteral("Run1"), QStringLiteral("--compressed"), QStringLiteral("yes")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--compressed takes on or off"), std::string::npos) << bad.err;
 }
 
 } // namespace

@@ -24,6 +24,7 @@ TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
     files.settings.Set(Settings::RespectRobots, 1);
     files.settings.Set(Settings::HostDelayMs, 250);
     files.settings.Set(Settings::IdentifyAsBrenvale, 1);
+    files.settings.Set(Settings::AskCompressed, 0);
     files.folder.Write("InclURLList.txt", "http://Wanted/\r\n");
     files.folder.Write("ExclURLList.txt", "http://Unwanted/\r\n");
     const CPageParser::Configuration parserBefore = controller->Parser().GetConfiguration();
@@ -43,6 +44,7 @@ TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
         EXPECT_TRUE(download.politeness.respectRobots);
         EXPECT_EQ(download.politeness.hostDelayMs, 250);
         EXPECT_TRUE(download.userAgent.starts_with("Brenvale/")) << download.userAgent;
+        EXPECT_FALSE(download.compressed);
     }
     // What the settings do not hold stays as it was.
     const CDownloadSettings& download = controller->DownloadSettings();

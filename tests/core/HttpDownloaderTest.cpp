@@ -51,6 +51,14 @@ protected:
         settings.useSystemProxy = false; // the tests' addresses must not go through a proxy
         return settings;
     }
+    // For the bodies that must arrive as the server writes them: compressed, the test server
+    // would hold each piece back until its compressor's buffer is full.
+    CDownloadSettings UncompressedSettings()
+    {
+        CDownloadSettings settings = Settings();
+        settings.compressed = false;
+        return settings;
+    }
 
     // Starts url and handles the messages until the downloader is idle again.
     void Fetch(CHttpDownloader& downloader, const std::string& url)
@@ -615,7 +623,7 @@ TEST_F(HttpDownloaderTest, AHugeBodyIsCappedButCountedInFull)
 
 TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
 {
-    CDownloadSettings settings = Settings();
+    CDownloadSettings settings = UncompressedSettings();
     settings.timeout = 1000; // a pause longer than the time-out is not a time-out
     CHttpDownloader downloader(settings);
     downloader.Start(server.Url("/slow"));
@@ -637,7 +645,7 @@ TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
 
 TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
 {
-    CDownloadSettings settings = Settings();
+    CDownloadSettings settings = UncompressedSettings();
     settings.fetchTimeLimit = 1500;
     CHttpDownloader downloader(settings);
     for (const std::string path : {"/endless", "/endless-announced"}) {
@@ -663,7 +671,7 @@ TEST_F(HttpDownloaderTest, AFetchEndsAtItsTimeLimitAsATimeOutKeepingWhatWasRead)
 
 TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
 {
-    CDownloadSettings settings = Settings();
+    CDownloadSettings settings = UncompressedSettings();
     settings.fetchTimeLimit = 2500; // "/second" needs about one
     CHttpDownloader downloader(settings);
     downloader.Start(server.Url("/second"));
@@ -679,7 +687,7 @@ TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
 
 TEST_F(HttpDownloaderTest, StopWhilePausedEndsWith12017AndKeepsWhatWasRead)
 {
-    CHttpDownloader downloader(Settings());
+    CHttpDownloader downloader(UncompressedSettings());
     downloader.Start(server.Url("/slow"));
     ASSERT_TRUE(PumpUntil(
         loop, [&] { return downloader.BytesRead() >= 64 * 10; }, 10s));

@@ -22,6 +22,7 @@ TEST(RecordStatusTextTest, StatusWithItsReasonPhraseAndErrorWithItsMeaning)
     EXPECT_EQ(ErrorText(URLCode::InvalidCA), "12045: the server's certificate could not be verified");
     EXPECT_EQ(ErrorText(URLCode::Cancelled), "12017: the download was cancelled; the next Start fetches it again");
     EXPECT_EQ(ErrorText(URLCode::ProxyRefused), "13004: the proxy refused the connection");
+    EXPECT_EQ(ErrorText(URLCode::BadContentEncoding), "12175: the compressed page could not be decoded");
     EXPECT_EQ(ErrorText(URLCode(99)), "99: the download failed"); // a number no constant names
 }
 

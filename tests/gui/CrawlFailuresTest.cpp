@@ -61,6 +61,13 @@ QString MessageText(CMainFrame& frame)
     return frame.StatusPanes()->MessageText();
 }
 
+// The end message's counts, without the bytes received that follow them when pages came (their
+// form is CrawlTest's).
+QString Outcome(CMainFrame& frame)
+{
+    return MessageText(frame).section(u"; "_s, 0, 0);
+}
+
 } // namespace
 
 // How failures show: the list's pictures and tooltips, what the end of a crawl says in the status
@@ -84,7 +91,7 @@ private Q_SLOTS:
         program.AddSearch("Failures", site.Url("/"));
         QVERIFY(frame.Actions().Execute(Command::Start));
         QTRY_VERIFY_WITH_TIMEOUT(CrawlEnded(frame), 20000);
-        QCOMPARE(MessageText(frame), u"Done: 2 pages, 1 broken link, 1 without an answer"_s);
+        QCOMPARE(Outcome(frame), u"Done: 2 pages, 1 broken link, 1 without an answer"_s);
         QVERIFY(program.Prompts().Questions().empty()); // the start URL was fetched
 
         // The page without an answer has the tree's failure picture in the list too, the broken link
@@ -125,7 +132,7 @@ private Q_SLOTS:
 
         // Saving, as autosave does, leaves the text; the user's next command takes it away.
         QVERIFY(frame.Actions().Execute(Command::SaveAll));
-        QCOMPARE(MessageText(frame), u"Done: 2 pages, 1 broken link, 1 without an answer"_s);
+        QCOMPARE(Outcome(frame), u"Done: 2 pages, 1 broken link, 1 without an answer"_s);
         QVERIFY(frame.Actions().Execute(Command::NextPane));
         QCOMPARE(MessageText(frame), u"Ready"_s);
     }
@@ -196,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(frame.Actions().Execute(Command::Start));
         QTRY_VERIFY_WITH_TIMEOUT(page.Code == URLCode::Ok && CrawlEnded(frame), 20000);
         QCOMPARE(page.Title, std::string("Now fast"));
-        QCOMPARE(MessageText(frame), u"Done: 1 page, 0 broken links, 0 without an answer"_s);
+        QCOMPARE(Outcome(frame), u"Done: 1 page, 0 broken links, 0 without an answer"_s);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "widgets/StatusBarPanes.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QtTest>
 
@@ -199,7 +200,10 @@ private Q_SLOTS:
 
         frame.RunIdleUpdate();
         StatusBarPanes* panes = frame.StatusPanes();
-        QCOMPARE(panes->MessageText(), QStringLiteral("Done: 7 pages, 1 broken link, 0 without an answer"));
+        // What came of the crawl, and the bytes it received for its pages.
+        const QRegularExpression ended(QStringLiteral("^Done: 7 pages, 1 broken link, 0 without an answer; "
+                                                      "[0-9.]+ (bytes|KB) received for [0-9.]+ (bytes|KB) of pages$"));
+        QVERIFY2(ended.match(panes->MessageText()).hasMatch(), qPrintable(panes->MessageText()));
         QCOMPARE(panes->PaneText(StatusBarPanes::PagesSelected), QStringLiteral("Pages selected: 8 of 8"));
         QCOMPARE(panes->PaneText(StatusBarPanes::PagesVisited), QStringLiteral("Pages visited: 8 of 8"));
         frame.URLTree()->Tree()->expandAll();

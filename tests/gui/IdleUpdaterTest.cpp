@@ -179,10 +179,11 @@ private Q_SLOTS:
         QVERIFY(frame.Actions().Execute(Command::Stop));
         QVERIFY(RunLoopUntil([&] { return !frame.Crawl().crawling && enabled(Command::Start); }, 10000));
         QVERIFY(RunLoopUntil([&] { return !progress->isVisible(); }));
-        // What came of it replaces the state message without a refresh asked for.
+        // What came of it, and the bytes received for it, replace the state message without a
+        // refresh asked for.
         QVERIFY(RunLoopUntil([&] {
-            return frame.StatusPanes()->MessageText() ==
-                   u"Done: 3 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start";
+            return frame.StatusPanes()->MessageText().startsWith(
+                u"Done: 3 pages, 0 broken links, 0 without an answer, 1 waiting for the next Start; ");
         }));
     }
 };

@@ -89,24 +89,42 @@ private Q_SLOTS:
         QVERIFY(SaveScreenshot(m_sheet.get(), QStringLiteral("settings-internet")));
     }
 
-    void fetchHttpsPagesIsStoredAsAllowHTTPS()
+    // The Internet page's check boxes: shown as their setting's default until stored, then as stored.
+    void internetCheckBoxesAreStored_data()
     {
-        QCOMPARE(Stored(Settings::AllowHTTPS), -99);
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("setting"); // in InternetSwitches
+        QTest::newRow("https") << "fetchHttpsCheck"
+                               << "Fetch https pages" << 0;
+        QTest::newRow("compressed") << "askCompressedCheck"
+                                    << "Ask servers for compressed pages" << 1;
+    }
+    void internetCheckBoxesAreStored()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(int, setting);
+        static constexpr IntSetting InternetSwitches[] = {Settings::AllowHTTPS, Settings::AskCompressed};
+        const IntSetting& stored = InternetSwitches[setting];
+        const QByteArray name = box.toLatin1();
+        QCOMPARE(Stored(stored), -99);
         ShowPage(2);
-        QCheckBox* https = Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck");
-        QCOMPARE(https->text(), QStringLiteral("Fetch https pages"));
-        https->click();
+        QCheckBox* check = Child<QCheckBox>(m_sheet.get(), name.constData());
+        QCOMPARE(check->text(), caption);
+        QCOMPARE(check->isChecked(), stored.defaultValue != 0);
+        check->click();
         PressOK();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
-        QCOMPARE(Stored(Settings::AllowHTTPS), 1);
+        QCOMPARE(Stored(stored), stored.defaultValue != 0 ? 0 : 1);
 
         m_sheet = std::make_unique<CSettingsPropSheet>(Store(), m_lists, *m_prompter);
         m_sheet->show();
         ShowPage(2);
-        QVERIFY(Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->isChecked());
-        Child<QCheckBox>(m_sheet.get(), "fetchHttpsCheck")->click();
+        QCOMPARE(Child<QCheckBox>(m_sheet.get(), name.constData())->isChecked(), stored.defaultValue == 0);
+        Child<QCheckBox>(m_sheet.get(), name.constData())->click();
         PressOK();
-        QCOMPARE(Stored(Settings::AllowHTTPS), 0);
+        QCOMPARE(Stored(stored), stored.defaultValue);
     }
 
     // The certificates an intranet's https servers are verified with; a file that cannot be read is

@@ -44,5 +44,8 @@ check "brenvale-cli --ver" --version
 check "brenvale-cli crawl --th" --threads
 check "brenvale-cli export --fi" --file --fields
 check "brenvale-cli crawl Do" 'Docs\ site' Dogs
+check "brenvale-cli crawl Dogs --compressed " on off
+check "brenvale-cli crawl Dogs --outside c" check
+check "brenvale-cli crawl --threads 4 Do" 'Docs\ site' Dogs
 check "brenvale-cli --data-dir $work/other results " Elsewhere
 exit $fails

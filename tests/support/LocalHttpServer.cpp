@@ -22,7 +22,7 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server&)>& ro
         std::lock_guard lock(m_mutex);
         m_requests.push_back({request.path, request.get_header_value("User-Agent"), request.get_header_value("Accept"),
                               request.remote_port, request.get_header_value("Host"), std::chrono::steady_clock::now(),
-                              request.method});
+                              request.method, request.get_header_value("Accept-Encoding")});
         return httplib::Server::HandlerResponse::Unhandled;
     });
     routes(m_server);

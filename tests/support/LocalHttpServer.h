@@ -26,7 +26,8 @@ public:
         int remotePort = 0; // tells connections apart
         std::string host;   // the Host header: tells the site's two names apart
         std::chrono::steady_clock::time_point at{};
-        std::string method; // "GET", "HEAD", ...
+        std::string method;         // "GET", "HEAD", ...
+        std::string acceptEncoding; // the compressed forms the client takes; "" when it named none
     };
 
     explicit LocalHttpServer(const std::function<void(httplib::Server&)>& routes,
