@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -116,8 +117,16 @@ int main(int argc, char** argv)
     meter.Start();
     if (!frame.Actions().Execute(Command::Start))
         return 1;
-    while (!CrawlEnded(frame))
-        QTest::qWait(5);
+    // The program's own event loop, as exec() runs it: QTest's waits sleep between their turns.
+    QEventLoop loop;
+    QTimer endCheck;
+    endCheck.setInterval(20);
+    QObject::connect(&endCheck, &QTimer::timeout, &loop, [&] {
+        if (CrawlEnded(frame))
+            loop.quit();
+    });
+    endCheck.start();
+    loop.exec();
     meter.Stop();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = ProcessorSeconds() - cpuBefore;
