@@ -300,6 +300,10 @@ void DialogCommands::Export(bool allSearches, bool shownOnly)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const ExportResult result = ExportWriter::Export(doc, choices, prompter, shownOnly ? &shown : nullptr);
         QGuiApplication::restoreOverrideCursor();
+        // One of the program's own files, or an existing file not to be replaced: the command ends
+        // with nothing written. A file that could not be written waits for another name.
+        if (result == ExportResult::Refused || result == ExportResult::Declined)
+            wizard.reject();
         return result == ExportResult::Written;
     };
     if (wizard.Run(write) != QDialog::Accepted)

@@ -332,24 +332,26 @@ private Q_SLOTS:
         m_program->AddRecord(search, "http://example.com/");
         QVERIFY(Actions().Execute(Command::SaveAll));
         const std::string searchList = ReadFileText(InProgramDirectory("SearchList.csv").toStdString());
-        // Each refusal leaves the wizard open for another name.
-        bool closed = true;
+        // Each refusal ends the command, wizard and all, with nothing written and nothing more asked.
+        bool closed = false;
         FinishExport(InProgramDirectory("SearchList.csv"), &closed);
         QVERIFY(Actions().Execute(Command::ExportAll));
         QVERIFY(Prompts().Questions().back().text.ends_with("\" is used Brenvale"));
-        QVERIFY(!closed);
+        QVERIFY(closed);
         QCOMPARE(ReadFileText(InProgramDirectory("SearchList.csv").toStdString()), searchList);
 
         QTemporaryDir target;
         const QString file = target.filePath(QStringLiteral("kept.txt"));
         ScriptedPrompter writer;
         QVERIFY(WriteWholeFile("old", file.toStdString(), writer));
-        Prompts().Script(PromptAnswer::No);
-        closed = true;
-        FinishExport(file, &closed);
-        QVERIFY(Actions().Execute(Command::ExportCurrent));
-        QVERIFY(Prompts().Questions().back().text.ends_with("already exists. Overwrite it?"));
-        QVERIFY(!closed);
+        for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
+            Prompts().Script(answer);
+            closed = false;
+            FinishExport(file, &closed);
+            QVERIFY(Actions().Execute(Command::ExportCurrent));
+            QVERIFY(Prompts().Questions().back().text.ends_with("already exists. Overwrite it?"));
+            QVERIFY(closed);
+        }
         QCOMPARE(ReadFileText(file.toStdString()), std::string("old"));
     }
 
