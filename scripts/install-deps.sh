@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev openssl libbenchmark-dev

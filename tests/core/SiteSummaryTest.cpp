@@ -138,8 +138,8 @@ TEST(SiteSummaryTest, FailedRecordsWithTheMostLinkingPagesComeFirst)
     EXPECT_EQ(summary.failed[1].linkingPages, 0);
 
     // Every page that holds a link counts, not only the one the record was found on.
-    CQueryItem linked = SearchOf({{.status = 200}, {.status = 200, .parent = 0}, {.status = 404, .parent = 0},
-                                  {.status = 410, .parent = 0}});
+    CQueryItem linked = SearchOf(
+        {{.status = 200}, {.status = 200, .parent = 0}, {.status = 404, .parent = 0}, {.status = 410, .parent = 0}});
     linked.Links.StartPage(11);
     linked.Links.Add(11, 13, "again");
     const SiteSummary counted = SiteSummary::Of(linked);
