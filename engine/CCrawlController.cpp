@@ -34,8 +34,6 @@ constexpr const char* KBytesLimitText =
     "This search's limit of %lld downloaded kbytes is reached (%lld downloaded). You can change the limit in "
     "Search > Properties, \"Number of kbytes\". Continue downloading?";
 constexpr int32_t RequestTimeout = 30000;
-// A limit answer while its question is open: asked, not yet answered.
-constexpr int LimitQuestionOpen = -2;
 constexpr const char* LastURLIDText = "This search has reached the largest record number (%lld): no more URLs can be "
                                       "added to it, so the search stops.";
 
@@ -386,8 +384,8 @@ void CCrawlController::OnMessage(int message, CHttpDownloader* downloader)
 void CCrawlController::OnCrawlStarted()
 {
     m_announcements.SetGathering(m_host.ViewUpdatePeriod() > std::chrono::milliseconds(0));
-    m_pagesLimitAnswer = -1;
-    m_kbytesLimitAnswer = -1;
+    m_pagesLimitAnswer = LimitAnswer::NotAsked;
+    m_kbytesLimitAnswer = LimitAnswer::NotAsked;
     m_lastURLIDReached = false;
     m_crawlStartTime = std::time(nullptr);
     m_clock.Start();
@@ -491,14 +489,14 @@ void CCrawlController::CheckLimits(CQueryItem& search)
 
 bool CCrawlController::PagesLimitDue(const CQueryItem& search) const
 {
-    return search.MaxPages > 0 && m_index.PagesVisited() >= search.MaxPages && m_pagesLimitAnswer == -1 &&
-           m_kbytesLimitAnswer != int(PromptAnswer::No);
+    return search.MaxPages > 0 && m_index.PagesVisited() >= search.MaxPages &&
+           m_pagesLimitAnswer == LimitAnswer::NotAsked && m_kbytesLimitAnswer != LimitAnswer::Stop;
 }
 
 bool CCrawlController::KBytesLimitDue(const CQueryItem& search) const
 {
-    return search.MaxKBytes > 0 && m_index.DownloadedBytes() / 1024 >= search.MaxKBytes && m_kbytesLimitAnswer == -1 &&
-           m_pagesLimitAnswer != int(PromptAnswer::No);
+    return search.MaxKBytes > 0 && m_index.DownloadedBytes() / 1024 >= search.MaxKBytes &&
+           m_kbytesLimitAnswer == LimitAnswer::NotAsked && m_pagesLimitAnswer != LimitAnswer::Stop;
 }
 
 void CCrawlController::UpdateBeginsNeedAnswer(const CQueryItem& search)
@@ -509,13 +507,13 @@ void CCrawlController::UpdateBeginsNeedAnswer(const CQueryItem& search)
         m_beginNotices->SetAnswerNeeded(PagesLimitDue(search) || KBytesLimitDue(search));
 }
 
-void CCrawlController::AskLimit(const char* format, int64_t limit, int64_t value, int& answer)
+void CCrawlController::AskLimit(const char* format, int64_t limit, int64_t value, LimitAnswer& answer)
 {
     char text[320];
     std::snprintf(text, sizeof text, format, static_cast<long long>(limit), static_cast<long long>(value));
     // Noted as asked before it shows, so that it comes once per crawl whatever the loop handles
     // while it is open.
-    answer = LimitQuestionOpen;
+    answer = LimitAnswer::Open;
     m_askingLimit = true;
     // The pool pauses while the question is open; the reporting downloader waits for the answer.
     // Pause and resume follow the state rather than toggle it, so a crawl the user had paused
@@ -528,7 +526,7 @@ void CCrawlController::AskLimit(const char* format, int64_t limit, int64_t value
     const PromptAnswer reply = m_prompter.Ask(text, Caption, PromptButtons::YesNo, PromptIcon::None);
     m_clock.SetHold(CrawlClock::Hold::Question, false);
     m_askingLimit = false;
-    answer = int(reply);
+    answer = reply == PromptAnswer::No ? LimitAnswer::Stop : LimitAnswer::Continue;
     if (reply == PromptAnswer::No)
         m_host.SendCommand(Command::Stop);
     else if (pausedHere && IsPaused())

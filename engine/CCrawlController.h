@@ -167,7 +167,10 @@ private:
     // A link found while the search's last record has the largest ID: stops the crawl and says why.
     void EndAtLastURLID();
     // Asks one limit question, storing its answer in answer, and pauses the crawl while it is open.
-    void AskLimit(const char* format, int64_t limit, int64_t value, int& answer);
+    // Where a limit's question stands in the current crawl: asked once, and a No stops the crawl
+    // and keeps the other limit's question from coming.
+    enum class LimitAnswer { NotAsked, Open, Continue, Stop };
+    void AskLimit(const char* format, int64_t limit, int64_t value, LimitAnswer& answer);
     // The active search, with the index made to describe it; null when there is none.
     CQueryItem* IndexedSearch();
     // The first record of search whose URL equals url ignoring letter case.
@@ -218,10 +221,10 @@ private:
     int64_t m_crawlDecoded = 0;  // the same bodies decoded
     std::time_t m_crawlStartTime = 0;
     CrawlClock m_clock;
-    int m_poolSize = 0;          // the pool size last asked for
-    bool m_poolStale = false;    // settings came while the pool was busy: rebuilt at the next Start
-    int m_pagesLimitAnswer = -1; // -1 until answered in this crawl, then a PromptAnswer
-    int m_kbytesLimitAnswer = -1;
+    int m_poolSize = 0;       // the pool size last asked for
+    bool m_poolStale = false; // settings came while the pool was busy: rebuilt at the next Start
+    LimitAnswer m_pagesLimitAnswer = LimitAnswer::NotAsked;
+    LimitAnswer m_kbytesLimitAnswer = LimitAnswer::NotAsked;
     bool m_lastURLIDReached = false; // told in this crawl
     bool m_askingLimit = false;      // a limit question is open
     std::optional<CrawlOutcome> m_lastOutcome;
