@@ -1,9 +1,9 @@
 # brenvale_core: every non-ui source of the subsystem folders. It links Qt6::Core and libcurl only;
 # cmake/CheckIncludes.cmake fails the build on an include against cmake/FolderLayers.cmake, among
 # them a core file that names a Gui or Widgets header.
-set(BRENVALE_CORE_DIRS platform records store engine search export)
+include(${PROJECT_SOURCE_DIR}/cmake/FolderLayers.cmake)
 set(BRENVALE_CORE_SOURCES)
-foreach(dir IN LISTS BRENVALE_CORE_DIRS)
+foreach(dir IN LISTS BRENVALE_CORE_FOLDERS)
     file(GLOB dir_sources CONFIGURE_DEPENDS
         "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
     list(APPEND BRENVALE_CORE_SOURCES ${dir_sources})

@@ -1,9 +1,12 @@
 # The desktop program: brenvale_gui holds every widget class (views/ and the ui/ folders), so the
 # GUI tests link the same code the program runs; the executable adds only main().
-file(GLOB BRENVALE_GUI_SOURCES CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/widgets/*.cpp" "${PROJECT_SOURCE_DIR}/widgets/*.h"
-    "${PROJECT_SOURCE_DIR}/views/*.cpp" "${PROJECT_SOURCE_DIR}/views/*.h"
-    "${PROJECT_SOURCE_DIR}/*/ui/*.cpp" "${PROJECT_SOURCE_DIR}/*/ui/*.h")
+include(${PROJECT_SOURCE_DIR}/cmake/FolderLayers.cmake)
+set(BRENVALE_GUI_SOURCES)
+foreach(dir IN LISTS BRENVALE_GUI_FOLDERS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS
+        "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND BRENVALE_GUI_SOURCES ${dir_sources})
+endforeach()
 list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")
 
 # Qt Charts draws the summary window's bar charts: the desktop program needs it.
