@@ -2,12 +2,7 @@
 # cmake/CheckIncludes.cmake fails the build on an include against cmake/FolderLayers.cmake, among
 # them a core file that names a Gui or Widgets header.
 include(${PROJECT_SOURCE_DIR}/cmake/FolderLayers.cmake)
-set(BRENVALE_CORE_SOURCES)
-foreach(dir IN LISTS BRENVALE_CORE_FOLDERS)
-    file(GLOB dir_sources CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
-    list(APPEND BRENVALE_CORE_SOURCES ${dir_sources})
-endforeach()
+brenvale_folder_sources(BRENVALE_CORE_SOURCES ${BRENVALE_CORE_FOLDERS})
 
 add_custom_target(brenvale_include_guard
     COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}

@@ -1,12 +1,7 @@
 # The desktop program: brenvale_gui holds every widget class (views/ and the ui/ folders), so the
 # GUI tests link the same code the program runs; the executable adds only main().
 include(${PROJECT_SOURCE_DIR}/cmake/FolderLayers.cmake)
-set(BRENVALE_GUI_SOURCES)
-foreach(dir IN LISTS BRENVALE_GUI_FOLDERS)
-    file(GLOB dir_sources CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
-    list(APPEND BRENVALE_GUI_SOURCES ${dir_sources})
-endforeach()
+brenvale_folder_sources(BRENVALE_GUI_SOURCES ${BRENVALE_GUI_FOLDERS})
 list(FILTER BRENVALE_GUI_SOURCES EXCLUDE REGEX "/shell/ui/main\\.cpp$")
 
 # Qt Charts draws the summary window's bar charts: the desktop program needs it.

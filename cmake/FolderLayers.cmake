@@ -34,3 +34,13 @@ foreach(row IN LISTS BRENVALE_FOLDER_LAYERS)
         list(APPEND BRENVALE_CORE_FOLDERS "${CMAKE_MATCH_1}")
     endif()
 endforeach()
+
+# The .cpp and .h files of the folders, for a library made of them.
+function(brenvale_folder_sources out)
+    set(sources)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB dir_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+        list(APPEND sources ${dir_sources})
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
