@@ -178,12 +178,17 @@ std::string RemoveDotSegments(std::string_view input)
 // RFC 3986 section 5.2.3.
 std::string MergePaths(const URLParts& base, std::string_view path)
 {
-    if (base.hasAuthority && base.path.empty())
-        return "/" + std::string(path);
-    const std::size_t slash = base.path.rfind('/');
-    if (slash == npos)
-        return std::string(path);
-    return std::string(base.path.substr(0, slash + 1)) + std::string(path);
+    // Appended rather than added with operator+, which GCC 12 warns of wrongly (-Wrestrict) when inlined.
+    std::string merged;
+    if (base.hasAuthority && base.path.empty()) {
+        merged = "/";
+    } else {
+        const std::size_t slash = base.path.rfind('/');
+        if (slash != npos)
+            merged = base.path.substr(0, slash + 1);
+    }
+    merged.append(path);
+    return merged;
 }
 
 } // namespace
