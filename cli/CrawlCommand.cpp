@@ -31,8 +31,11 @@ namespace
 constexpr int InterruptedExitBase = 128;
 // Exit status with --fail-on-broken when a record ended broken or without an answer.
 constexpr int BrokenExit = 4;
-// Without a terminal a plain progress line goes out this often, in seconds.
+// Without a terminal a plain progress line goes out this often, in seconds, unless
+// BRENVALE_PROGRESS_INTERVAL names another period within the bounds.
 constexpr int64_t PlainProgressEvery = 5;
+constexpr int64_t PlainProgressLeast = 1;
+constexpr int64_t PlainProgressMost = 3600;
 
 struct CrawlOptions {
     QString search;
@@ -216,6 +219,15 @@ int64_t CountUnverified(const CQueryItem& search)
                          [](const auto& item) { return item->Code == URLCode::InvalidCA; });
 }
 
+// The period of the plain progress lines: a value that is no number leaves the default; one out of
+// bounds is clamped, so that no period is zero.
+int64_t PlainProgressPeriod()
+{
+    bool ok = false;
+    const int64_t seconds = qEnvironmentVariable("BRENVALE_PROGRESS_INTERVAL").toLongLong(&ok);
+    return ok ? std::clamp(seconds, PlainProgressLeast, PlainProgressMost) : PlainProgressEvery;
+}
+
 // The status bar's figures on one line, with the URLs queued or loading while a crawl runs.
 std::string ProgressText(CCrawlController& controller, int64_t seconds, bool running)
 {
@@ -316,10 +328,11 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
         controller.SetOutsideLinks(*options.outside);
 
     const bool terminal = isatty(STDERR_FILENO) == 1;
+    const int64_t plainPeriod = PlainProgressPeriod();
     host.SetElapsedObserver([&](int64_t seconds) {
         if (terminal)
             std::fprintf(stderr, "\r\033[K%s", ProgressText(controller, seconds, true).c_str());
-        else if (seconds > 0 && seconds % PlainProgressEvery == 0)
+        else if (seconds > 0 && seconds % plainPeriod == 0)
             std::fprintf(stderr, "%s\n", ProgressText(controller, seconds, true).c_str());
         std::fflush(stderr);
     });

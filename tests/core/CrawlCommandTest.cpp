@@ -73,8 +73,21 @@ protected:
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return run;
         run.exitCode = process.exitCode();
-        run.err = process.readAllStandardError().toStdString();
+        run.err = (errorRead + process.readAllStandardError()).toStdString();
+        errorRead.clear();
         return run;
+    }
+    // Reads the running program's stderr until it holds text, the program ends or a generous time
+    // passes; what it said so far, which Finish then gives with the rest.
+    std::string ReadErrorUntil(const QByteArray& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!errorRead.contains(text) && process.state() == QProcess::Running &&
+               std::chrono::steady_clock::now() < deadline) {
+            process.waitForReadyRead(100);
+            errorRead += process.readAllStandardError();
+        }
+        return errorRead.toStdString();
     }
     Run Crawl(const QStringList& args)
     {
@@ -117,7 +130,12 @@ protected:
     QProcess process;
     // Variables the runs get, or lose (nullopt), beside this process's environment.
     std::vector<std::pair<QString, std::optional<QString>>> environmentChanges;
+    QByteArray errorRead; // stderr of the running program read by ReadErrorUntil
 };
+
+// The progress line's period without a terminal, for a test that waits on it.
+const std::pair<QString, std::optional<QString>> ProgressEverySecond{QStringLiteral("BRENVALE_PROGRESS_INTERVAL"),
+                                                                     QStringLiteral("1")};
 
 TEST_F(CrawlCommandTest, CrawlsAStoredSearchAndSavesItsRecords)
 {
@@ -614,17 +632,14 @@ TEST_F(CrawlCommandTest, CtrlCTermAndHangUpStopWaitSaveAndExitWithTheSignal)
         const std::string name = "Slow " + std::to_string(c.signal);
         site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 60s});
         AddSearch(name, "/");
+        environmentChanges = {ProgressEverySecond};
         StartCli({QString::fromStdString(name), QStringLiteral("--threads"), QStringLiteral("2")});
 
-        // Without a terminal, a plain progress line comes every few seconds.
-        QByteArray err;
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!err.contains("Pages visited:") && std::chrono::steady_clock::now() < deadline) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
-        ASSERT_TRUE(err.contains("Pages visited: 3 of 4")) << err.toStdString();
-        EXPECT_TRUE(err.contains("Queued: 1")) << err.toStdString();
+        // Without a terminal, a plain progress line tells when all but the slow page are done.
+        const std::string err = ReadErrorUntil("Pages visited: 3 of 4");
+        const size_t line = err.find("Pages visited: 3 of 4");
+        ASSERT_NE(line, std::string::npos) << err;
+        EXPECT_NE(err.substr(line, err.find('\n', line) - line).find("Queued: 1"), std::string::npos) << err;
 
         const auto interrupted = std::chrono::steady_clock::now();
         // A child that has already ended has no id; kill(0) would signal this whole process group.
@@ -671,12 +686,11 @@ TEST_F(CrawlCommandTest, CtrlCDuringARetryAfterWaitEndsTheRunWithItsTime)
     });
     files.document->AddSearch("Busy", busy.Url("/"), 1, 0, 0);
     ASSERT_TRUE(files.document->DoFileSave());
+    environmentChanges = {ProgressEverySecond};
     StartCli({QStringLiteral("Busy"), QStringLiteral("--retry-after"), QStringLiteral("on")});
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (asked == 0 && std::chrono::steady_clock::now() < deadline)
-        process.waitForFinished(50);
+    // The first progress line comes once the run has taken a second, which its summary must show.
+    ASSERT_NE(ReadErrorUntil("Elapsed time:").find("Elapsed time:"), std::string::npos);
     ASSERT_EQ(asked, 1);
-    process.waitForFinished(2500);
     const pid_t pid = pid_t(process.processId());
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGINT);
@@ -692,15 +706,16 @@ TEST_F(CrawlCommandTest, CtrlCDuringARetryAfterWaitEndsTheRunWithItsTime)
 
 TEST_F(CrawlCommandTest, AReaderThatGoesAwayDoesNotCostTheCrawl)
 {
-    // As in "brenvale-cli crawl ... 2>&1 | head -c 1": the progress line that comes after five
-    // seconds meets a pipe nobody reads any more.
+    // As in "brenvale-cli crawl ... 2>&1 | head -c 1": the second progress line, a second after
+    // the first, meets a pipe nobody reads any more.
     AddPages(2);
-    site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 7s});
+    site.Add("/p2.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 4s});
     AddSearch("Piped", "/");
     userSettings.Sync();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(files.config.Path()));
     environment.remove(QStringLiteral("BRENVALE_HOME"));
+    environment.insert(ProgressEverySecond.first, *ProgressEverySecond.second);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
@@ -711,6 +726,32 @@ TEST_F(CrawlCommandTest, AReaderThatGoesAwayDoesNotCostTheCrawl)
     ASSERT_EQ(items.size(), 3u) << "the crawl saved its records";
     for (const CURLItem* item : items)
         EXPECT_EQ(item->Code, URLCode::Ok) << item->URL;
+}
+
+// Without a terminal the progress lines come as often as the environment asks, within bounds; a
+// period that is no number leaves the default of five seconds.
+TEST_F(CrawlCommandTest, ThePlainProgressPeriodComesFromTheEnvironment)
+{
+    AddPages(1);
+    site.Add("/p1.html", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 2s});
+    const struct Case {
+        const char* period;
+        bool lines; // before the slow page ends the crawl
+    } cases[] = {
+        {"0", true}, // clamped to a second
+        {"soon", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        AddSearch(c.period, "/");
+        environmentChanges = {{ProgressEverySecond.first, QString::fromLatin1(c.period)}};
+        const Run run = Crawl({QString::fromLatin1(c.period)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // The summary at the end says "Pages visited:" as well, after the program's name.
+        const bool lines =
+            run.err.starts_with("Pages visited:") || run.err.find("\nPages visited:") != std::string::npos;
+        EXPECT_EQ(lines, c.lines) << run.err;
+    }
 }
 
 TEST_F(CrawlCommandTest, PoliteOptionsHoldForTheirRunAndTheSummaryCountsThem)

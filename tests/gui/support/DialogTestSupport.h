@@ -6,17 +6,23 @@
 #include "widgets/NumberSpinEdit.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 
 // The named child widget; a missing one ends the test program, since every later step needs it.
@@ -39,21 +45,57 @@ inline void SetBoxText(QWidget* box, const QString& text)
         qFatal("not a text box");
 }
 
+// The WhenModal calls whose dialog has not come yet. One still waiting when the test program ends
+// failed, though no test function was running to take the failure: the program then fails.
+struct PendingModals {
+    int count = 0;
+    std::string first; // where the first of them was asked for
+    ~PendingModals()
+    {
+        if (count == 0)
+            return;
+        std::fprintf(stderr, "FAIL! : no modal dialog came for WhenModal at %s\n", first.c_str());
+        std::_Exit(1);
+    }
+};
+inline PendingModals pendingModals;
+
 // Runs action on the next modal dialog once it is shown; the test then calls the code that runs
 // the dialog modally. A dialog the action leaves open (a failed check returns early) is cancelled,
-// so a failure never hangs the test.
-inline void WhenModal(std::function<void(QWidget*)> action, int attemptsLeft = 200)
+// so a failure never hangs the test. No dialog within ten seconds fails the test that asked
+// for it; no dialog before that test ended ends the test program.
+inline void WhenModal(std::function<void(QWidget*)> action, std::source_location at = std::source_location::current())
 {
-    QTimer::singleShot(10, qApp, [action = std::move(action), attemptsLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            action(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
-                dialog->reject();
-        } else if (attemptsLeft > 0) {
-            WhenModal(std::move(action), attemptsLeft - 1);
-        }
-    });
+    const QByteArray where = QByteArray(at.file_name()) + ':' + QByteArray::number(at.line());
+    const QByteArray test = QByteArray(QTest::currentTestFunction()) + ' ' + QTest::currentDataTag();
+    if (pendingModals.count++ == 0)
+        pendingModals.first = where.toStdString();
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, action = std::move(action), at, where, test, deadline = QDeadlineTimer(10000)] {
+                         // A test that has ended without its dialog failed; its action must not
+                         // run on a later test's dialog, and that test must not take the blame.
+                         if (QByteArray(QTest::currentTestFunction()) + ' ' + QTest::currentDataTag() != test)
+                             qFatal("no modal dialog came for WhenModal at %s in %s", where.constData(),
+                                    test.constData());
+                         QWidget* modal = QApplication::activeModalWidget();
+                         const bool shown = modal && modal->isVisible();
+                         if (!shown && !deadline.hasExpired())
+                             return;
+                         // Stopped first: the action may run an event loop of its own.
+                         poll->stop();
+                         poll->deleteLater();
+                         --pendingModals.count;
+                         if (!shown) {
+                             QTest::qFail("no modal dialog came for WhenModal", at.file_name(), int(at.line()));
+                             return;
+                         }
+                         action(modal);
+                         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+                             dialog->reject();
+                     });
+    poll->start();
 }
 
 // Saves a picture of the widget into the build folder, beside the main window's.
