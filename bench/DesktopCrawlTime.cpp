@@ -17,10 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QtTest>
 
 #include <cstdio>
 #include <sys/resource.h>

@@ -14,9 +14,9 @@ case_() {
     shift 2
     local root="$work/$name"
     mkdir -p "$root"
-    for spec in "$@"; do
-        mkdir -p "$root/$(dirname "${spec%%=*}")"
-        printf '%b\n' "${spec#*=}" >"$root/${spec%%=*}"
+    for entry in "$@"; do
+        mkdir -p "$root/$(dirname "${entry%%=*}")"
+        printf '%b\n' "${entry#*=}" >"$root/${entry%%=*}"
     done
     local got=pass
     cmake -DROOT="$root" -DLAYERS_FILE="$source_dir/cmake/FolderLayers.cmake" \
