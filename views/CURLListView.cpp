@@ -19,15 +19,24 @@
 #include <iterator>
 
 CURLListView::CURLListView(ViewContext context, QWidget* parent)
-    : QTreeView(parent), m_context(context), m_model(new URLListModel(this))
+    : QTableView(parent), m_context(context), m_model(new URLListModel(this))
 {
     setObjectName(QStringLiteral("urlList"));
     m_model->SetHttpsAllowed(m_context.httpsAllowed);
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // Looks and moves like a list of rows: no grid, no row numbers, one line a row, Tab leaves.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setHighlightSections(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setFirstSectionMovable(false);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CURLListView::FitRowHeight);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CURLListView::FitRowHeight);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -341,13 +350,41 @@ void CURLListView::paintEvent(QPaintEvent* event)
         const int y = qMax(0, area.height() - size.height());
         painter.drawImage(QPoint(x, y), m_watermark);
     }
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
 }
 
 void CURLListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     m_context.actions.Execute(Command::URLProperties);
+}
+
+QModelIndex CURLListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveHome:
+    case MoveEnd: { // the first and last row, not the row's first and last cell
+        const QModelIndex to = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+        const QModelIndex from = currentIndex();
+        return to.isValid() && from.isValid() ? m_model->index(to.row(), from.column()) : to;
+    }
+    case MoveLeft:
+    case MoveRight: { // the row stays; the columns scroll
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (action == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+        return currentIndex();
+    }
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+void CURLListView::FitRowHeight()
+{
+    if (m_rowHeightFitted || m_model->rowCount() == 0)
+        return;
+    m_rowHeightFitted = true;
+    verticalHeader()->setDefaultSectionSize(sizeHintForRow(0));
 }
 
 void CURLListView::contextMenuEvent(QContextMenuEvent* event)

@@ -5,7 +5,7 @@
 #include "views/ViewContext.h"
 
 #include <QImage>
-#include <QTreeView>
+#include <QTableView>
 
 class SettingsStore;
 class URLListModel;
@@ -14,8 +14,10 @@ struct CQueryItem;
 
 // The URL list: the records of the active search that the display filter lets through, one row
 // each, in seven columns. Rows are never inserted one by one: the model holds the visible records
-// and cells are read from them when painted. Deleting here only marks records deleted.
-class CURLListView : public QTreeView, public DocumentObserver, public CommandTarget
+// and cells are read from them when painted. Deleting here only marks records deleted. A table
+// rather than a tree view: a tree view keeps an item of its own for every row, which at a million
+// rows is more memory than the rows' records.
+class CURLListView : public QTableView, public DocumentObserver, public CommandTarget
 {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ public:
     bool OnUpdateCommand(CommandState& state) override;
 
     URLListModel* Model() const { return m_model; }
+    QHeaderView* header() const { return horizontalHeader(); }
     int ItemCount() const;
     bool HasWatermark() const { return !m_watermark.isNull(); }
     // Rows selected, in ascending order.
@@ -53,6 +56,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void MarkSelectedDeleted();
@@ -64,12 +68,15 @@ private:
     void ApplyNews();
     // Widens the ID column when it is narrower than the largest ID needs; a load looks again.
     void FitIDColumn(int64_t largestID, bool loaded);
+    // Every row is as high as the first one shown, as in a list.
+    void FitRowHeight();
     CURLItem* FirstSelectedRecord() const;
 
     ViewContext m_context;
     URLListModel* m_model;
     QImage m_watermark;
     int m_idDigits = 0; // the digits the ID column was last fitted to
+    bool m_rowHeightFitted = false;
     // Between NewsBegins and NewsEnds: what the news named so far.
     bool m_inNews = false;
     std::vector<CURLItem*> m_newsAppended;

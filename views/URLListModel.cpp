@@ -5,6 +5,7 @@
 #include "widgets/CellText.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -241,6 +242,9 @@ void URLListModel::sort(int column, Qt::SortOrder order)
         // From list order, so equal cells keep it whatever the sort before.
         Arrange(m_stored);
     });
+    // The keys and copies of rows a long sort made are freed in the heap's middle, where the C
+    // library keeps them for good; their pages go back to the system.
+    malloc_trim(0);
 }
 
 void URLListModel::ChangeLayout(const std::function<void()>& arrange)

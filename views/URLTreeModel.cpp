@@ -44,6 +44,15 @@ int URLTreeModel::NodeOf(const CURLItem* record) const
     return node >= 0 && size_t(node) < m_nodes.size() && m_nodes[size_t(node)].record == record ? node : -1;
 }
 
+const std::vector<int>& URLTreeModel::ChildrenOf(int node) const
+{
+    static const std::vector<int> none;
+    if (node < 0)
+        return m_roots;
+    const auto children = m_children.find(node);
+    return children == m_children.end() ? none : children->second;
+}
+
 int URLTreeModel::ParentNodeFor(const CURLItem& record) const
 {
     return record.Parent ? NodeOf(record.Parent) : -1;
@@ -52,13 +61,9 @@ int URLTreeModel::ParentNodeFor(const CURLItem& record) const
 int URLTreeModel::AddNode(CURLItem* record, int parent)
 {
     std::vector<int>& siblings = ChildrenOf(parent);
-    Node node;
-    node.record = record;
-    node.parent = parent;
-    node.row = int(siblings.size());
     const int number = int(m_nodes.size());
-    m_nodes.push_back(std::move(node));
-    ChildrenOf(parent).push_back(number);
+    m_nodes.push_back({record, parent, int(siblings.size())});
+    siblings.push_back(number);
     record->TreeItem = number;
     return number;
 }
@@ -68,6 +73,7 @@ void URLTreeModel::Rebuild(CQueryItem* search, const std::function<void()>& step
     beginResetModel();
     m_nodes.clear();
     m_roots.clear();
+    m_children.clear();
     if (search) {
         // Handles left from an earlier tree must not be taken for this one's.
         for (auto& record : search->URLItems)
@@ -146,7 +152,7 @@ std::vector<CURLItem*> URLTreeModel::RemoveSubtree(const QModelIndex& index)
     std::vector<std::pair<int, size_t>> stack{{top, 0}};
     while (!stack.empty()) {
         auto& [node, next] = stack.back();
-        const std::vector<int>& children = m_nodes[size_t(node)].children;
+        const std::vector<int>& children = ChildrenOf(node);
         if (next < children.size()) {
             const int child = children[next++];
             stack.emplace_back(child, 0);
@@ -155,7 +161,7 @@ std::vector<CURLItem*> URLTreeModel::RemoveSubtree(const QModelIndex& index)
         Node& done = m_nodes[size_t(node)];
         removed.push_back(done.record);
         done.record = nullptr;
-        done.children.clear();
+        m_children.erase(node);
         stack.pop_back();
     }
     std::vector<int>& siblings = ChildrenOf(parent);

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // The URL tree's items: every record of the active search under the record of the page it was
@@ -43,17 +44,18 @@ public:
     void SetHttpsAllowed(std::function<bool()> allowed) { m_httpsAllowed = std::move(allowed); }
 
 private:
+    // Sixteen bytes a record: a tree of a million records costs little beside them. Most records
+    // are leaves, so the lists of children are kept apart, for the nodes that have some.
     struct Node {
         CURLItem* record = nullptr; // null once removed
         int parent = -1;            // node number, -1 at the root
         int row = 0;
-        std::vector<int> children;
     };
 
     int NodeOf(const CURLItem* record) const;
     int ParentNodeFor(const CURLItem& record) const;
-    std::vector<int>& ChildrenOf(int node) { return node < 0 ? m_roots : m_nodes[size_t(node)].children; }
-    const std::vector<int>& ChildrenOf(int node) const { return node < 0 ? m_roots : m_nodes[size_t(node)].children; }
+    std::vector<int>& ChildrenOf(int node) { return node < 0 ? m_roots : m_children[node]; }
+    const std::vector<int>& ChildrenOf(int node) const;
     QModelIndex IndexOfNode(int node) const;
     int AddNode(CURLItem* record, int parent);
     // Makes node the last child of parent. parent is not below node.
@@ -61,6 +63,7 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<int> m_roots;
+    std::unordered_map<int, std::vector<int>> m_children; // by node number; none for a leaf
     QIcon m_states[5];
     std::function<bool()> m_httpsAllowed;
 };

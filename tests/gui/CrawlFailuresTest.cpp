@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;

@@ -470,6 +470,48 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"http://example.com/p3"_s);
     }
 
+    void keysMoveThroughRowsAsInAList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<int>("currentColumn");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::newRow("Home: the first row") << int(Qt::Key_Home) << 0 << 0 << 0 << QList<int>{0};
+        QTest::newRow("End: the last row") << int(Qt::Key_End) << 0 << 4 << 0 << QList<int>{4};
+        QTest::newRow("Shift+Home: up to the first row")
+            << int(Qt::Key_Home) << int(Qt::ShiftModifier) << 0 << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("Right: the row stays") << int(Qt::Key_Right) << 0 << 2 << 0 << QList<int>{2};
+        QTest::newRow("Left: the row stays") << int(Qt::Key_Left) << 0 << 2 << 0 << QList<int>{2};
+        QTest::newRow("Down: the next row") << int(Qt::Key_Down) << 0 << 3 << 0 << QList<int>{3};
+    }
+
+    // Rows, not cells: the keys move between rows and Tab leaves the list.
+    void keysMoveThroughRowsAsInAList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ProgramFixture program;
+        QVERIFY(program.Start());
+        SearchOf(program, 5);
+        CMainFrame& frame = program.Frame();
+        CURLListView* list = frame.URLList();
+        frame.activateWindow();
+        list->setFocus();
+        list->selectionModel()->setCurrentIndex(list->Model()->index(2, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTEST(list->currentIndex().row(), "currentRow");
+        QTEST(list->currentIndex().column(), "currentColumn");
+        QList<int> selected;
+        for (int row : list->SelectedRows())
+            selected << row;
+        QTEST(selected, "selected");
+
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(!list->hasFocus());
+    }
+
     void listKeepsItsPlaceWhileRecordsArrive_data()
     {
         QTest::addColumn<int>("sortColumn");
