@@ -1,6 +1,7 @@
 // brenvale-cli: the crawler's core without a window, for terminals and scripts.
 
 #include "cli/CliCommands.h"
+#include "platform/LogCategories.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,10 @@ void PrintHelp()
                                   "  --data-dir DIR  the folder of the storage and list files\n"
                                   "                  (default: the program directory); new, crawl,\n"
                                   "                  delete and clear make it when it is missing\n"
+                                  "  --verbose       say on standard error why the crawl does what it\n"
+                                  "                  does: each link dropped and why, each host made to\n"
+                                  "                  wait, each robots.txt refusal, each fetch's end and\n"
+                                  "                  save step (as QT_LOGGING_RULES=\"brenvale.*.debug=true\")\n"
                                   "  -h, --help      show this help and exit\n"
                                   "  --version       show the version and exit\n\n"
                                   "Commands:\n");
@@ -54,6 +59,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("brenvale-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
 
+    DecisionLog::UseMessagePattern();
+
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
 
@@ -74,6 +81,9 @@ int main(int argc, char* argv[])
             dataDir = args.takeFirst();
         } else if (option.startsWith(QLatin1String("--data-dir="))) {
             dataDir = option.mid(int(std::strlen("--data-dir=")));
+        } else if (option == QLatin1String("--verbose")) {
+            // Qt writes the lines to standard error: standard output stays the command's own.
+            DecisionLog::TurnAllOn();
         } else {
             return UsageError(QStringLiteral("unknown option '%1'").arg(option));
         }

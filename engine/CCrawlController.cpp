@@ -11,6 +11,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ConnectionChoice.h"
 #include "platform/FileFunctions.h"
+#include "platform/LogCategories.h"
 #include "platform/NotifyTarget.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+
+using DecisionLog::SafeURL;
 
 namespace
 {
@@ -182,10 +185,14 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
     if (!search)
         return {};
     const std::string_view address = std::string_view(url).substr(0, url.find('#'));
-    if (!FitsRecordText(address))
+    if (!FitsRecordText(address)) {
+        qCDebug(lcFilter, "dropped %s: longer than a record's %d characters", qUtf8Printable(SafeURL(address)),
+                int(MaxRecordText));
         return {};
+    }
     const bool tooDeep = parent && parent->DepthLevel >= search->MaxDepthLevel;
     if (const auto known = FindRecord(*search, address)) {
+        qCDebug(lcFilter, "dropped %s: duplicate of record %d", qUtf8Printable(SafeURL(address)), int((**known)->ID));
         // A URL is recorded once per search, whatever its letter case. A page at the depth limit
         // still links to the records it reaches.
         if (!check && !tooDeep && (**known)->Checked)
@@ -194,11 +201,19 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
             TakeShorterPath(*search, *known, *parent);
         return {std::nullopt, (*known)->get()};
     }
-    if (tooDeep || (!check && OverHostLimit(*search, address)))
+    if (tooDeep) {
+        qCDebug(lcFilter, "dropped %s: depth limit %d", qUtf8Printable(SafeURL(address)), int(search->MaxDepthLevel));
         return {};
+    }
+    if (!check && OverHostLimit(*search, address)) {
+        qCDebug(lcFilter, "dropped %s: per-host limit %lld", qUtf8Printable(SafeURL(address)),
+                static_cast<long long>(std::max<int64_t>(1, m_pagesPerDomain)));
+        return {};
+    }
 
     const std::optional<int32_t> id = search->NextURLID();
     if (!id) {
+        qCDebug(lcFilter, "dropped %s: last record number reached", qUtf8Printable(SafeURL(address)));
         EndAtLastURLID();
         return {};
     }
@@ -228,6 +243,7 @@ void CCrawlController::FollowChecked(CURLItem& item)
     // One still waiting or loading is left as it is: fetching it now would ask its host twice.
     if (item.State != URLState::Done)
         return;
+    qCDebug(lcFilter, "follows %s: a followed link reaches the checked record", qUtf8Printable(SafeURL(item.URL)));
     m_index.SetState(item, URLState::Waiting);
     item.Checked = false;
     if (m_dispatcher)
@@ -606,16 +622,24 @@ std::optional<URLPosition> CCrawlController::AddPageLinks(CQueryItem& search, CU
     // Following every link, today's rule, asks nothing of the host.
     const bool sitesApart = m_outsideLinks != OutsideLinks::Follow;
     for (const CPageLink& link : result.Links) {
-        if (!fetchable(link.URL))
+        if (!fetchable(link.URL)) {
+            qCDebug(lcFilter, "dropped %s: scheme not fetched", qUtf8Printable(SafeURL(link.URL)));
             continue;
+        }
         const bool outside = sitesApart && IsOtherSite(link.URL, search.URL);
-        if (outside && m_outsideLinks == OutsideLinks::Skip)
+        if (outside && m_outsideLinks == OutsideLinks::Skip) {
+            qCDebug(lcFilter, "dropped %s: other site, links to other sites skipped",
+                    qUtf8Printable(SafeURL(link.URL)));
             continue;
+        }
         add(link.URL, link.Text, outside);
     }
     for (const std::string& url : result.Resources) {
-        if (!fetchable(url) || (m_outsideLinks == OutsideLinks::Skip && IsOtherSite(url, search.URL)))
+        if (!fetchable(url) || (m_outsideLinks == OutsideLinks::Skip && IsOtherSite(url, search.URL))) {
+            qCDebug(lcFilter, "dropped resource %s: %s", qUtf8Printable(SafeURL(url)),
+                    fetchable(url) ? "other site, links to other sites skipped" : "scheme not fetched");
             continue;
+        }
         add(url, std::string(), true);
     }
     return first;

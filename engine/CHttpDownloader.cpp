@@ -7,6 +7,7 @@
 #include "engine/RetryAfter.h"
 #include "engine/RobotsCache.h"
 #include "platform/ConnectedState.h"
+#include "platform/LogCategories.h"
 #include "platform/NotifyTarget.h"
 #include "records/CURLItem.h"
 #include "records/URLText.h"
@@ -227,6 +228,9 @@ void CHttpDownloader::Fetch()
     m_errorCode = Download();
     m_fetched = DownloadRequest::FetchTimeNow();
     ParsePage();
+    qCDebug(lcFetch, "fetched %s: code %d, status %d, %lld bytes, %d ms, %d links",
+            qUtf8Printable(DecisionLog::SafeURL(m_url)), int(m_errorCode), int(m_statusCode),
+            static_cast<long long>(m_length), int(m_responseMs), int(m_page.Links.size() + m_page.Resources.size()));
 
     // A downloader destroyed in the middle of a fetch has no one left to report to.
     if (!m_quit)
@@ -305,6 +309,8 @@ URLCode CHttpDownloader::Check(const std::string& url, const std::string& userAg
                             code != URLCode::UnsupportedScheme && !Stopping();
     if (!refused && !unanswered)
         return code;
+    qCDebug(lcFetch, "check %s again with GET: HEAD %s", qUtf8Printable(DecisionLog::SafeURL(m_url)),
+            refused ? "refused" : "unanswered");
     m_finalUrl = m_url;
     m_firstRedirect = 0;
     m_statusCode = 0;

@@ -3,6 +3,7 @@
 #include "engine/CHttpDownloader.h"
 #include "platform/ConnectedState.h"
 #include "platform/FileFunctions.h"
+#include "platform/LogCategories.h"
 #include "platform/NotifyTarget.h"
 #include "records/CURLItem.h"
 
@@ -288,11 +289,19 @@ void CMultiHttpThread::NoteFinishedFetch(const CHttpDownloader& downloader)
     int delayMs = m_settings.politeness.hostDelayMs;
     if (m_robots)
         delayMs = std::max(delayMs, m_robots->CrawlDelayMs(downloader.URL()).value_or(0));
+    if (delayMs > 0)
+        qCDebug(lcDispatch, "host %s waits %d ms: %s",
+                qUtf8Printable(DecisionLog::SafeURL(HostSchedule::HostOf(downloader.URL()))), delayMs,
+                delayMs == m_settings.politeness.hostDelayMs ? "politeness delay" : "robots.txt Crawl-delay");
     m_schedule.Finished(downloader.URL(), now, delayMs);
     // Queued again in the same step as the downloader turns idle, so the run cannot seem over.
     if (downloader.ErrorCode() == URLCode::RetryLater && downloader.RetryAfter() && !m_stop.IsSet() &&
         !m_quit.IsSet()) {
         m_schedule.Defer(downloader.URL(), now + *downloader.RetryAfter(), now);
+        qCDebug(lcDispatch, "host %s waits %lld s: Retry-After of %s",
+                qUtf8Printable(DecisionLog::SafeURL(HostSchedule::HostOf(downloader.URL()))),
+                static_cast<long long>(downloader.RetryAfter()->count()),
+                qUtf8Printable(DecisionLog::SafeURL(downloader.URL())));
     }
 }
 
@@ -306,8 +315,10 @@ std::optional<CHttpDownloader::NextFetch> CMultiHttpThread::TakeReadyLocked()
     next.checkOnly = !m_checks.empty() && m_checks.contains(next.url);
     next.mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
     // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
-    if (taken->retry && !m_stop.IsSet())
+    if (taken->retry && !m_stop.IsSet()) {
         ++m_retriesAfterWait;
+        qCDebug(lcDispatch, "retry %s: its Retry-After wait is over", qUtf8Printable(DecisionLog::SafeURL(next.url)));
+    }
     next.parser = m_parser;
     return next;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/PageCharset.h"
 #include "engine/TextSearch.h"
+#include "platform/LogCategories.h"
 #include "records/URLText.h"
 
 #include <array>
@@ -432,8 +433,11 @@ std::optional<CPageLink> CPageParser::ExtractLink(std::string_view anchor, const
     if (address.empty())
         return std::nullopt;
     std::string url = ResolveURL(address, baseURL);
-    if (!AcceptLink(url))
+    if (!AcceptLink(url)) {
+        qCDebug(lcFilter, "dropped %s: download filter, %s", qUtf8Printable(DecisionLog::SafeURL(url)),
+                ExplainLink(url).Reason().c_str());
         return std::nullopt;
+    }
 
     std::string& text = m_text;
     text.assign(anchor);
@@ -479,8 +483,11 @@ std::optional<std::string> CPageParser::ResourceAddress(std::string_view tag, st
     if (address.empty())
         return std::nullopt;
     std::string url = ResolveURL(address, baseURL);
-    if (!m_filter->AcceptResource(url))
+    if (!m_filter->AcceptResource(url)) {
+        qCDebug(lcFilter, "dropped resource %s: download filter, %s", qUtf8Printable(DecisionLog::SafeURL(url)),
+                ExplainLink(url).Reason().c_str());
         return std::nullopt;
+    }
     return url;
 }
 

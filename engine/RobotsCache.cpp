@@ -2,6 +2,7 @@
 
 #include "engine/RobotsTxtFetch.h"
 #include "platform/Event.h"
+#include "platform/LogCategories.h"
 #include "records/CURLItem.h"
 #include "records/URLText.h"
 
@@ -64,6 +65,23 @@ std::optional<Target> Split(const std::string& address)
     return target;
 }
 
+const char* OutcomeText(RobotsTxtFetch::Outcome outcome)
+{
+    switch (outcome) {
+    case RobotsTxtFetch::Outcome::Read:
+        return "read";
+    case RobotsTxtFetch::Outcome::Unavailable:
+        return "no rules (everything allowed) in";
+    default:
+        return "unreachable (nothing allowed)";
+    }
+}
+
+std::string DelayText(std::optional<int> crawlDelayMs)
+{
+    return crawlDelayMs ? "Crawl-delay " + std::to_string(*crawlDelayMs) + " ms" : "no Crawl-delay";
+}
+
 } // namespace
 
 RobotsCache::RobotsCache(const CDownloadSettings& settings) : m_settings(settings) {}
@@ -89,6 +107,9 @@ URLCode RobotsCache::Check(const std::string& url, const std::string& userAgent)
             const Entry& entry = found->second;
             if (entry.unreachable || !entry.rules.IsAllowed(target->pathAndQuery)) {
                 ++m_counts.pagesRefused;
+                qCDebug(lcRobots, "refused %s: %s", qUtf8Printable(DecisionLog::SafeURL(url)),
+                        entry.unreachable ? "robots.txt unreachable"
+                                          : entry.rules.RefusingRule(target->pathAndQuery).c_str());
                 return entry.unreachable ? URLCode::RobotsUnreachable : URLCode::RobotsDisallowed;
             }
             return URLCode::Ok;
@@ -125,6 +146,9 @@ URLCode RobotsCache::Check(const std::string& url, const std::string& userAgent)
         ++m_counts.hostsUnreachable;
         break;
     }
+    qCDebug(lcRobots, "%s %s: status %ld, %s", OutcomeText(outcome),
+            qUtf8Printable(DecisionLog::SafeURL(target->robotsUrl)), fetch.Status(),
+            DelayText(entry.rules.CrawlDelayMs()).c_str());
     m_read.notify_all();
     lock.unlock();
     return Check(url, userAgent);

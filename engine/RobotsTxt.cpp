@@ -210,23 +210,31 @@ bool RobotsTxt::Matches(std::string_view pattern, std::string_view path)
     }
 }
 
-bool RobotsTxt::IsAllowed(std::string_view pathAndQuery) const
+const RobotsTxt::Rule* RobotsTxt::DecidingRule(std::string_view pathAndQuery) const
 {
-    if (pathAndQuery == "/robots.txt")
-        return true;
     const std::string path = Normalize(pathAndQuery, false);
-    size_t longest = 0;
-    bool allowed = true;
-    bool matched = false;
+    const Rule* deciding = nullptr;
     for (const Rule& rule : m_rules) {
         if (!Matches(rule.pattern, path))
             continue;
         const size_t length = rule.pattern.size();
-        if (!matched || length > longest || (length == longest && rule.allow)) {
-            longest = length;
-            allowed = rule.allow;
-            matched = true;
-        }
+        if (!deciding || length > deciding->pattern.size() || (length == deciding->pattern.size() && rule.allow))
+            deciding = &rule;
     }
-    return allowed;
+    return deciding;
+}
+
+bool RobotsTxt::IsAllowed(std::string_view pathAndQuery) const
+{
+    if (pathAndQuery == "/robots.txt")
+        return true;
+    const Rule* rule = DecidingRule(pathAndQuery);
+    return !rule || rule->allow;
+}
+
+std::string RobotsTxt::RefusingRule(std::string_view pathAndQuery) const
+{
+    if (IsAllowed(pathAndQuery))
+        return {};
+    return "Disallow: " + DecidingRule(pathAndQuery)->pattern;
 }

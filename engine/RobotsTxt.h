@@ -24,6 +24,8 @@ public:
     // pathAndQuery as sent: the path, and "?query" when there is one. "/robots.txt" is always
     // allowed.
     bool IsAllowed(std::string_view pathAndQuery) const;
+    // The rule that refuses pathAndQuery, as "Disallow: pattern" (normalized); empty when it is allowed.
+    std::string RefusingRule(std::string_view pathAndQuery) const;
     // The chosen group's Crawl-delay in milliseconds, when it gave a usable one.
     std::optional<int> CrawlDelayMs() const { return m_crawlDelayMs; }
 
@@ -39,6 +41,9 @@ private:
         std::string pattern; // normalized
         bool allow = false;
     };
+    // The longest rule that matches, an Allow before an equally long Disallow; nullptr when none does.
+    const Rule* DecidingRule(std::string_view pathAndQuery) const;
+
     std::vector<Rule> m_rules;
     std::optional<int> m_crawlDelayMs;
 };

@@ -1,6 +1,7 @@
 #include "store/CBrenvaleDoc.h"
 
 #include "platform/FileFunctions.h"
+#include "platform/LogCategories.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 #include "store/CTextDriverRecordset.h"
@@ -275,11 +276,13 @@ bool CBrenvaleDoc::KeepUnreadFiles(std::string& message)
             copy = QString::fromStdString(NameAside(original.toStdString(), UnreadReason));
             const bool done = regular ? QFile::copy(original, copy) : QFile::rename(original, copy);
             if (!done) {
+                qCDebug(lcStore, "save: could not keep %s aside as %s", qUtf8Printable(original), qUtf8Printable(copy));
                 message = "Not every search or result could be read from the storage files, and \"" +
                           original.toStdString() + "\" could not be kept aside as \"" + copy.toStdString() +
                           "\". Nothing was saved.";
                 return false;
             }
+            qCDebug(lcStore, "save: kept %s aside as %s", qUtf8Printable(original), qUtf8Printable(copy));
         }
         kept += (kept.empty() ? "\"" : ", \"") + FileNameOf(copy.toStdString()) + "\"";
     }

@@ -1,6 +1,7 @@
 #include "store/StorageWriter.h"
 
 #include "platform/FileFunctions.h"
+#include "platform/LogCategories.h"
 #include "platform/Prompter.h"
 #include "records/RecordText.h"
 #include "store/StorageFormat.h"
@@ -350,12 +351,15 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
     }
     if (!searchFile.Write(searchText, true) || !searchFile.Finish())
         return fail(searchFile, "Cannot save the searches to");
+    qCDebug(lcStore, "save: wrote %s", searchFile.PendingPath().c_str());
     StepDone(SaveStep::SearchListWritten);
     if (!urlFile.Write(urlText, true) || !urlFile.Finish())
         return fail(urlFile, "Cannot save the search results to");
+    qCDebug(lcStore, "save: wrote %s", urlFile.PendingPath().c_str());
     StepDone(SaveStep::URLListWritten);
     if (!linkFile.Write(linkText, true) || !linkFile.Finish())
         return fail(linkFile, "Cannot save the links to");
+    qCDebug(lcStore, "save: wrote %s", linkFile.PendingPath().c_str());
     StepDone(SaveStep::LinkListWritten);
 
     // Every file is complete and on disk. From the marker on, the new set is the saved one: a crash
@@ -366,6 +370,7 @@ std::string TrySave(const SearchList& searches, const std::string& searchListPat
         discardAll();
         return text;
     }
+    qCDebug(lcStore, "save: committed with the marker %s", CommitMarkerPath(directory).c_str());
     StepDone(SaveStep::Committed);
     return StorageWriter::CompleteInterruptedSave(directory);
 }
@@ -394,8 +399,11 @@ std::string StorageWriter::CompleteInterruptedSave(const std::string& directory)
     if (marker.notFound) {
         // Pending files without a marker are what a save left that never committed. Removing a
         // name never follows a link.
-        for (const char* name : SavedListNames)
-            ::unlink((directory + name + PendingSuffix).c_str());
+        for (const char* name : SavedListNames) {
+            if (::unlink((directory + name + PendingSuffix).c_str()) == 0)
+                qCDebug(lcStore, "save: removed %s%s%s, left by a save that never committed", directory.c_str(), name,
+                        PendingSuffix);
+        }
         return {};
     }
     const std::string why = WhyRefused(directory, marker);
@@ -407,6 +415,8 @@ std::string StorageWriter::CompleteInterruptedSave(const std::string& directory)
             return RefusedMarkerText(directory, why) + " It could not be kept aside as \"" + aside +
                    "\": " + std::strerror(errno) + ".";
         SyncFolder(directory);
+        qCDebug(lcStore, "save: refused the marker %s (%s), kept aside as %s", markerPath.c_str(), why.c_str(),
+                aside.c_str());
         return RefusedMarkerText(directory, why) + " It is kept as \"" + FileNameOf(aside) + "\".";
     }
 
@@ -414,14 +424,18 @@ std::string StorageWriter::CompleteInterruptedSave(const std::string& directory)
     for (const CommitPair& pair : marker.pairs) {
         const std::string pending = directory + pair.pending;
         const std::string target = directory + pair.target;
-        if (EntryExists(pending) && std::rename(pending.c_str(), target.c_str()) != 0)
-            return ErrorText("Cannot save the list file", target, QString::fromLocal8Bit(std::strerror(errno)));
+        if (EntryExists(pending)) {
+            if (std::rename(pending.c_str(), target.c_str()) != 0)
+                return ErrorText("Cannot save the list file", target, QString::fromLocal8Bit(std::strerror(errno)));
+            qCDebug(lcStore, "save: renamed %s to %s", pending.c_str(), target.c_str());
+        }
         step = SaveStep(int(step) + 1);
         StepDone(step);
     }
     SyncFolder(directory);
     if (::unlink(markerPath.c_str()) != 0)
         return ErrorText("Cannot complete the last save in", markerPath, QString::fromLocal8Bit(std::strerror(errno)));
+    qCDebug(lcStore, "save: finished, removed the marker %s", markerPath.c_str());
     StepDone(SaveStep::Finished);
     return {};
 }
@@ -465,9 +479,11 @@ bool StorageWriter::CreateMissingFiles(const std::string& directory, Prompter& p
 bool StorageWriter::Save(const SearchList& searches, const std::string& searchListPath, Prompter& prompter)
 {
     for (;;) {
+        qCDebug(lcStore, "save: %zu searches to %s", searches.size(), searchListPath.c_str());
         const std::string error = TrySave(searches, searchListPath);
         if (error.empty())
             return true;
+        qCDebug(lcStore, "save failed: %s", error.c_str());
         if (prompter.Ask(error, Caption, PromptButtons::RetryCancel, PromptIcon::Error) != PromptAnswer::Retry)
             return false;
     }

@@ -1,4 +1,5 @@
 #include "platform/FileFunctions.h"
+#include "platform/LogCategories.h"
 #include "platform/ProgramDirectory.h"
 #include "shell/ui/CBrenvaleApp.h"
 
@@ -21,7 +22,8 @@ constexpr const char* HelpText =
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "The usual Qt options apply too (for example -platform, -style).\n";
+    "The usual Qt options apply too (for example -platform, -style).\n"
+    "QT_LOGGING_RULES=\"brenvale.*.debug=true\" writes why a crawl does what it does to standard error.\n";
 
 } // namespace
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvale"));
     QApplication::setDesktopFileName(QStringLiteral("brenvale"));
+    // QT_LOGGING_RULES turns the decision log on, as for any Qt program.
+    DecisionLog::UseMessagePattern();
     CBrenvaleApp app(ProgramDirectory(QApplication::applicationDirPath().toStdString() + "/"));
     if (!app.InitInstance())
         return 1;

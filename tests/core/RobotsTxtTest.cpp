@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -88,6 +90,29 @@ TEST(RobotsTxtTest, LongestMatchWinsAndAllowWinsTies)
                 });
     // Order in the file does not matter, length does.
     ExpectPaths("user-agent: a\nallow: /p\ndisallow: /page\n", {{"a", "/page", false}, {"a", "/pa", true}});
+}
+
+// The rule a refusal is logged with: the one that decided, never merely the first that matches.
+TEST(RobotsTxtTest, RefusingRuleIsTheDecidingDisallow)
+{
+    const RobotsTxt rules = RobotsTxt::Parse("user-agent: *\n"
+                                             "disallow: /a\n"
+                                             "disallow: /a/b*.html$\n"
+                                             "allow: /a/open\n"
+                                             "disallow: /a/open\n"
+                                             "disallow: /%7Etilde\n",
+                                             "Brenvale");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/x.html", "Disallow: /a"},
+        {"/a/b/c.html", "Disallow: /a/b*.html$"},
+        {"/a/b/c.htm", "Disallow: /a"},
+        {"/a/open/page", ""}, // an Allow as long as the Disallow
+        {"/~tilde/x", "Disallow: /~tilde"},
+        {"/b", ""},
+        {"/robots.txt", ""},
+    };
+    for (const auto& [path, rule] : cases)
+        EXPECT_EQ(rules.RefusingRule(path), rule) << path;
 }
 
 TEST(RobotsTxtTest, MatchingGroupsMergeAndTheOwnGroupBeatsStar)

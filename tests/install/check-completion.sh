@@ -40,7 +40,7 @@ check() {
 }
 check "brenvale-cli cr" crawl
 check "brenvale-cli se" searches
-check "brenvale-cli --ver" --version
+check "brenvale-cli --ver" --verbose --version
 check "brenvale-cli crawl --th" --threads
 check "brenvale-cli export --fi" --file --fields
 check "brenvale-cli crawl Do" 'Docs\ site' Dogs
