@@ -151,7 +151,7 @@ int Run(const std::string& dataDir, const std::string& startURL, int depth, cons
     {
         CBrenvaleDoc document(prompter, settings, dataDir);
         document.OnNewDocument();
-        document.AddSearch(SearchName, startURL, depth, 0, 0);
+        document.AddSearch({SearchName, startURL, depth, 0, 0});
         if (!document.DoFileSave())
             return 1;
     }

@@ -4,8 +4,7 @@
 #include "platform/DisplayText.h"
 #include "platform/Settings.h"
 #include "records/URLText.h"
-#include "search/CAdvancedSearchOptions.h"
-#include "search/SearchFieldChecks.h"
+#include "search/NewSearchForm.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -22,7 +21,11 @@ int RunNewCommand(CliContext& context, const QStringList& args)
                                  QStringLiteral("A typed start URL; without its scheme, \"http://\" is put in front."),
                                  QStringLiteral("URL"));
     const QCommandLineOption depth(QStringLiteral("depth"),
-                                   QStringLiteral("Link levels to follow, 1 to 20 (default 3)."), QStringLiteral("D"));
+                                   QStringLiteral("Link levels to follow, %1 to %2 (default %3).")
+                                       .arg(MinSearchDepth)
+                                       .arg(MaxSearchDepth)
+                                       .arg(DefaultSearchDepth),
+                                   QStringLiteral("D"));
     const QCommandLineOption pages(QStringLiteral("pages"),
                                    QStringLiteral("Pages before asking to go on; 0 for no limit (default)."),
                                    QStringLiteral("P"));
@@ -39,53 +42,51 @@ int RunNewCommand(CliContext& context, const QStringList& args)
     if (parser.positionalArguments().size() > 1)
         return UsageError(QStringLiteral("new takes no arguments, not '%1'").arg(parser.positionalArguments()[1]));
 
+    NewSearchForm form(ReadSearchHosts(context.settings));
     QueryEntries entries;
-    CAdvancedSearchOptions options(ReadSearchHosts(context.settings));
-    const QString error = ReadQueryOptions(parser, entries, options);
+    const QString error = ReadQueryOptions(parser, entries, form.advanced);
     if (!error.isEmpty())
         return UsageError(error);
     const bool service = entries.service != SearchService::None;
     if (service == parser.isSet(url))
         return UsageError(QStringLiteral("new needs either --url or --service"));
 
-    // The wizard's boxes: a typed URL ("http://" unless given), or keywords and the URL built from them.
-    const std::string searchName = StoredText(parser.value(name));
-    const std::string customURL =
-        parser.isSet(url) ? WithScheme(StoredText(parser.value(url))) : std::string("http://");
-    // Accepted advanced options replace the keyword line with their combined words.
-    const std::string combined = options.GetCombinedWords();
-    const std::string keywords = combined.empty() ? entries.keywords : combined;
-    const std::string searchURL =
-        BuildSearchURL(service ? entries.service : SearchService::GoogleWeb, keywords, options);
-    if (!SearchFieldsFilled(searchName, service ? keywords : customURL)) {
-        if (searchName.empty())
+    // The wizard's boxes: a typed URL, or keywords and a service; a box not given keeps the page's
+    // first value.
+    form.name = StoredText(parser.value(name));
+    form.searchEngineURL = service;
+    form.keywords = entries.keywords;
+    if (service)
+        form.service = entries.service;
+    else
+        form.customURL = StoredText(parser.value(url));
+    const std::pair<const QCommandLineOption&, std::string&> limits[] = {
+        {depth, form.depth}, {pages, form.pages}, {kbytes, form.kbytes}};
+    for (const auto& [option, box] : limits) {
+        if (parser.isSet(option))
+            box = StoredText(parser.value(option));
+    }
+    if (const std::optional<SearchField> missing = form.Missing()) {
+        if (*missing == SearchField::Name)
             return UsageError(QStringLiteral("new needs a --name"));
         return UsageError(service ? QStringLiteral("new --service needs --keywords or a word option")
                                   : QStringLiteral("new needs a non-empty --url"));
     }
-    SearchFieldTexts boxes;
-    if (parser.isSet(depth))
-        boxes.depth = StoredText(parser.value(depth));
-    if (parser.isSet(pages))
-        boxes.pages = LimitText(StoredText(parser.value(pages)));
-    if (parser.isSet(kbytes))
-        boxes.kbytes = LimitText(StoredText(parser.value(kbytes)));
-    boxes.texts = {{SearchField::URL, customURL}, {SearchField::BuiltURL, searchURL}, {SearchField::Name, searchName}};
-    SearchLimits limits;
-    if (const auto invalid = ValidateSearchFields(boxes, limits))
+    const std::variant<SearchFields, SearchFieldError> read = form.Read();
+    if (const auto* invalid = std::get_if<SearchFieldError>(&read))
         return UsageError(QString::fromStdString(invalid->message));
+    const SearchFields& fields = std::get<SearchFields>(read);
 
     CliDocument session(context, CliDocument::Access::Write, parser.isSet(force));
     if (!session.Ready())
         return CliExit::Failure;
     CBrenvaleDoc& document = session.Document();
-    const std::string startURL = service ? searchURL : customURL;
-    const SearchPosition added = document.AddSearch(searchName, startURL, limits.depth, limits.pages, limits.kbytes);
+    const SearchPosition added = document.AddSearch(fields);
     const auto position = std::distance(document.GetSearchList().begin(), added);
     if (!session.SaveAndClose())
         return Failure(QStringLiteral("the new search was not saved"));
-    PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(searchName)));
-    if (LowerCase(startURL).starts_with("https:") && context.settings.Get(Settings::AllowHTTPS) == 0)
+    PrintOut(QStringLiteral("Added search #%1: %2\n").arg(position).arg(DisplayText(fields.Name)));
+    if (LowerCase(fields.URL).starts_with("https:") && context.settings.Get(Settings::AllowHTTPS) == 0)
         std::fprintf(stderr, "brenvale-cli: \"Fetch https pages\" is off: crawl this search with --https, or turn "
                              "the setting on\n");
     return CliExit::Ok;

@@ -4,11 +4,15 @@
 
 #include <string>
 
+// The link depth a new search starts with: what the new-search wizard shows and what brenvale-cli
+// new takes without --depth. A stored search without a depth reads as CQueryItem's own default.
+inline constexpr int32_t DefaultSearchDepth = 3;
+
 // What the user edits of a search: its name, start URL and limits.
 struct SearchFields {
     std::string Name;
     std::string URL;
-    int32_t MaxDepthLevel = 2;
+    int32_t MaxDepthLevel = DefaultSearchDepth;
     int32_t MaxPages = 0;
     int32_t MaxKBytes = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 #include "records/RecordText.h"
+#include "records/SearchFields.h"
 #include "records/URLText.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ bool OfferHttpsFor(const std::string& url, SettingsStore& settings, Prompter& pr
     return true;
 }
 
-std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchLimits& limits)
+std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchFields& fields)
 {
     const std::optional<int> kbytes = BoxValues::ParseInt(boxes.kbytes);
     if (!kbytes)
@@ -74,6 +75,8 @@ std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& box
         if (!FitsRecordText(text))
             return SearchFieldError{field, BoxValues::LengthMessage(MaxRecordText)};
     }
-    limits = {*depth, *pages, *kbytes};
+    fields.MaxDepthLevel = *depth;
+    fields.MaxPages = *pages;
+    fields.MaxKBytes = *kbytes;
     return std::nullopt;
 }

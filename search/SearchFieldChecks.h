@@ -7,26 +7,22 @@
 
 class Prompter;
 class SettingsStore;
+struct SearchFields;
 
 // The checks on a search's name, start URL and limits, wherever they are typed: the new-search
 // wizard's Finish, the search properties' OK and brenvale-cli's new.
 
-// The checked boxes of the search dialogs.
-enum class SearchField { KBytes, Depth, Pages, URL, BuiltURL, Name };
+// The boxes of the search dialogs, in the order the new-search page checks them. The keywords are
+// never refused, only missing.
+enum class SearchField { KBytes, Depth, Pages, Keywords, URL, BuiltURL, Name };
 
 // What the boxes hold, as typed: the three limits and the texts that keep at most 255 characters,
 // in the order they are checked.
 struct SearchFieldTexts {
-    std::string kbytes = "0";
-    std::string depth = "3";
-    std::string pages = "0";
+    std::string kbytes;
+    std::string depth;
+    std::string pages;
     std::vector<std::pair<SearchField, std::string>> texts;
-};
-
-struct SearchLimits {
-    int depth = 3;
-    int pages = 0;
-    int kbytes = 0;
 };
 
 // A failed check: the box to put the focus on and the standard message for it.
@@ -57,5 +53,6 @@ inline constexpr const char* HttpsOffQuestion = "Fetch https pages is off. Turn 
 bool OfferHttpsFor(const std::string& url, SettingsStore& settings, Prompter& prompter);
 
 // The checks in order, stopping at the first failure: kilobytes an integer, depth an integer from
-// 1 to 20, pages an integer, then each text at most 255 characters. Fills limits when all pass.
-std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchLimits& limits);
+// 1 to 20, pages an integer, then each text at most 255 characters. Fills the three limits of fields
+// when all pass and leaves them alone otherwise.
+std::optional<SearchFieldError> ValidateSearchFields(const SearchFieldTexts& boxes, SearchFields& fields);

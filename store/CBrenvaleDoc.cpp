@@ -127,16 +127,11 @@ void CBrenvaleDoc::UpdateAllViews(DocumentObserver* sender, Hint hint, CUpdateHi
     }
 }
 
-SearchPosition CBrenvaleDoc::AddSearch(const std::string& name, const std::string& url, int32_t maxDepthLevel,
-                                       int32_t maxPages, int32_t maxKBytes)
+SearchPosition CBrenvaleDoc::AddSearch(const SearchFields& fields)
 {
     auto search = std::make_unique<CQueryItem>();
     search->ID = int32_t(m_searchList.size());
-    search->Name = name;
-    search->URL = url;
-    search->MaxDepthLevel = maxDepthLevel;
-    search->MaxPages = maxPages;
-    search->MaxKBytes = maxKBytes;
+    fields.ApplyTo(*search);
     const SearchPosition position = m_searchList.insert(m_searchList.end(), std::move(search));
     SetActiveSearch(position->get());
     CUpdateHint hint{position};

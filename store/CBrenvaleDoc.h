@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SearchFields.h"
 #include "records/SearchList.h"
 #include "store/CFilterSettings.h"
 #include "store/CUpdateHint.h"
@@ -44,10 +45,9 @@ public:
     // Calls OnUpdate of every observer but the sender, in registration order.
     void UpdateAllViews(DocumentObserver* sender, Hint hint, CUpdateHint* hintObject = nullptr);
 
-    // Appends a new search with an empty record list, makes it active, sends Hint::SearchAdded,
-    // sets the modified flag.
-    SearchPosition AddSearch(const std::string& name, const std::string& url, int32_t maxDepthLevel, int32_t maxPages,
-                             int32_t maxKBytes);
+    // Appends a new search with the fields, the next ID and an empty record list, makes it active,
+    // sends Hint::SearchAdded, sets the modified flag.
+    SearchPosition AddSearch(const SearchFields& fields);
     // Deletes the search and its records; no search is active afterwards. When none is left,
     // Hint::ActiveSearchChanged goes to every observer but the sender.
     void DeleteSearch(SearchPosition position, DocumentObserver* sender);

@@ -4,6 +4,7 @@
 #include "search/SearchFieldChecks.h"
 #include "search/ui/CAdvancedSearchDlg.h"
 #include "search/ui/SearchFieldBoxes.h"
+#include "widgets/DataExchange.h"
 #include "widgets/Named.h"
 #include "widgets/NumberSpinEdit.h"
 #include "widgets/PlainLabel.h"
@@ -22,7 +23,7 @@
 
 CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, SettingsStore& settings, Prompter& prompter,
                                      QWidget* parent)
-    : QWizardPage(parent), m_settings(settings), m_prompter(prompter), m_dlgAdvanced(hosts),
+    : QWizardPage(parent), m_settings(settings), m_prompter(prompter), m_form(hosts),
       m_name(Named(new QLineEdit(this), "nameEdit")),
       m_searchEngineMode(Named(new QRadioButton(tr("Search Engine URL"), this), "searchEngineRadio")),
       m_customMode(Named(new QRadioButton(tr("Custom URL"), this), "customURLRadio")),
@@ -99,15 +100,15 @@ CNewQueryPropPage::CNewQueryPropPage(const SearchHosts& hosts, SettingsStore& se
     layout->addWidget(limits);
     layout->addStretch();
 
-    // The page start: the members into the controls, search engine mode with Google web search.
-    m_name->setText(DisplayText(m_strName));
-    m_keywords->setText(DisplayText(m_strKeywords));
-    m_customURL->setText(DisplayText(m_strCustomURL));
-    m_depth->SetValue(m_nDepth);
-    m_pages->SetValue(m_nPages);
-    m_kbytes->SetValue(m_nKBytes);
-    m_searchEngineMode->setChecked(true);
-    m_services->button(int(SearchService::GoogleWeb))->setChecked(true);
+    // The page start: the form's first values into the controls.
+    m_name->setText(DisplayText(m_form.name));
+    m_keywords->setText(DisplayText(m_form.keywords));
+    m_customURL->setText(DisplayText(m_form.customURL));
+    m_depth->SetText(DisplayText(m_form.depth));
+    m_pages->SetText(DisplayText(m_form.pages));
+    m_kbytes->SetText(DisplayText(m_form.kbytes));
+    (m_form.searchEngineURL ? m_searchEngineMode : m_customMode)->setChecked(true);
+    m_services->button(int(m_form.service))->setChecked(true);
     OnURLModeChanged();
     RebuildSearchURL();
 
@@ -141,10 +142,23 @@ void CNewQueryPropPage::OnURLModeChanged()
     UpdateFinishButton();
 }
 
+NewSearchForm CNewQueryPropPage::Typed() const
+{
+    NewSearchForm form = m_form;
+    form.name = StoredText(m_name->text());
+    form.searchEngineURL = m_searchEngineMode->isChecked();
+    form.keywords = StoredText(m_keywords->text());
+    form.service = SelectedService();
+    form.customURL = StoredText(m_customURL->text());
+    form.kbytes = StoredText(BoxText(m_kbytes));
+    form.depth = StoredText(BoxText(m_depth));
+    form.pages = StoredText(BoxText(m_pages));
+    return form;
+}
+
 bool CNewQueryPropPage::isComplete() const
 {
-    const QLineEdit* start = m_searchEngineMode->isChecked() ? m_keywords : m_customURL;
-    return SearchFieldsFilled(StoredText(m_name->text()), StoredText(start->text()));
+    return !Typed().Missing();
 }
 
 void CNewQueryPropPage::UpdateFinishButton()
@@ -154,17 +168,16 @@ void CNewQueryPropPage::UpdateFinishButton()
 
 void CNewQueryPropPage::RebuildSearchURL()
 {
-    m_strSearchURL = BuildSearchURL(SelectedService(), StoredText(m_keywords->text()), m_dlgAdvanced);
-    m_searchURL->setText(DisplayText(m_strSearchURL));
+    m_searchURL->setText(DisplayText(Typed().BuiltURL()));
     m_searchURL->setCursorPosition(0);
 }
 
 void CNewQueryPropPage::OnAdvanced()
 {
-    CAdvancedSearchDlg dialog(m_dlgAdvanced, this);
+    CAdvancedSearchDlg dialog(m_form.advanced, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString words = DisplayText(m_dlgAdvanced.GetCombinedWords());
+    const QString words = DisplayText(m_form.advanced.GetCombinedWords());
     m_keywords->setReadOnly(!words.isEmpty());
     m_keywords->setText(words);
     // Options other than the words may have changed the URL even when the words stayed the same.
@@ -186,25 +199,20 @@ bool CNewQueryPropPage::validatePage()
         box->SetText(DisplayText(LimitText(StoredText(box->text()))));
     if (m_customMode->isChecked())
         CompleteCustomURL();
-    const std::string customURL = StoredText(m_customURL->text());
-    const std::string name = StoredText(m_name->text());
-    SearchLimits limits;
-    if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
-                          {{SearchField::URL, m_customURL, customURL},
-                           {SearchField::BuiltURL, m_searchURL, m_strSearchURL},
-                           {SearchField::Name, m_name, name}},
-                          m_prompter, limits))
+    const std::variant<SearchFields, SearchFieldError> read = Typed().Read();
+    if (const auto* invalid = std::get_if<SearchFieldError>(&read)) {
+        ShowSearchFieldError(*invalid,
+                             {{SearchField::KBytes, m_kbytes},
+                              {SearchField::Depth, m_depth},
+                              {SearchField::Pages, m_pages},
+                              {SearchField::URL, m_customURL},
+                              {SearchField::BuiltURL, m_searchURL},
+                              {SearchField::Name, m_name}},
+                             m_prompter);
         return false;
-
+    }
+    m_results = std::get<SearchFields>(read);
     // No keeps the URL: the record then says where https is turned on.
-    OfferHttpsFor(m_searchEngineMode->isChecked() ? m_strSearchURL : customURL, m_settings, m_prompter);
-
-    m_nKBytes = limits.kbytes;
-    m_nDepth = limits.depth;
-    m_nPages = limits.pages;
-    m_strKeywords = StoredText(m_keywords->text());
-    m_strCustomURL = customURL;
-    m_strName = name;
-    m_bSearchEngineURL = m_searchEngineMode->isChecked();
+    OfferHttpsFor(m_results.URL, m_settings, m_prompter);
     return true;
 }

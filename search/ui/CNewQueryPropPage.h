@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/BuildSearchURL.h"
-#include "search/CAdvancedSearchOptions.h"
+#include "records/SearchFields.h"
+#include "search/NewSearchForm.h"
 
 #include <QWizardPage>
 #include <string>
@@ -14,11 +14,11 @@ class QPushButton;
 class QRadioButton;
 class SettingsStore;
 
-// The page of the new search wizard: a name, a start URL typed in or built for a search service
-// from keywords (or the advanced options), and the three limits. Finish is offered once the name
-// and the chosen kind of URL are filled in, and checks every value before the wizard closes. A
-// typed URL without its scheme gets "http://" as the box is left; an https start URL while https
-// pages are off offers to turn them on.
+// The page of the new search wizard: the new-search form's boxes (a name, a start URL typed in or
+// built for a search service from keywords or the advanced options, and the three limits). Finish
+// is offered once the form misses nothing, and reads the form before the wizard closes. A typed URL
+// without its scheme gets "http://" as the box is left; an https start URL while https pages are
+// off offers to turn them on.
 class CNewQueryPropPage : public QWizardPage
 {
     Q_OBJECT
@@ -30,19 +30,14 @@ public:
 
     // The selected service; None in custom mode's absence of a choice.
     SearchService SelectedService() const;
-    const CAdvancedSearchOptions& AdvancedOptions() const { return m_dlgAdvanced; }
+    const CAdvancedSearchOptions& AdvancedOptions() const { return m_form.advanced; }
 
-    // Results, read at Finish.
-    std::string m_strName;
-    std::string m_strCustomURL = "http://";
-    std::string m_strSearchURL;
-    std::string m_strKeywords;
-    int m_nDepth = 3;
-    int m_nPages = 0;
-    int m_nKBytes = 0;
-    bool m_bSearchEngineURL = true;
+    // The new search, read at a Finish that passed its checks.
+    const SearchFields& Results() const { return m_results; }
 
 private:
+    // The form as the boxes show it now.
+    NewSearchForm Typed() const;
     void OnURLModeChanged();
     void UpdateFinishButton();
     void RebuildSearchURL();
@@ -52,7 +47,9 @@ private:
 
     SettingsStore& m_settings;
     Prompter& m_prompter;
-    CAdvancedSearchOptions m_dlgAdvanced;
+    // The page's first values and the accepted advanced options.
+    NewSearchForm m_form;
+    SearchFields m_results;
     QLineEdit* m_name;
     QRadioButton* m_searchEngineMode;
     QRadioButton* m_customMode;

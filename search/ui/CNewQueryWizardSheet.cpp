@@ -11,14 +11,9 @@ CNewQueryWizardSheet::CNewQueryWizardSheet(const SearchHosts& hosts, SettingsSto
     setWindowTitle(tr("New Search Wizard"));
     ApplyWizardLook(*this);
     addPage(m_page);
-    connect(this, &QDialog::finished, this, &CNewQueryWizardSheet::CopyResults);
 }
 
-void CNewQueryWizardSheet::CopyResults()
+const SearchFields& CNewQueryWizardSheet::Results() const
 {
-    m_strName = m_page->m_strName;
-    m_strURL = m_page->m_bSearchEngineURL ? m_page->m_strSearchURL : m_page->m_strCustomURL;
-    m_nDepth = m_page->m_nDepth;
-    m_nPages = m_page->m_nPages;
-    m_nKBytes = m_page->m_nKBytes;
+    return m_page->Results();
 }

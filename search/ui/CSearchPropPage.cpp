@@ -77,13 +77,13 @@ CSearchPropPage::CSearchPropPage(SettingsStore& settings, Prompter& prompter, QW
 
 void CSearchPropPage::Load()
 {
-    m_nameField = StoredTextField(m_strName);
-    m_urlField = StoredTextField(m_strURL);
+    m_nameField = StoredTextField(m_fields.Name);
+    m_urlField = StoredTextField(m_fields.URL);
     m_name->setText(m_nameField.Shown());
     m_url->setPlainText(m_urlField.Shown());
-    m_depth->SetValue(m_nDepth);
-    m_pages->SetValue(m_nPages);
-    m_kbytes->SetValue(m_nKBytes);
+    m_depth->SetValue(m_fields.MaxDepthLevel);
+    m_pages->SetValue(m_fields.MaxPages);
+    m_kbytes->SetValue(m_fields.MaxKBytes);
     m_pagesVisited->setText(DisplayText(m_strPagesVisited));
     m_downloaded->setText(QString::number(m_nDownloadedKBytes));
     Q_EMIT AcceptableChanged(CanAccept());
@@ -104,15 +104,11 @@ bool CSearchPropPage::Validate()
         m_url->setPlainText(m_urlField.Shown());
     }
     const std::string name = m_nameField.Read(m_name->text());
-    SearchLimits limits;
     if (!CheckSearchBoxes(m_kbytes, m_depth, m_pages,
-                          {{SearchField::URL, m_url, url}, {SearchField::Name, m_name, name}}, m_prompter, limits))
+                          {{SearchField::URL, m_url, url}, {SearchField::Name, m_name, name}}, m_prompter, m_fields))
         return false;
     OfferHttpsFor(url, m_settings, m_prompter);
-    m_nKBytes = limits.kbytes;
-    m_nDepth = limits.depth;
-    m_nPages = limits.pages;
-    m_strURL = url;
-    m_strName = name;
+    m_fields.URL = url;
+    m_fields.Name = name;
     return true;
 }

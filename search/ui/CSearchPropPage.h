@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SearchFields.h"
 #include "widgets/PropertyPage.h"
 #include "widgets/StoredTextField.h"
 
@@ -27,11 +28,8 @@ public:
     bool Validate() override;
     bool Save() override { return true; }
 
-    std::string m_strName;
-    std::string m_strURL;
-    int m_nDepth = 2;
-    int m_nPages = 0;
-    int m_nKBytes = 0;
+    // The search's name, start URL and limits to show; the edited ones after OK.
+    SearchFields m_fields;
     int64_t m_nDownloadedKBytes = 0;
     std::string m_strPagesVisited;
 

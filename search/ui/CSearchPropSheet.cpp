@@ -16,15 +16,11 @@ CSearchPropSheet::CSearchPropSheet(SettingsStore& settings, Prompter& prompter, 
 std::optional<SearchFields> CSearchPropSheet::EditSearch(const CQueryItem& search)
 {
     setWindowTitle(tr("%1 Properties").arg(tr("Search")));
-    m_page->m_strName = search.Name;
-    m_page->m_strURL = search.URL;
-    m_page->m_nDepth = search.MaxDepthLevel;
-    m_page->m_nPages = search.MaxPages;
-    m_page->m_nKBytes = search.MaxKBytes;
+    m_page->m_fields = SearchFields::Of(search);
     m_page->m_strPagesVisited = std::to_string(search.PagesVisited()) + " of " + std::to_string(search.URLItems.size());
     m_page->m_nDownloadedKBytes = search.DownloadedKBytes();
 
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    return SearchFields{m_page->m_strName, m_page->m_strURL, m_page->m_nDepth, m_page->m_nPages, m_page->m_nKBytes};
+    return m_page->m_fields;
 }

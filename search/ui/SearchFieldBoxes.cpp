@@ -3,8 +3,19 @@
 #include "platform/DisplayText.h"
 #include "widgets/DataExchange.h"
 
+void ShowSearchFieldError(const SearchFieldError& error, const std::vector<std::pair<SearchField, QWidget*>>& boxes,
+                          Prompter& prompter)
+{
+    for (const auto& [field, box] : boxes) {
+        if (field == error.field) {
+            DataExchange(prompter).Fail(box, error.message);
+            break;
+        }
+    }
+}
+
 bool CheckSearchBoxes(QWidget* kbytes, QWidget* depth, QWidget* pages, const std::vector<SearchTextBox>& texts,
-                      Prompter& prompter, SearchLimits& limits)
+                      Prompter& prompter, SearchFields& fields)
 {
     SearchFieldTexts typed;
     typed.kbytes = StoredText(BoxText(kbytes));
@@ -16,14 +27,9 @@ bool CheckSearchBoxes(QWidget* kbytes, QWidget* depth, QWidget* pages, const std
         typed.texts.emplace_back(text.field, text.text);
         boxes.emplace_back(text.field, text.box);
     }
-    const std::optional<SearchFieldError> invalid = ValidateSearchFields(typed, limits);
+    const std::optional<SearchFieldError> invalid = ValidateSearchFields(typed, fields);
     if (!invalid)
         return true;
-    for (const auto& [field, box] : boxes) {
-        if (field == invalid->field) {
-            DataExchange(prompter).Fail(box, invalid->message);
-            break;
-        }
-    }
+    ShowSearchFieldError(*invalid, boxes, prompter);
     return false;
 }

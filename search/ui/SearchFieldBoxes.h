@@ -3,10 +3,12 @@
 #include "search/SearchFieldChecks.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Prompter;
 class QWidget;
+struct SearchFields;
 
 // A text box of a search dialog: its field, the box, and the text it stands for.
 struct SearchTextBox {
@@ -15,8 +17,12 @@ struct SearchTextBox {
     std::string text;
 };
 
+// Shows the standard message of a failed check and puts the focus on the failed field's box.
+void ShowSearchFieldError(const SearchFieldError& error, const std::vector<std::pair<SearchField, QWidget*>>& boxes,
+                          Prompter& prompter);
+
 // A search dialog's check of its boxes: the limits as their boxes show them and the given texts
-// go through ValidateSearchFields; a failure shows the standard message and puts the focus on the
-// failed box.
+// go through ValidateSearchFields, which fills the limits of fields; a failure is shown with
+// ShowSearchFieldError.
 bool CheckSearchBoxes(QWidget* kbytes, QWidget* depth, QWidget* pages, const std::vector<SearchTextBox>& texts,
-                      Prompter& prompter, SearchLimits& limits);
+                      Prompter& prompter, SearchFields& fields);

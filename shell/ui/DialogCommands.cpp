@@ -200,7 +200,7 @@ void DialogCommands::NewSearch()
     ApplyHttpsTurnedOn(httpsBefore);
     if (!finished)
         return;
-    m_context.document.AddSearch(wizard.m_strName, wizard.m_strURL, wizard.m_nDepth, wizard.m_nPages, wizard.m_nKBytes);
+    m_context.document.AddSearch(wizard.Results());
 }
 
 void DialogCommands::ApplyHttpsTurnedOn(int httpsBefore)

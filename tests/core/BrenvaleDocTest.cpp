@@ -41,7 +41,7 @@ TEST(DocumentTest, LastActiveSearchIsRestoredByExactName)
         DocumentFixture fixture;
         ASSERT_TRUE(fixture.Open());
         for (const char* name : {"a", "twin", "b", "twin", "last"})
-            fixture.document->AddSearch(name, "http://x/", 3, 0, 0);
+            fixture.document->AddSearch({name, "http://x/", 3, 0, 0});
         ASSERT_TRUE(fixture.document->DoFileSave());
         fixture.settings.Set(Settings::LastActiveSearch, c.stored);
         CBrenvaleDoc& document = fixture.Reopen();
@@ -66,7 +66,7 @@ TEST(DocumentTest, CloseStoresTheActiveNameAndAnEmptyDocumentHasNone)
     EXPECT_EQ(fixture.settings.Get(Settings::LastActiveSearch), "");
 
     fixture.Reopen();
-    CQueryItem& search = **fixture.document->AddSearch("old name", "http://x/", 3, 0, 0);
+    CQueryItem& search = **fixture.document->AddSearch({"old name", "http://x/", 3, 0, 0});
     search.Name = "new name";
     fixture.document->OnCloseDocument();
     EXPECT_EQ(fixture.settings.Get(Settings::LastActiveSearch), "new name");
@@ -83,9 +83,9 @@ TEST(DocumentTest, ObserversHearEveryChangeButTheirOwn)
     document.AddObserver(&tree);
     document.AddObserver(&list);
 
-    const SearchPosition first = document.AddSearch("one", "http://a/", 3, 0, 0);
+    const SearchPosition first = document.AddSearch({"one", "http://a/", 3, 0, 0});
     EXPECT_EQ((*first)->ID, 0);
-    document.AddSearch("two", "http://b/", 3, 0, 0);
+    document.AddSearch({"two", "http://b/", 3, 0, 0});
     EXPECT_EQ(document.GetActiveSearch()->ID, 1);
     EXPECT_EQ(list.lastSearch, document.GetActiveSearch());
     EXPECT_TRUE(document.IsModified());
@@ -161,7 +161,7 @@ TEST(DocumentTest, CanCloseFrameAsksOnlyWhenModified)
         ASSERT_TRUE(fixture.Open());
         EXPECT_TRUE(fixture.document->CanCloseFrame());
         EXPECT_TRUE(fixture.prompter.Questions().empty());
-        fixture.document->AddSearch("s", "http://a/", 3, 0, 0);
+        fixture.document->AddSearch({"s", "http://a/", 3, 0, 0});
         fixture.prompter.Script(c.answer);
         EXPECT_EQ(fixture.document->CanCloseFrame(), c.canClose);
         ASSERT_EQ(fixture.prompter.Questions().size(), 1u);

@@ -45,7 +45,7 @@ protected:
 
     void AddSearch(const std::string& name, const std::string& path, int32_t depth = 2, int32_t maxPages = 0)
     {
-        files.document->AddSearch(name, site.Url(path), depth, maxPages, 0);
+        files.document->AddSearch({name, site.Url(path), depth, maxPages, 0});
         ASSERT_TRUE(files.document->DoFileSave());
     }
     void StartCli(QStringList args)
@@ -287,7 +287,7 @@ TEST_F(CrawlCommandTest, MediaTypeResponseTimeAndFetchTimeAreKeptAndShownByResul
 TEST_F(CrawlCommandTest, HttpsPagesAreFetchedWithTheOptionOnly)
 {
     const SecureTestSite secure;
-    files.document->AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+    files.document->AddSearch({"Secure", secure.Url("/"), 2, 0, 0});
     ASSERT_TRUE(files.document->DoFileSave());
 
     const Run off = Crawl({QStringLiteral("Secure")});
@@ -393,8 +393,8 @@ TEST_F(CrawlCommandTest, ExitStatusTellsAFailedStartAndWithTheOptionBrokenLinks)
     // Saved before the first run: each run saves what it found, which the fixture's copy lacks.
     int n = 0;
     for (const Case& c : cases)
-        files.document->AddSearch("Run " + std::to_string(n++), c.path.starts_with("/") ? site.Url(c.path) : c.path, 2,
-                                  0, 0);
+        files.document->AddSearch(
+            {"Run " + std::to_string(n++), c.path.starts_with("/") ? site.Url(c.path) : c.path, 2, 0, 0});
     ASSERT_TRUE(files.document->DoFileSave());
     n = 0;
     for (const Case& c : cases) {
@@ -684,7 +684,7 @@ TEST_F(CrawlCommandTest, CtrlCDuringARetryAfterWaitEndsTheRunWithItsTime)
             response.set_content("busy", "text/plain");
         });
     });
-    files.document->AddSearch("Busy", busy.Url("/"), 1, 0, 0);
+    files.document->AddSearch({"Busy", busy.Url("/"), 1, 0, 0});
     ASSERT_TRUE(files.document->DoFileSave());
     environmentChanges = {ProgressEverySecond};
     StartCli({QStringLiteral("Busy"), QStringLiteral("--retry-after"), QStringLiteral("on")});

@@ -18,7 +18,7 @@ class CrawlRecordRulesTest : public ::testing::Test
 protected:
     CrawlRecordRulesTest()
     {
-        files.document->AddSearch("Rules", "http://start.example/", 2, 0, 0);
+        files.document->AddSearch({"Rules", "http://start.example/", 2, 0, 0});
         search = files.document->GetActiveSearch();
         controller.SetPagesPerDomain(10);
     }

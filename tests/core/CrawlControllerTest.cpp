@@ -214,7 +214,7 @@ TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
     const SecureTestSite secure;
     files.settings.Set(Settings::AllowHTTPS, 1);
     CreateController(1);
-    CQueryItem& on = **document.AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+    CQueryItem& on = **document.AddSearch({"Secure", secure.Url("/"), 2, 0, 0});
     document.SetActiveSearch(&on);
     ASSERT_TRUE(Crawl());
     std::vector<std::tuple<std::string, URLCode, int32_t, std::string>> records;
@@ -233,7 +233,7 @@ TEST_F(CrawlControllerTest, HttpsPagesAreCrawledWhenTurnedOnAndExplainedWhenOff)
     files.settings.Set(Settings::AllowHTTPS, 0);
     controller.reset();
     CreateController(1);
-    CQueryItem& off = **document.AddSearch("Off", secure.Url("/"), 2, 0, 0);
+    CQueryItem& off = **document.AddSearch({"Off", secure.Url("/"), 2, 0, 0});
     document.SetActiveSearch(&off);
     ASSERT_TRUE(Crawl());
     ASSERT_EQ(off.URLItems.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(CrawlControllerTest, HttpsSitesAreCrawledWithTheDefaultIncludeLists)
         SCOPED_TRACE(include);
         files.folder.Write("InclURLList.txt", include);
         CreateController(1);
-        CQueryItem& search = **document.AddSearch("Secure", secure.Url("/"), 2, 0, 0);
+        CQueryItem& search = **document.AddSearch({"Secure", secure.Url("/"), 2, 0, 0});
         document.SetActiveSearch(&search);
         ASSERT_TRUE(Crawl());
         std::vector<std::string> urls;
@@ -288,7 +288,7 @@ TEST_F(CrawlControllerTest, HttpsTurnedOnDuringACrawlHoldsFromTheNextStart)
     ASSERT_TRUE(host.Execute(Command::Pause));
     ASSERT_TRUE(WaitForFinish());
 
-    CQueryItem& search = **document.AddSearch("Secure", secure.Url("/"), 1, 0, 0);
+    CQueryItem& search = **document.AddSearch({"Secure", secure.Url("/"), 1, 0, 0});
     document.SetActiveSearch(&search);
     ASSERT_TRUE(Crawl());
     EXPECT_EQ(search.URLItems.front()->Code, URLCode::Ok);
@@ -302,7 +302,7 @@ TEST_F(CrawlControllerTest, HttpsLinksBecomeRecordsOnlyWhenHttpsPagesAreOn)
         files.settings.Set(Settings::AllowHTTPS, allowed);
         controller.reset();
         CreateController(1);
-        CQueryItem& search = **document.AddSearch("Links " + std::to_string(allowed), site.Url("/"), 1, 0, 0);
+        CQueryItem& search = **document.AddSearch({"Links " + std::to_string(allowed), site.Url("/"), 1, 0, 0});
         document.SetActiveSearch(&search);
         ASSERT_TRUE(Crawl());
         std::vector<std::string> urls;

@@ -50,9 +50,9 @@ TEST(DocumentCommandsTest, SaveAllSavesOrKeepsTheModifiedFlag)
             DocumentFixture fixture;
             ASSERT_TRUE(fixture.Open());
             CBrenvaleDoc& document = *fixture.document;
-            document.AddSearch("garden", "http://example.org/", 3, 0, 0);
+            document.AddSearch({"garden", "http://example.org/", 3, 0, 0});
             ASSERT_TRUE(document.DoFileSave());
-            document.AddSearch("tools", "http://example.net/", 3, 0, 0);
+            document.AddSearch({"tools", "http://example.net/", 3, 0, 0});
             document.SetModifiedFlag(c.modified);
             const std::string before = fixture.folder.Read("SearchList.csv");
             if (c.folder == Folder::URLListBlocked) {

@@ -16,7 +16,7 @@ struct ExportFixture : DocumentFixture {
     ExportFixture()
     {
         Open();
-        CQueryItem& first = **document->AddSearch("first", "http://a/", 3, 0, 0);
+        CQueryItem& first = **document->AddSearch({"first", "http://a/", 3, 0, 0});
         CURLItem& root = AddTestItem(first, 0, "http://a/");
         root.Title = "Say \"hi\"";
         root.State = URLState::Done;
@@ -33,7 +33,7 @@ struct ExportFixture : DocumentFixture {
         child.ResponseMs = 35;
         child.Fetched = "2026-12-18T04:40:10Z";
         AddTestItem(first, 2, "http://a/deleted", &root).Deleted = 1;
-        CQueryItem& second = **document->AddSearch("sec/ond", "http://c/", 3, 0, 0);
+        CQueryItem& second = **document->AddSearch({"sec/ond", "http://c/", 3, 0, 0});
         CURLItem& other = AddTestItem(second, 0, "http://c/");
         other.Description = "a,b;c";
         other.State = URLState::Done;

@@ -61,7 +61,7 @@ protected:
     // A search on any address, made active.
     CQueryItem& SearchAt(const std::string& url, int32_t depth = 2)
     {
-        return **document.AddSearch("Test " + url, url, depth, 0, 0);
+        return **document.AddSearch({"Test " + url, url, depth, 0, 0});
     }
     const CURLItem* Record(const std::string& url) const
     {

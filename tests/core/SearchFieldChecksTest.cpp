@@ -1,5 +1,6 @@
 #include "search/SearchFieldChecks.h"
 #include "platform/BoxValues.h"
+#include "records/SearchFields.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -63,7 +64,9 @@ TEST(SearchFieldChecksTest, TheFirstFailedCheckNamesItsBox)
         std::string url, builtURL, searchName;
         std::optional<SearchField> field;
         std::string message;
-        SearchLimits limits;
+        struct {
+            int depth, pages, kbytes;
+        } limits;
     } cases[] = {
         // clang-format off
         {"defaults", "0", "3", "0", "http://", "", "n", {}, "", {3, 0, 0}},
@@ -95,18 +98,19 @@ TEST(SearchFieldChecksTest, TheFirstFailedCheckNamesItsBox)
         boxes.pages = c.pages;
         boxes.texts = {
             {SearchField::URL, c.url}, {SearchField::BuiltURL, c.builtURL}, {SearchField::Name, c.searchName}};
-        SearchLimits limits{-1, -1, -1};
-        const auto invalid = ValidateSearchFields(boxes, limits);
+        SearchFields fields{"kept", "http://kept/", -1, -1, -1};
+        const auto invalid = ValidateSearchFields(boxes, fields);
         EXPECT_EQ(invalid.has_value(), c.field.has_value());
         if (invalid && c.field) {
             EXPECT_EQ(invalid->field, *c.field);
             EXPECT_EQ(invalid->message, c.message);
-            EXPECT_EQ(limits.depth, -1) << "nothing is read from a failed check";
+            EXPECT_EQ(fields.MaxDepthLevel, -1) << "nothing is read from a failed check";
         } else if (!invalid) {
-            EXPECT_EQ(limits.depth, c.limits.depth);
-            EXPECT_EQ(limits.pages, c.limits.pages);
-            EXPECT_EQ(limits.kbytes, c.limits.kbytes);
+            EXPECT_EQ(fields.MaxDepthLevel, c.limits.depth);
+            EXPECT_EQ(fields.MaxPages, c.limits.pages);
+            EXPECT_EQ(fields.MaxKBytes, c.limits.kbytes);
         }
+        EXPECT_EQ(fields.Name, "kept") << "the texts are only checked";
     }
 }
 

@@ -164,13 +164,13 @@ TEST(StorageWriterTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
 {
     DocumentFixture fixture;
     ASSERT_TRUE(fixture.Open());
-    fixture.document->AddSearch("kept", "http://a/", 3, 0, 0);
+    fixture.document->AddSearch({"kept", "http://a/", 3, 0, 0});
     ASSERT_TRUE(fixture.document->DoFileSave());
     const std::string goodSearches = fixture.folder.Read("SearchList.csv");
     const std::string goodURLs = fixture.folder.Read("URLList.csv");
 
     // The URL list cannot be replaced: a folder stands in its place.
-    fixture.document->AddSearch("lost", "http://b/", 3, 0, 0);
+    fixture.document->AddSearch({"lost", "http://b/", 3, 0, 0});
     QDir().rename(QString::fromStdString(fixture.folder.File("URLList.csv")),
                   QString::fromStdString(fixture.folder.File("old.csv")));
     QDir().mkpath(QString::fromStdString(fixture.folder.File("URLList.csv")));
@@ -190,7 +190,7 @@ TEST(StorageWriterTest, FullDiskLeavesTheLastGoodSave)
 {
     DocumentFixture fixture;
     ASSERT_TRUE(fixture.Open());
-    CQueryItem& search = **fixture.document->AddSearch("big", "http://a/", 3, 0, 0);
+    CQueryItem& search = **fixture.document->AddSearch({"big", "http://a/", 3, 0, 0});
     ASSERT_TRUE(fixture.document->DoFileSave());
     const std::string goodSearches = fixture.folder.Read("SearchList.csv");
     const std::string goodURLs = fixture.folder.Read("URLList.csv");

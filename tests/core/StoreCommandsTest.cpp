@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
+#include "search/NewSearchForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -263,6 +265,98 @@ TEST_F(StoreCommandsTest, NewRefusesWhatTheWizardRefuses)
         EXPECT_EQ(result.err, "brenvale-cli: " + c.message + "\n");
     }
     EXPECT_EQ(data.Read("SearchList.csv"), before);
+}
+
+// new reads its options as the wizard's page reads its boxes: the same search, or the same refusal.
+TEST_F(StoreCommandsTest, NewStoresWhatTheNewSearchFormReads)
+{
+    const QString longKeywords(250, QLatin1Char('k'));
+    struct Case {
+        QStringList args;
+        std::function<void(NewSearchForm&)> type;
+    } cases[] = {
+        {{QStringLiteral("--url"), QStringLiteral("example.com:8080/docs")},
+         [](NewSearchForm& f) {
+             f.searchEngineURL = false;
+             f.customURL = "example.com:8080/docs";
+         }},
+        {{QStringLiteral("--url"), QStringLiteral("http://a/"), QStringLiteral("--depth"), QStringLiteral(" 7"),
+          QStringLiteral("--pages"), QString(), QStringLiteral("--kbytes"), QStringLiteral("+40")},
+         [](NewSearchForm& f) {
+             f.searchEngineURL = false;
+             f.customURL = "http://a/";
+             f.depth = " 7";
+             f.pages.clear();
+             f.kbytes = "+40";
+         }},
+        // The keywords still go into the built URL, which is checked in either mode.
+        {{QStringLiteral("--url"), QStringLiteral("http://a/"), QStringLiteral("--keywords"), longKeywords},
+         [&longKeywords](NewSearchForm& f) {
+             f.searchEngineURL = false;
+             f.customURL = "http://a/";
+             f.keywords = longKeywords.toStdString();
+         }},
+        {{QStringLiteral("--service"), QStringLiteral("google-directory"), QStringLiteral("--keywords"),
+          QStringLiteral("garden tools")},
+         [](NewSearchForm& f) {
+             f.service = SearchService::GoogleDirectory;
+             f.keywords = "garden tools";
+         }},
+        {{QStringLiteral("--service"), QStringLiteral("yahoo-web"), QStringLiteral("--keywords"),
+          QStringLiteral("ignored"), QStringLiteral("--any-words"), QStringLiteral("  red   green "),
+          QStringLiteral("--country"), QStringLiteral("3")},
+         [](NewSearchForm& f) {
+             f.service = SearchService::YahooWeb;
+             f.keywords = "ignored";
+             f.advanced.m_strAnyWords = "  red   green ";
+             f.advanced.m_nCountry = 3;
+         }},
+        {{QStringLiteral("--service"), QStringLiteral("yahoo-directory"), QStringLiteral("--keywords"),
+          QStringLiteral("k"), QStringLiteral("--depth"), QStringLiteral("21")},
+         [](NewSearchForm& f) {
+             f.service = SearchService::YahooDirectory;
+             f.keywords = "k";
+             f.depth = "21";
+         }},
+    };
+    int added = Json({QStringLiteral("searches")}).size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        NewSearchForm form;
+        form.name = "n";
+        c.type(form);
+        form.advanced.AcceptEntries();
+        const std::variant<SearchFields, SearchFieldError> read = form.Read();
+        const CliResult result =
+            Run(QStringList{QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("n")} + c.args);
+        if (const auto* invalid = std::get_if<SearchFieldError>(&read)) {
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(result.err, "brenvale-cli: " + invalid->message + "\n");
+            continue;
+        }
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const SearchFields& fields = std::get<SearchFields>(read);
+        const QJsonArray rows = Json({QStringLiteral("searches")});
+        ASSERT_EQ(rows.size(), ++added);
+        const QJsonObject search = rows.last().toObject();
+        EXPECT_EQ(search[QStringLiteral("url")].toString().toStdString(), fields.URL);
+        EXPECT_EQ(search[QStringLiteral("depth")].toInt(), fields.MaxDepthLevel);
+        EXPECT_EQ(search[QStringLiteral("pages")].toInt(), fields.MaxPages);
+        EXPECT_EQ(search[QStringLiteral("kbytes")].toInt(), fields.MaxKBytes);
+    }
+}
+
+// The depth a new search gets without --depth is the one the help names and the wizard shows.
+TEST_F(StoreCommandsTest, NewTakesTheDepthItsHelpNames)
+{
+    const CliResult help = Run({QStringLiteral("new"), QStringLiteral("--help")});
+    EXPECT_NE(help.out.find("(default " + std::to_string(DefaultSearchDepth) + ")"), std::string::npos) << help.out;
+    ASSERT_EQ(Run({QStringLiteral("new"), QStringLiteral("--name"), QStringLiteral("n"), QStringLiteral("--url"),
+                   QStringLiteral("http://a/")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(Json({QStringLiteral("searches")}).last().toObject()[QStringLiteral("depth")].toInt(),
+              DefaultSearchDepth);
 }
 
 TEST_F(StoreCommandsTest, DeleteAndClearNeedYes)

@@ -19,7 +19,7 @@ struct SummaryCommandTest : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(files.Open());
-        CQueryItem& search = **files.document->AddSearch("Small site", "http://site.test/", 3, 0, 0);
+        CQueryItem& search = **files.document->AddSearch({"Small site", "http://site.test/", 3, 0, 0});
         const auto add = [&](int32_t id, const std::string& url, CURLItem* parent, URLState state, URLCode code,
                              int32_t status, int32_t redirect = 0) -> CURLItem& {
             CURLItem& item = AddTestItem(search, id, url, parent);

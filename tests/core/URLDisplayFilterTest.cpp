@@ -16,7 +16,7 @@ struct FilterFixture : DocumentFixture {
 
     FilterFixture()
     {
-        search = document->AddSearch("s", "http://www.site.com/", 3, 0, 0)->get();
+        search = document->AddSearch({"s", "http://www.site.com/", 3, 0, 0})->get();
         root = &AddTestItem(*search, 0, "http://www.site.com/");
     }
 

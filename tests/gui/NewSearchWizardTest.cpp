@@ -114,11 +114,11 @@ private Q_SLOTS:
         Child<QRadioButton>(m_wizard.get(), "customURLRadio")->click();
         FinishButton()->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_strName, std::string("Local"));
-        QCOMPARE(m_wizard->m_strURL, std::string("http://"));
-        QCOMPARE(m_wizard->m_nDepth, 3);
-        QCOMPARE(m_wizard->m_nPages, 0);
-        QCOMPARE(m_wizard->m_nKBytes, 0);
+        QCOMPARE(m_wizard->Results().Name, std::string("Local"));
+        QCOMPARE(m_wizard->Results().URL, std::string("http://"));
+        QCOMPARE(m_wizard->Results().MaxDepthLevel, 3);
+        QCOMPARE(m_wizard->Results().MaxPages, 0);
+        QCOMPARE(m_wizard->Results().MaxKBytes, 0);
         QVERIFY(m_prompter->Questions().empty());
     }
 
@@ -137,10 +137,11 @@ private Q_SLOTS:
         Child<NumberSpinEdit>(m_wizard.get(), "kbytesEdit")->SetText(QStringLiteral("1000"));
         FinishButton()->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_strURL, std::string("http://search.yahoo.com/search/dir?fr=sfp&p=garden tools&n=100"));
-        QCOMPARE(m_wizard->m_nDepth, 5);
-        QCOMPARE(m_wizard->m_nPages, 250);
-        QCOMPARE(m_wizard->m_nKBytes, 1000);
+        QCOMPARE(m_wizard->Results().URL,
+                 std::string("http://search.yahoo.com/search/dir?fr=sfp&p=garden tools&n=100"));
+        QCOMPARE(m_wizard->Results().MaxDepthLevel, 5);
+        QCOMPARE(m_wizard->Results().MaxPages, 250);
+        QCOMPARE(m_wizard->Results().MaxKBytes, 1000);
     }
 
     void advancedWordsFillTheKeywordsAndLockThem()
@@ -236,8 +237,8 @@ private Q_SLOTS:
         SetBoxText(Box("kbytesEdit"), QString());
         FinishButton()->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_nPages, 0);
-        QCOMPARE(m_wizard->m_nKBytes, 0);
+        QCOMPARE(m_wizard->Results().MaxPages, 0);
+        QCOMPARE(m_wizard->Results().MaxKBytes, 0);
     }
 
     void aBuiltURLOverTheLimitIsRefusedEvenInCustomMode()
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(SaveScreenshot(m_wizard.get(), QStringLiteral("new-search-wizard-scheme")));
         FinishButton()->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_strURL, std::string("http://example.com:8080/docs"));
+        QCOMPARE(m_wizard->Results().URL, std::string("http://example.com:8080/docs"));
     }
 
     void finishAddsTheSchemeToo()
@@ -314,7 +315,7 @@ private Q_SLOTS:
         Child<QRadioButton>(m_wizard.get(), "customURLRadio")->click();
         Edit("customURLEdit")->setText(QStringLiteral("example.com"));
         FinishButton()->click();
-        QCOMPARE(m_wizard->m_strURL, std::string("http://example.com"));
+        QCOMPARE(m_wizard->Results().URL, std::string("http://example.com"));
         QCOMPARE(Edit("customURLEdit")->text(), QStringLiteral("http://example.com"));
     }
 
@@ -348,7 +349,7 @@ private Q_SLOTS:
         FinishButton()->click();
         // Either way the wizard ends with the URL as typed.
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
-        QCOMPARE(m_wizard->m_strURL, url.toStdString());
+        QCOMPARE(m_wizard->Results().URL, url.toStdString());
         const auto questions = m_prompter->Questions();
         QCOMPARE(questions.size(), size_t(asked ? 1 : 0));
         if (asked) {
@@ -363,7 +364,7 @@ private Q_SLOTS:
         QTest::keyClicks(Edit("nameEdit"), QStringLiteral("n"));
         m_wizard->button(QWizard::CancelButton)->click();
         QCOMPARE(m_wizard->result(), int(QDialog::Rejected));
-        QCOMPARE(m_wizard->m_strName, std::string());
+        QCOMPARE(m_wizard->Results().Name, std::string());
     }
 };
 

@@ -38,7 +38,7 @@ int RunChild(int argc, char** argv)
     site.Add("/", "<title>Home</title><a href=\"/a\">A</a><a href=\"/slow\">Slow</a>");
     site.Add("/a", "<title>A</title>");
     site.Add("/slow", TestSite::Page{"<title>Slow</title>", "text/html", 200, false, 60s});
-    CQueryItem& search = **program.Document()->AddSearch("Kept", site.Url("/"), 2, 0, 0);
+    CQueryItem& search = **program.Document()->AddSearch({"Kept", site.Url("/"), 2, 0, 0});
     program.Document()->SetModifiedFlag();
 
     const auto ready = [] {

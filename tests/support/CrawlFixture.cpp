@@ -34,7 +34,7 @@ void CrawlFixture::CreateController(int threads, ConnectedState* connectedState,
 
 CQueryItem& CrawlFixture::NewSearch(const std::string& path, int32_t depth, int32_t maxPages, int32_t maxKBytes)
 {
-    return **document.AddSearch("Test " + path, site.Url(path), depth, maxPages, maxKBytes);
+    return **document.AddSearch({"Test " + path, site.Url(path), depth, maxPages, maxKBytes});
 }
 
 bool CrawlFixture::WaitForFinish(std::chrono::milliseconds timeout)

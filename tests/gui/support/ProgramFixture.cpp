@@ -54,7 +54,7 @@ std::string ProgramFixture::ProgramDirectory() const
 
 CQueryItem& ProgramFixture::AddSearch(const std::string& name, const std::string& url)
 {
-    return **Document().AddSearch(name, url, 2, 0, 0);
+    return **Document().AddSearch({name, url, 2, 0, 0});
 }
 
 CURLItem& ProgramFixture::AddRecord(CQueryItem& search, const std::string& url, CURLItem* parent, URLState state,
