@@ -11,13 +11,23 @@ namespace
 
 constexpr char Hex[] = "0123456789ABCDEF";
 
-// The same octets with every letter and digit written as an escape, as some clients send them.
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The same octets with every letter and digit outside an escape written as an escape, as some
+// clients send them.
 std::string EscapeUnreserved(const std::string& path)
 {
     std::string escaped;
-    for (const char c : path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
         const auto octet = static_cast<unsigned char>(c);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        if (c == '%' && i + 2 < path.size() && IsHexDigit(path[i + 1]) && IsHexDigit(path[i + 2])) {
+            escaped += path.substr(i, 3);
+            i += 2;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
             escaped += '%';
             escaped += Hex[octet >> 4];
             escaped += Hex[octet & 15];
