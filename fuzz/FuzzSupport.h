@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -40,17 +41,27 @@ inline std::vector<std::string> SplitParts(const uint8_t* data, size_t size, siz
     return parts;
 }
 
-// A folder made once per process and left behind at its end; the files in it are rewritten for
-// every input. Ends with '/'.
+// A folder of this process's own, removed when it ends normally; the files in it are rewritten
+// for every input. Ends with '/'.
 inline const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/brenvale-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no scratch folder");
-        return pattern + '/';
-    }();
-    return folder;
+    struct Folder {
+        std::string path;
+        Folder()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "brenvale-fuzz-XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("no scratch folder");
+            path = pattern + '/';
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline void WriteFile(const std::string& path, std::string_view bytes)
