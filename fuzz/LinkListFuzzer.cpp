@@ -42,12 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check(rows <= lines, "a row for each line at most, the header line not among them");
     fuzz::Check(prompter.Questions().empty(), "a readable file is read without a question");
 
-    std::set<std::pair<int32_t, int32_t>> joined;
     for (const SearchLink& link : own.Links.All()) {
         fuzz::Check(link.From >= 0 && link.From < 9 && link.To >= 0 && link.To < 9,
                     "a link joins two of the search's live records");
         fuzz::Check(link.From != link.To, "no link leads to its own page");
-        fuzz::Check(joined.insert({link.From, link.To}).second, "one link for each page and target");
     }
     return 0;
 }

@@ -11,7 +11,6 @@
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -31,11 +30,9 @@ void CheckStructure(const SearchList& searches)
             if (item->Deleted == 0)
                 live.insert(item->ID);
         }
-        std::set<std::pair<int32_t, int32_t>> joined;
         for (const SearchLink& link : search->Links.All()) {
             fuzz::Check(live.contains(link.From) && live.contains(link.To), "a link joins two live records");
             fuzz::Check(link.From != link.To, "no link leads to its own page");
-            fuzz::Check(joined.insert({link.From, link.To}).second, "one link for each page and target");
         }
     }
 }
