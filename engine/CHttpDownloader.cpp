@@ -4,16 +4,15 @@
 #include "engine/DownloadErrors.h"
 #include "engine/DownloadRequest.h"
 #include "engine/FetchBeginNotices.h"
+#include "engine/ResponseHeaders.h"
 #include "engine/RetryAfter.h"
 #include "engine/RobotsCache.h"
 #include "platform/ConnectedState.h"
 #include "platform/LogCategories.h"
 #include "platform/NotifyTarget.h"
 #include "records/CURLItem.h"
-#include "records/URLText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -34,34 +33,6 @@ void InitCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string_view Trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// A header's value when the line is that header, else nullopt.
-std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name)
-{
-    if (line.size() <= name.size() || line[name.size()] != ':' || !StartsWithNoCase(line, name))
-        return std::nullopt;
-    return Trim(line.substr(name.size() + 1));
-}
-
-int64_t ParseContentLength(std::string_view value)
-{
-    int64_t length = -1;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (error == std::errc::result_out_of_range)
-        return INT64_MAX;
-    if (error != std::errc() || end != value.data() + value.size() || length < 0)
-        return -1;
-    return length;
 }
 
 bool IsFollowedRedirect(long status)
@@ -249,7 +220,7 @@ void CHttpDownloader::ParsePage()
         return;
     if (!m_parser || !m_parser->ConfiguredAs(*given))
         m_parser = *given;
-    m_parser->Parse(m_body, m_page, m_finalUrl, m_contentType);
+    m_parser->Parse(m_body, m_page, m_finalUrl, m_answer.contentType);
     // Its working copy of a large page is not kept until the next one, as the body's buffer is not:
     // a pool of many workers would hold one each. The next page copies the parser again.
     if (m_body.size() > KeptCapacity)
@@ -319,10 +290,7 @@ URLCode CHttpDownloader::Check(const std::string& url, const std::string& userAg
 
 URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& userAgent, bool head)
 {
-    m_contentType.clear();
-    m_contentLength = -1;
-    m_encoded = false;
-    m_location.clear();
+    m_answer = {};
     m_redirecting = false;
     m_redirectLoop = false;
     m_asked.clear();
@@ -331,7 +299,6 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
     m_recvPaused = false;
     m_received = 0;
     m_discarded = 0;
-    m_retryAfterValue.clear();
     m_head = head;
 
     if (head)
@@ -401,7 +368,7 @@ URLCode CHttpDownloader::Transfer(const std::string& url, const std::string& use
         m_finalUrl = effective;
 
     FinishResult();
-    m_mediaType = DownloadRequest::MediaType(m_contentType);
+    m_mediaType = DownloadRequest::MediaType(m_answer.contentType);
     if (stopped)
         return URLCode::Cancelled;
     if (timedOut)
@@ -448,7 +415,8 @@ void CHttpDownloader::FinishResult()
         return;
     }
     // A compressed answer's Content-Length counts what came over the wire, not the page.
-    m_length = DownloadRequest::ClampLength(m_contentLength >= 0 && !m_encoded ? m_contentLength : m_received);
+    m_length = DownloadRequest::ClampLength(m_answer.contentLength >= 0 && !m_answer.encoded ? m_answer.contentLength
+                                                                                             : m_received);
 }
 
 size_t CHttpDownloader::OnHeader(char* data, size_t size, size_t count, void* self)
@@ -463,30 +431,15 @@ size_t CHttpDownloader::OnBody(char* data, size_t size, size_t count, void* self
 
 size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
 {
-    if (StartsWithNoCase(line, "HTTP/")) {
-        // Each answer of a redirect chain brings its own headers.
-        m_contentType.clear();
-        m_contentLength = -1;
-        m_encoded = false;
-        m_location.clear();
-        m_redirecting = false;
-        m_retryAfterValue.clear();
-    } else if (const auto encoding = HeaderValue(line, "Content-Encoding")) {
-        m_encoded = !encoding->empty() && !EqualNoCase(*encoding, "identity");
-    } else if (const auto retry = HeaderValue(line, "Retry-After")) {
-        m_retryAfterValue = *retry;
-    } else if (const auto type = HeaderValue(line, "Content-Type")) {
-        m_contentType = *type;
-    } else if (const auto length = HeaderValue(line, "Content-Length")) {
-        m_contentLength = ParseContentLength(*length);
-    } else if (const auto location = HeaderValue(line, "Location")) {
-        m_location = *location;
-    } else if (Trim(line).empty()) {
+    const HeaderLine kind = ReadHeaderLine(line, m_answer);
+    if (kind == HeaderLine::Status) {
+        m_redirecting = false; // each answer of a redirect chain brings its own headers
+    } else if (kind == HeaderLine::End) {
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 100 && status < 200)
             return line.size();
-        if (IsFollowedRedirect(status) && !m_location.empty()) {
+        if (IsFollowedRedirect(status) && !m_answer.location.empty()) {
             m_redirecting = true;
             if (m_firstRedirect == 0)
                 m_firstRedirect = int32_t(status);
@@ -498,8 +451,8 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
             return line.size();
         }
         if ((status == 429 || status == 503) && m_mayRetryLater)
-            m_retryAfter = ParseRetryAfter(m_retryAfterValue, std::time(nullptr));
-        m_keep = !m_checkOnly && DownloadRequest::IsTextPage(status, m_contentType);
+            m_retryAfter = ParseRetryAfter(m_answer.retryAfter, std::time(nullptr));
+        m_keep = !m_checkOnly && DownloadRequest::IsTextPage(status, m_answer.contentType);
         if (m_checkOnly) {
             // A check wants the status alone: a GET's body is not read at all.
             m_skipped = true;
@@ -509,7 +462,7 @@ size_t CHttpDownloader::HandleHeaderLine(std::string_view line)
             // Nothing of this answer is kept. A small body is read and dropped, so that the
             // connection stays open for the next fetch; a large one closes it unread.
             m_skipped = true;
-            if (m_contentLength > int64_t(DownloadRequest::DiscardLimit))
+            if (m_answer.contentLength > int64_t(DownloadRequest::DiscardLimit))
                 return 0;
         }
     }
@@ -533,7 +486,7 @@ bool CHttpDownloader::RedirectLeadsBack()
     if (!answered || curl_url_set(address.get(), CURLUPART_URL, answered, 0) != CURLUE_OK)
         return false;
     m_asked.push_back(current());
-    if (curl_url_set(address.get(), CURLUPART_URL, m_location.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) !=
+    if (curl_url_set(address.get(), CURLUPART_URL, m_answer.location.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE) !=
         CURLUE_OK)
         return false;
     return std::find(m_asked.begin(), m_asked.end(), current()) != m_asked.end();

@@ -3,6 +3,7 @@
 #include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
 #include "engine/CPageResult.h"
+#include "engine/ResponseHeaders.h"
 #include "platform/Event.h"
 #include "records/CURLItem.h"
 
@@ -160,10 +161,7 @@ private:
     std::thread m_worker;
 
     // The answer being read; the worker's own.
-    std::string m_contentType;
-    int64_t m_contentLength = -1;
-    bool m_encoded = false; // the answer came compressed: its Content-Length is not the page's
-    std::string m_location;
+    ResponseHeaders m_answer;
     bool m_redirecting = false;       // the last complete header block is a redirect being followed
     bool m_redirectLoop = false;      // a redirect led back to an address asked for before: ended there
     std::vector<std::string> m_asked; // the addresses of the chain so far, without fragments
@@ -173,7 +171,6 @@ private:
     bool m_recvPaused = false;
     int64_t m_received = 0;
     int64_t m_discarded = 0; // body bytes of an answer that is not kept, read to keep the connection
-    std::string m_retryAfterValue;
     std::optional<std::chrono::seconds> m_retryAfter;
 
     // Last, so that they end first: they call Wake.

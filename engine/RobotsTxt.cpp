@@ -167,7 +167,8 @@ std::string RobotsTxt::Normalize(std::string_view text, bool isPattern)
             else
                 AppendEscape(out, value);
             i += 2;
-        } else if (c <= 0x20 || c >= 0x7F) {
+        } else if (c <= 0x20 || c >= 0x7F || c == '%') {
+            // A '%' that begins no escape is an octet of its own, so its form is "%25" too.
             AppendEscape(out, c);
         } else if (c == '$' && (!isPattern || i + 1 != text.size())) {
             AppendEscape(out, c); // only a pattern's final '$' anchors

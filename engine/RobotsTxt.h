@@ -29,8 +29,9 @@ public:
     // The chosen group's Crawl-delay in milliseconds, when it gave a usable one.
     std::optional<int> CrawlDelayMs() const { return m_crawlDelayMs; }
 
-    // The comparable form of a path or pattern: bytes outside printable ASCII and escapes of
-    // reserved characters as upper-case "%XX", escapes of unreserved characters decoded. In a path
+    // The comparable form of a path or pattern: bytes outside printable ASCII, escapes of reserved
+    // characters and a '%' that begins no escape as upper-case "%XX", escapes of unreserved
+    // characters decoded. In a path
     // (not a pattern) a literal '*' or '$' is escaped too, so that only a pattern's own are special.
     static std::string Normalize(std::string_view text, bool isPattern);
     // Whether pattern (normalized) matches the start of path (normalized), or all of it with a '$'.

@@ -16,6 +16,10 @@ packages=(
 if [ "${1:-}" = bench ]; then
     packages+=(python3.11-doc cmake-doc linkchecker xvfb xauth)
 fi
+# `install-deps.sh fuzz` adds clang and its sanitizer and libFuzzer runtimes for the fuzz build.
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

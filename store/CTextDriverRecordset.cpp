@@ -6,6 +6,7 @@
 #include "store/StorageFormat.h"
 
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -344,7 +345,8 @@ bool CTextDriverRecordset::NextLine(size_t& begin, size_t& end)
         const void* lf = std::memchr(m_text + m_pos, '\n', m_size - m_pos);
         begin = m_pos;
         end = lf ? size_t(static_cast<const char*>(lf) - m_text) : m_size;
-        m_pos = end + 1;
+        // A last line without a line end leaves the position at the end, not past it.
+        m_pos = std::min(end + 1, m_size);
         if (end > begin && m_text[end - 1] == '\r')
             --end;
         if (end > begin)

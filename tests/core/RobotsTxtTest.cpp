@@ -180,7 +180,10 @@ TEST(RobotsTxtTest, WildcardsEndAnchorsAndEscapes)
                 "disallow: /path/file-with-a-%2A.html\n"
                 "disallow: /path/foo-%24\n"
                 "disallow: /%7Euser/\n"
-                "disallow: /a%3cd\n",
+                "disallow: /a%3cd\n"
+                "disallow: /100%25/\n"
+                "disallow: /50%off\n"
+                "disallow: /%A4\n",
                 {
                     {"x", "/foo/bar?baz=quz", false},
                     {"x", "/foo/bar/%E3%83%84", false},
@@ -190,6 +193,10 @@ TEST(RobotsTxtTest, WildcardsEndAnchorsAndEscapes)
                     {"x", "/path/foo-$", false},
                     {"x", "/~user/page", false},
                     {"x", "/a%3Cd", false},
+                    // A '%' that begins no escape is the octet "%25" names.
+                    {"x", "/100%/a", false},
+                    {"x", "/50%25off", false},
+                    {"x", "/%%414", true}, // '%', 'A', '4': not the octet 0xA4
                     {"x", "/foo/bar", true},
                 });
     ExpectPaths("user-agent: *\ndisallow: /foo/bar/baz\n", {{"x", "/foo/bar/%62%61%7A", false}});

@@ -86,4 +86,39 @@ TEST(TextDriverTest, SchemaDecidesDelimiterAndHeader)
     }
 }
 
+// Files that other programs wrote may end their last line, or their only one, without a line end.
+TEST(TextDriverTest, LastLineWithoutLineEnd)
+{
+    const struct Case {
+        const char* table;
+        size_t rows;
+        const char* lastB; // null when there is no row
+    } cases[] = {
+        {"A;B", 0, nullptr},
+        {"\xEF\xBB\xBF"
+         "A;B",
+         0, nullptr},
+        {"A;B\r", 0, nullptr},
+        {"A;B\r\n1;x", 1, "x"},
+        {"A;B\r\n1;x\r\n\r\n2;y\r", 2, "y"},
+    };
+    for (const Case& c : cases) {
+        for (const bool streaming : {false, true}) {
+            DriverFixture f(c.table, "[t.csv]\r\nFormat=Delimited(;)\r\n");
+            CTextDriverRecordset set;
+            ASSERT_TRUE(set.Open(f.database, "SELECT [A],[B] FROM [t.csv]", streaming).Ok()) << c.table;
+            size_t rows = set.RowCount();
+            std::optional<std::string> lastB;
+            if (streaming) {
+                for (rows = 0; set.NextRow(); ++rows)
+                    lastB = set.GetText(0, 1);
+            } else if (rows > 0) {
+                lastB = set.GetText(rows - 1, 1);
+            }
+            EXPECT_EQ(rows, c.rows) << c.table << (streaming ? " streaming" : "");
+            EXPECT_EQ(lastB, c.lastB ? std::optional<std::string>(c.lastB) : std::nullopt) << c.table;
+        }
+    }
+}
+
 } // namespace
