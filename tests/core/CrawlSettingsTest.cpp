@@ -5,7 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+
+void PrintTo(const CrawlSettings& s, std::ostream* out)
+{
+    *out << "{threads " << s.poolSize << ", pages " << s.pagesPerDomain << ", outside " << int(s.outsideLinks)
+         << ", agent \"" << s.fetch.userAgent << "\", https " << s.fetch.allowHttps << ", ca \"" << s.fetch.caFile
+         << "\", compressed " << s.fetch.compressed << ", robots " << s.fetch.politeness.respectRobots << ", delay "
+         << s.fetch.politeness.hostDelayMs << ", retry " << s.fetch.politeness.honourRetryAfter << "}";
+}
 
 namespace
 {
