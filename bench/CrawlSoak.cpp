@@ -211,7 +211,7 @@ int Run(const std::string& dataDir, const std::string& startURL, int depth, cons
                 seconds, starts, pauses, stops, saves, restarts);
 
     const CQueryItem* search = session->document.GetActiveSearch();
-    int failures = CheckRecords(*search, expected, session->controller->PagesPerDomain());
+    int failures = CheckRecords(*search, expected, session->controller->AppliedSettings().pagesPerDomain);
     const std::vector<std::string> inMemory = Fingerprint(*search);
     if (!session->document.DoFileSave())
         return 1;

@@ -5,7 +5,6 @@
 #include "engine/CMultiHttpThread.h"
 #include "engine/CommandStates.h"
 #include "engine/HeadlessCrawlHost.h"
-#include "engine/PoliteSettings.h"
 #include "platform/CommandIds.h"
 #include "platform/DisplayText.h"
 #include "platform/FileFunctions.h"
@@ -39,21 +38,10 @@ constexpr int64_t PlainProgressMost = 3600;
 
 struct CrawlOptions {
     QString search;
-    int threads = 0;                     // 0: the settings' "NumThreads"
-    int pagesPerHost = -1;               // -1: the settings' "NumPages"
-    std::optional<OutsideLinks> outside; // none: the setting "Links to other sites"
+    CrawlRunOptions run; // over the crawl's settings, for this run
     PromptAnswer onLimit = PromptAnswer::No;
-    bool https = false; // fetch https pages in this run, whatever the setting says
-    QString caFile;     // certificate authorities to trust in this run; empty: the setting's
     bool force = false;
     bool failOnBroken = false;
-    // Polite crawling for this run; none: the settings'.
-    std::optional<bool> robots;
-    std::optional<int> hostDelayMs;
-    std::optional<bool> retryAfter;
-    std::optional<bool> identify;
-    std::optional<std::string> agentInfo;
-    std::optional<bool> compressed; // none: the setting "Ask servers for compressed pages"
 };
 
 // "on" or "off" for a switch option; false when it is neither.
@@ -157,49 +145,51 @@ std::optional<int> ReadOptions(const QStringList& args, CrawlOptions& options)
     options.force = parser.isSet(force);
     options.failOnBroken = parser.isSet(failOnBroken);
 
+    CrawlRunOptions& run = options.run;
     bool ok = true;
     if (parser.isSet(threads)) {
-        options.threads = parser.value(threads).toInt(&ok);
-        if (!ok || options.threads < 1 || options.threads > 100)
+        run.poolSize = parser.value(threads).toInt(&ok);
+        if (!ok || *run.poolSize < 1 || *run.poolSize > 100)
             return UsageError(QStringLiteral("--threads takes a number from 1 to 100"));
     }
     if (parser.isSet(pages)) {
-        options.pagesPerHost = parser.value(pages).toInt(&ok);
-        if (!ok || options.pagesPerHost < 1)
+        run.pagesPerDomain = parser.value(pages).toInt(&ok);
+        if (!ok || *run.pagesPerDomain < 1)
             return UsageError(QStringLiteral("--pages-per-host takes a number of at least 1"));
     }
     if (parser.isSet(outside)) {
         const QString rule = parser.value(outside);
         if (rule == QLatin1String("follow"))
-            options.outside = OutsideLinks::Follow;
+            run.outsideLinks = OutsideLinks::Follow;
         else if (rule == QLatin1String("check"))
-            options.outside = OutsideLinks::Check;
+            run.outsideLinks = OutsideLinks::Check;
         else if (rule == QLatin1String("skip"))
-            options.outside = OutsideLinks::Skip;
+            run.outsideLinks = OutsideLinks::Skip;
         else
             return UsageError(QStringLiteral("--outside takes follow, check or skip, not '%1'").arg(rule));
     }
-    options.https = parser.isSet(https);
+    run.https = parser.isSet(https);
     if (parser.isSet(caFile)) {
-        options.caFile = parser.value(caFile);
-        if (!QFileInfo(options.caFile).isReadable() || !QFileInfo(options.caFile).isFile())
-            return UsageError(QStringLiteral("--ca-file: cannot read '%1'").arg(options.caFile));
+        const QString file = parser.value(caFile);
+        if (!QFileInfo(file).isReadable() || !QFileInfo(file).isFile())
+            return UsageError(QStringLiteral("--ca-file: cannot read '%1'").arg(file));
+        run.caFile = QFile::encodeName(file).toStdString();
     }
-    if (!ReadSwitch(parser, robots, options.robots))
+    if (!ReadSwitch(parser, robots, run.respectRobots))
         return UsageError(QStringLiteral("--robots takes on or off"));
-    if (!ReadSwitch(parser, retryAfter, options.retryAfter))
+    if (!ReadSwitch(parser, retryAfter, run.honourRetryAfter))
         return UsageError(QStringLiteral("--retry-after takes on or off"));
-    if (!ReadSwitch(parser, identify, options.identify))
+    if (!ReadSwitch(parser, identify, run.identifyAsBrenvale))
         return UsageError(QStringLiteral("--identify takes on or off"));
-    if (!ReadSwitch(parser, compressed, options.compressed))
+    if (!ReadSwitch(parser, compressed, run.compressed))
         return UsageError(QStringLiteral("--compressed takes on or off"));
     if (parser.isSet(hostDelay)) {
-        options.hostDelayMs = parser.value(hostDelay).toInt(&ok);
-        if (!ok || *options.hostDelayMs < 0 || *options.hostDelayMs > PoliteSettings::MaxHostDelayMs)
+        run.hostDelayMs = parser.value(hostDelay).toInt(&ok);
+        if (!ok || *run.hostDelayMs < Settings::HostDelayMs.minimum || *run.hostDelayMs > Settings::HostDelayMs.maximum)
             return UsageError(QStringLiteral("--host-delay takes a number of milliseconds from 0 to 60000"));
     }
     if (parser.isSet(agentInfo))
-        options.agentInfo = parser.value(agentInfo).toStdString();
+        run.agentInfo = parser.value(agentInfo).toStdString();
     const QString answer = parser.value(onLimit);
     if (answer == QLatin1String("continue"))
         options.onLimit = PromptAnswer::Yes;
@@ -241,22 +231,6 @@ std::string ProgressText(CCrawlController& controller, int64_t seconds, bool run
     if (const std::string traffic = CommandStates::TrafficText(controller.Progress()); !running && !traffic.empty())
         text += ", " + traffic;
     return text;
-}
-
-// The settings' politeness with this run's options on top.
-CDownloadSettings PoliteForRun(const CrawlOptions& options, CDownloadSettings download, const SettingsStore& settings)
-{
-    CrawlPoliteness& polite = download.politeness;
-    polite.respectRobots = options.robots.value_or(polite.respectRobots);
-    polite.hostDelayMs = options.hostDelayMs.value_or(polite.hostDelayMs);
-    polite.honourRetryAfter = options.retryAfter.value_or(polite.honourRetryAfter);
-    const bool identify = options.identify.value_or(settings.Get(Settings::IdentifyAsBrenvale) != 0);
-    if (identify)
-        download.userAgent =
-            PoliteSettings::BrenvaleUserAgent(options.agentInfo.value_or(settings.Get(Settings::AgentInfo)));
-    else if (options.identify)
-        download.userAgent = ReadSystemUserAgent();
-    return download;
 }
 
 // What polite crawling did, for the summary; "" when it did nothing to report.
@@ -304,28 +278,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     HeadlessCrawlHost host(loop, document);
     CCrawlController controller(document, host, context.prompter, context.settings, context.lists);
     host.Attach(controller);
-    controller.SetUp(loop);
-    const bool politeOptions =
-        options.robots || options.hostDelayMs || options.retryAfter || options.identify || options.agentInfo;
-    const bool connectionOptions = options.https || !options.caFile.isEmpty() || options.compressed;
-    if (connectionOptions || politeOptions) {
-        CDownloadSettings download = controller.DownloadSettings();
-        download.allowHttps = download.allowHttps || options.https;
-        if (!options.caFile.isEmpty())
-            download.caFile = QFile::encodeName(options.caFile).toStdString();
-        download.compressed = options.compressed.value_or(download.compressed);
-        if (politeOptions)
-            download = PoliteForRun(options, download, context.settings);
-        controller.SetDownloadSettings(download);
-    }
-    if (options.threads > 0)
-        controller.SetPoolSize(options.threads);
-    else if (connectionOptions || politeOptions)
-        controller.SetPoolSize(context.settings.Get(Settings::NumThreads));
-    if (options.pagesPerHost > 0)
-        controller.SetPagesPerDomain(options.pagesPerHost);
-    if (options.outside)
-        controller.SetOutsideLinks(*options.outside);
+    controller.SetUp(loop, WithRunOptions(CrawlSettings::Read(context.settings), options.run));
 
     const bool terminal = isatty(STDERR_FILENO) == 1;
     const int64_t plainPeriod = PlainProgressPeriod();
@@ -366,7 +319,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     if (crawled) {
         summary += ProgressText(controller, seconds, false);
         if (controller.Dispatcher())
-            summary += PoliteText(*controller.Dispatcher(), controller.DownloadSettings().politeness);
+            summary += PoliteText(*controller.Dispatcher(), controller.AppliedSettings().fetch.politeness);
     } else
         summary += "nothing to fetch, every record is done";
     summary += "; " + outcome.Text();
@@ -380,7 +333,7 @@ int RunCrawlCommand(CliContext& context, const QStringList& args)
     // crawl says nothing of it, as the window does not.
     if (outcome.failedStart && !stopSent && !controller.StartFailureTold())
         std::fprintf(stderr, "brenvale-cli: %s\n",
-                     outcome.StartFailureText(controller.DownloadSettings().allowHttps).c_str());
+                     outcome.StartFailureText(controller.AppliedSettings().fetch.allowHttps).c_str());
 
     if (!files.SaveAndClose())
         return Failure(QStringLiteral("the results could not be saved"));

@@ -6,10 +6,7 @@
 #include "engine/CurlConnection.h"
 #include "engine/DownloadFilterLists.h"
 #include "engine/FetchBeginNotices.h"
-#include "engine/PoliteSettings.h"
-#include "platform/AutoSavePeriod.h"
 #include "platform/CommandIds.h"
-#include "platform/ConnectionChoice.h"
 #include "platform/FileFunctions.h"
 #include "platform/LogCategories.h"
 #include "platform/NotifyTarget.h"
@@ -62,33 +59,37 @@ CCrawlController::~CCrawlController()
 
 void CCrawlController::SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState)
 {
+    SetUp(notifyTarget, CrawlSettings::Read(m_settings), connectedState);
+}
+
+void CCrawlController::SetUp(NotifyTarget& notifyTarget, const CrawlSettings& settings, ConnectedState* connectedState)
+{
     m_notifyTarget = &notifyTarget;
+    m_connectedState = connectedState;
     m_beginNotices = std::make_unique<FetchBeginNotices>(notifyTarget);
     m_dispatcher = std::make_unique<CMultiHttpThread>();
-
-    // What the settings never change.
-    m_downloadSettings = CDownloadSettings{};
-    m_downloadSettings.notifyTarget = &notifyTarget;
-    m_downloadSettings.beginNotices = m_beginNotices.get();
-    m_downloadSettings.timeout = RequestTimeout;
-    m_downloadSettings.prompter = &m_prompter;
-    m_downloadSettings.connectedState = connectedState;
-    ReadCrawlSettings();
+    ApplySettings(settings);
     m_filterBuild.Start(m_parser, ParserConfigurationFromListFiles(m_lists, m_prompter, CPageParser::InitialMask,
-                                                                   m_downloadSettings.allowHttps));
+                                                                   m_crawlSettings.fetch.allowHttps));
     ShareParserWithPool();
 }
 
-void CCrawlController::ApplySettings()
+void CCrawlController::ApplySettings(const CrawlSettings& settings)
 {
-    ReadCrawlSettings();
+    m_crawlSettings = settings;
+    RebuildPool();
+}
+
+void CCrawlController::ReloadSettings()
+{
+    ApplySettings(CrawlSettings::Read(m_settings));
     RestartAutoSave();
     const std::string skipText = m_filterBuild.Next(m_parser).SkipText;
     const int32_t extractionMask = m_filterBuild.Next(m_parser).ExtractionMask;
     m_filterBuild.Start(m_parser,
                         CPageParser::MakeConfiguration(ReadFilterList(m_lists.inclListPath, m_prompter), skipText,
                                                        ReadFilterList(m_lists.exclListPath, m_prompter), extractionMask,
-                                                       m_downloadSettings.allowHttps));
+                                                       m_crawlSettings.fetch.allowHttps));
     // A running crawl goes on with the new lists now, as it always has.
     if (IsCrawling())
         m_filterBuild.Finish(m_parser);
@@ -101,38 +102,26 @@ CPageParser& CCrawlController::Parser()
     return m_parser;
 }
 
-void CCrawlController::ReadCrawlSettings()
-{
-    m_pagesPerDomain = m_settings.Get(Settings::NumPages);
-    m_outsideLinks = OutsideLinks(m_settings.Get(Settings::OutsideLinksChoice));
-    m_checkResources = m_settings.Get(Settings::CheckResources) != 0;
-    // A stored proxy without a port means no named proxy, at start-up and after the sheet alike.
-    const ConnectionChoice connection = ConnectionChoice::Read(m_settings);
-    m_downloadSettings.useSystemProxy = connection.usePreconfig;
-    m_downloadSettings.proxyHost = connection.proxyHost;
-    m_downloadSettings.proxyPort = connection.proxyPort;
-    m_downloadSettings.allowHttps = m_settings.Get(Settings::AllowHTTPS) != 0;
-    m_downloadSettings.caFile = TrustedCertificatesFile(m_settings.Get(Settings::TrustedCertificates));
-    m_downloadSettings.fetchTimeLimit = FetchTimeLimitFromSeconds(m_settings.Get(Settings::FetchTimeLimit));
-    m_downloadSettings.compressed = m_settings.Get(Settings::AskCompressed) != 0;
-    PoliteSettings::Apply(m_downloadSettings, m_settings);
-    SetPoolSize(m_settings.Get(Settings::NumThreads));
-}
-
 void CCrawlController::RestartAutoSave()
 {
     m_host.StopTimer(CrawlTimer::AutoSave);
-    if (m_settings.Get(Settings::AutoSaveEnabled) != 0)
-        m_host.StartTimer(CrawlTimer::AutoSave, AutoSavePeriod::Interval(m_settings));
+    if (m_crawlSettings.autoSave)
+        m_host.StartTimer(CrawlTimer::AutoSave, m_crawlSettings.autoSavePeriod);
 }
 
-bool CCrawlController::SetPoolSize(int poolSize)
+void CCrawlController::RebuildPool()
 {
-    m_poolSize = poolSize;
+    // What the downloaders are wired to; the dispatcher adds its own events and robots cache.
+    CDownloadSettings download;
+    static_cast<FetchSettings&>(download) = m_crawlSettings.fetch;
+    download.notifyTarget = m_notifyTarget;
+    download.beginNotices = m_beginNotices.get();
+    download.timeout = RequestTimeout;
+    download.prompter = &m_prompter;
+    download.connectedState = m_connectedState;
     // Refused while a crawl runs (a setting changed from a dialog the crawl allows): the next Start
     // rebuilds it, so that no crawl goes on with settings the user has replaced.
-    m_poolStale = !(m_dispatcher && m_dispatcher->Configure(m_notifyTarget, poolSize, m_downloadSettings));
-    return !m_poolStale;
+    m_poolStale = !(m_dispatcher && m_dispatcher->Configure(m_notifyTarget, m_crawlSettings.poolSize, download));
 }
 
 void CCrawlController::ShareParserWithPool()
@@ -169,7 +158,7 @@ bool CCrawlController::OverHostLimit(const CQueryItem& search, std::string_view 
     if (host.empty() || search.URLItems.empty() || BeginsWithHostPrefix(search.URLItems.front()->URL, host))
         return false; // the first record's host, normally the start URL's, is not limited
     // Every other host gets at least one record, also when the setting is 0 or less.
-    return m_index.HostCount(host) >= std::max<int64_t>(1, m_pagesPerDomain);
+    return m_index.HostCount(host) >= std::max<int64_t>(1, m_crawlSettings.pagesPerDomain);
 }
 
 std::optional<URLPosition> CCrawlController::AddURLRecord(const std::string& url, const std::string& name,
@@ -326,13 +315,13 @@ bool CCrawlController::IsStopping() const
 void CCrawlController::OnStart()
 {
     if (m_poolStale && !IsCrawling())
-        SetPoolSize(m_poolSize);
+        RebuildPool();
     // Never a crawl without the filter of the lists: a build still running is waited for.
     m_filterBuild.Finish(m_parser);
     const CPageParser::Configuration configuration = m_parser.GetConfiguration();
     m_parser.Configure(configuration.IncludeText, configuration.SkipText, configuration.ExcludeText,
-                       CPageParser::CrawlMask | (m_checkResources ? CPageParser::MaskResources : 0),
-                       m_downloadSettings.allowHttps);
+                       CPageParser::CrawlMask | (m_crawlSettings.checkResources ? CPageParser::MaskResources : 0),
+                       m_crawlSettings.fetch.allowHttps);
     ShareParserWithPool();
 
     CQueryItem* search = m_document.GetActiveSearch();
@@ -449,7 +438,7 @@ void CCrawlController::OnCrawlFinished()
     // one that was stopped, or ends with the program, asks nothing more.
     m_startFailureTold = m_lastOutcome && m_lastOutcome->failedStart && !m_stopped && !m_shuttingDown;
     if (m_startFailureTold)
-        m_prompter.Ask(m_lastOutcome->StartFailureText(m_downloadSettings.allowHttps), Caption, PromptButtons::Ok,
+        m_prompter.Ask(m_lastOutcome->StartFailureText(m_crawlSettings.fetch.allowHttps), Caption, PromptButtons::Ok,
                        PromptIcon::Warning);
 }
 
@@ -607,7 +596,7 @@ std::optional<URLPosition> CCrawlController::AddPageLinks(CQueryItem& search, CU
 {
     // Case-sensitive: an address written HTTP:// is dropped here.
     const auto fetchable = [this](const std::string& url) {
-        return url.starts_with("http:") || (m_downloadSettings.allowHttps && url.starts_with("https:"));
+        return url.starts_with("http:") || (m_crawlSettings.fetch.allowHttps && url.starts_with("https:"));
     };
     std::optional<URLPosition> first;
     // Every link to a record of the search is kept, also when the record was there before.
@@ -620,14 +609,14 @@ std::optional<URLPosition> CCrawlController::AddPageLinks(CQueryItem& search, CU
             search.Links.Add(page.ID, target.record->ID, name);
     };
     // Following every link, today's rule, asks nothing of the host.
-    const bool sitesApart = m_outsideLinks != OutsideLinks::Follow;
+    const bool sitesApart = m_crawlSettings.outsideLinks != OutsideLinks::Follow;
     for (const CPageLink& link : result.Links) {
         if (!fetchable(link.URL)) {
             qCDebug(lcFilter, "dropped %s: scheme not fetched", qUtf8Printable(SafeURL(link.URL)));
             continue;
         }
         const bool outside = sitesApart && IsOtherSite(link.URL, search.URL);
-        if (outside && m_outsideLinks == OutsideLinks::Skip) {
+        if (outside && m_crawlSettings.outsideLinks == OutsideLinks::Skip) {
             qCDebug(lcFilter, "dropped %s: other site, links to other sites skipped",
                     qUtf8Printable(SafeURL(link.URL)));
             continue;
@@ -635,7 +624,7 @@ std::optional<URLPosition> CCrawlController::AddPageLinks(CQueryItem& search, CU
         add(link.URL, link.Text, outside);
     }
     for (const std::string& url : result.Resources) {
-        if (!fetchable(url) || (m_outsideLinks == OutsideLinks::Skip && IsOtherSite(url, search.URL))) {
+        if (!fetchable(url) || (m_crawlSettings.outsideLinks == OutsideLinks::Skip && IsOtherSite(url, search.URL))) {
             qCDebug(lcFilter, "dropped resource %s: %s", qUtf8Printable(SafeURL(url)),
                     fetchable(url) ? "other site, links to other sites skipped" : "scheme not fetched");
             continue;

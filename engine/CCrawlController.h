@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/BackgroundFilterBuild.h"
-#include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
 #include "engine/CommandStates.h"
 #include "engine/CrawlClock.h"
+#include "engine/CrawlSettings.h"
 #include "engine/RecordAnnouncements.h"
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
@@ -52,22 +52,22 @@ public:
     CCrawlController(const CCrawlController&) = delete;
     CCrawlController& operator=(const CCrawlController&) = delete;
 
-    // Creates the dispatcher with its pool, configures the parser from the list files and reads the
-    // crawl's settings (pages per domain, download settings, pool size), all from the settings
-    // store; the desktop and brenvale-cli alike. Reports go to notifyTarget, which must keep
-    // handling messages whenever the controller waits for the pool. connectedState null: online.
-    // The filter of the lists is built on a thread of its own; Start, and anyone who asks for the
-    // parser, waits for it, so no crawl runs without it.
+    // Creates the dispatcher with its pool for settings (the settings store's when none are
+    // given) and configures the parser from the list files; the desktop and brenvale-cli alike.
+    // Reports go to notifyTarget, which must keep handling messages whenever the controller waits
+    // for the pool. connectedState null: online. The filter of the lists is built on a thread of its
+    // own; Start, and anyone who asks for the parser, waits for it, so no crawl runs without it.
     void SetUp(NotifyTarget& notifyTarget, ConnectedState* connectedState = nullptr);
-    // After the settings sheet's OK: reads the crawl's settings again as SetUp does (pages per
-    // domain, connection, https, fetch time limit, polite crawling, the number of downloaders, for
-    // which the idle pool is rebuilt), restarts the autosave timer (it runs from now on when
-    // enabled, also between crawls) and rereads the download filter lists, keeping the skip rules
-    // and the extraction mask; their filter is built as SetUp builds it, at once while a crawl runs.
-    void ApplySettings();
-    // Rebuilds the pool with poolSize downloaders and the current download settings; refused while
-    // a crawl runs, and then done by the next Start.
-    bool SetPoolSize(int poolSize);
+    void SetUp(NotifyTarget& notifyTarget, const CrawlSettings& settings, ConnectedState* connectedState = nullptr);
+    // The crawl's settings from now on: the record rules at once, the pool rebuilt once with the
+    // downloaders' settings, or, while a crawl runs, by the next Start.
+    void ApplySettings(const CrawlSettings& settings);
+    // After the settings sheet's OK: applies what the settings store holds now (ApplySettings),
+    // restarts the autosave timer (it runs from now on when enabled, also between crawls) and
+    // rereads the download filter lists, keeping the skip rules and the extraction mask; their
+    // filter is built as SetUp builds it, at once while a crawl runs.
+    void ReloadSettings();
+    const CrawlSettings& AppliedSettings() const { return m_crawlSettings; }
 
     // The one place records are created: returns the new record's position in the active search,
     // or none when the link is too long, too deep, a duplicate or over its host's limit. A known
@@ -103,13 +103,6 @@ public:
     CMultiHttpThread* Dispatcher() const { return m_dispatcher.get(); }
     // Waits for a filter being built.
     CPageParser& Parser();
-    const CDownloadSettings& DownloadSettings() const { return m_downloadSettings; }
-    // What the next pool rebuild (SetPoolSize) hands every downloader.
-    void SetDownloadSettings(const CDownloadSettings& settings) { m_downloadSettings = settings; }
-    int32_t PagesPerDomain() const { return m_pagesPerDomain; }
-    void SetPagesPerDomain(int32_t pages) { m_pagesPerDomain = pages; }
-    OutsideLinks OutsideLinksRule() const { return m_outsideLinks; }
-    void SetOutsideLinks(OutsideLinks rule) { m_outsideLinks = rule; }
     std::time_t CrawlStartTime() const { return m_crawlStartTime; }
     // The seconds this crawl has worked: paused time and open questions do not count.
     int64_t ElapsedSeconds() const { return m_clock.WorkingSeconds(); }
@@ -146,10 +139,10 @@ public:
     bool StartFailureTold() const { return m_startFailureTold; }
 
 private:
-    // The settings SetUp and ApplySettings share, read from the store into the controller and
-    // the pool.
-    void ReadCrawlSettings();
-    // Timer 110 from "AutoSaveEnabled" and "AutoSaveMin": started afresh, or stopped when disabled.
+    // Rebuilds the pool with the applied settings and the wiring; refused while a crawl runs, and
+    // then done by the next Start.
+    void RebuildPool();
+    // Timer 110 from the applied settings' autosave: started afresh, or stopped when disabled.
     void RestartAutoSave();
     void OnCrawlStarted();
     void OnCrawlFinished();
@@ -209,11 +202,9 @@ private:
 
     CPageParser m_parser;
     BackgroundFilterBuild m_filterBuild; // the parser's next configuration, its filter being built
-    CDownloadSettings m_downloadSettings;
+    CrawlSettings m_crawlSettings;
     NotifyTarget* m_notifyTarget = nullptr;
-    int32_t m_pagesPerDomain = 10;
-    OutsideLinks m_outsideLinks = OutsideLinks::Follow;
-    bool m_checkResources = false;
+    ConnectedState* m_connectedState = nullptr;
     int64_t m_crawlDone = 0;    // pages fetched since the crawl started
     int64_t m_crawlChecked = 0; // checked records, apart from the pages
     int64_t m_crawlFailed = 0;
@@ -221,7 +212,6 @@ private:
     int64_t m_crawlDecoded = 0;  // the same bodies decoded
     std::time_t m_crawlStartTime = 0;
     CrawlClock m_clock;
-    int m_poolSize = 0;       // the pool size last asked for
     bool m_poolStale = false; // settings came while the pool was busy: rebuilt at the next Start
     LimitAnswer m_pagesLimitAnswer = LimitAnswer::NotAsked;
     LimitAnswer m_kbytesLimitAnswer = LimitAnswer::NotAsked;

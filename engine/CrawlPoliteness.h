@@ -10,4 +10,5 @@ struct CrawlPoliteness {
     bool honourRetryAfter = false; // 429 or 503 with Retry-After: wait, then fetch once more
 
     bool AnyOn() const { return respectRobots || hostDelayMs > 0 || honourRetryAfter; }
+    bool operator==(const CrawlPoliteness&) const = default;
 };

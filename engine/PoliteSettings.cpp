@@ -1,7 +1,5 @@
 #include "engine/PoliteSettings.h"
 
-#include "platform/FileFunctions.h"
-
 #include <algorithm>
 
 namespace PoliteSettings
@@ -38,16 +36,6 @@ std::string BrenvaleUserAgent(const std::string& info)
     if (shown.empty())
         shown = DefaultAgentInfo;
     return std::string("Brenvale/") + BRENVALE_VERSION + " (+" + shown + ")";
-}
-
-void Apply(CDownloadSettings& download, const SettingsStore& settings)
-{
-    download.politeness.respectRobots = settings.Get(Settings::RespectRobots) != 0;
-    download.politeness.hostDelayMs = std::clamp(settings.Get(Settings::HostDelayMs), 0, MaxHostDelayMs);
-    download.politeness.honourRetryAfter = settings.Get(Settings::HonourRetryAfter) != 0;
-    download.userAgent = settings.Get(Settings::IdentifyAsBrenvale) != 0
-                             ? BrenvaleUserAgent(settings.Get(Settings::AgentInfo))
-                             : ReadSystemUserAgent();
 }
 
 } // namespace PoliteSettings

@@ -1,11 +1,12 @@
 #include "platform/ConnectionChoice.h"
 
-#include "platform/Settings.h"
-
 #include <algorithm>
 #include <cstdlib>
 
-void ConnectionChoice::SplitProxy(const std::string& proxyServer, std::string& host, int& port)
+namespace ConnectionChoice
+{
+
+void SplitProxy(const std::string& proxyServer, std::string& host, int& port)
 {
     const auto colon = proxyServer.find(':');
     if (colon == std::string::npos) {
@@ -20,11 +21,4 @@ void ConnectionChoice::SplitProxy(const std::string& proxyServer, std::string& h
     port = int(std::clamp<long long>(number, 0, MaxProxyPort));
 }
 
-ConnectionChoice ConnectionChoice::Read(const SettingsStore& settings)
-{
-    ConnectionChoice choice;
-    choice.usePreconfig = settings.Get(Settings::UsePreconfigProxy) != 0;
-    if (!choice.usePreconfig)
-        SplitProxy(settings.Get(Settings::ProxyServer), choice.proxyHost, choice.proxyPort);
-    return choice;
-}
+} // namespace ConnectionChoice

@@ -2,21 +2,15 @@
 
 #include <string>
 
-class SettingsStore;
+// The stored proxy "host:port" ("ProxyServer"), read the same way by the Internet page and the
+// crawl. A named proxy without a host means a direct connection.
+namespace ConnectionChoice
+{
 
-// How downloads connect: the system's own settings (environment proxies here), a named proxy, or
-// directly when the named proxy has no host.
-struct ConnectionChoice {
-    bool usePreconfig = true;
-    std::string proxyHost;
-    int proxyPort = 0;
+inline constexpr int MaxProxyPort = 65535;
 
-    bool Direct() const { return !usePreconfig && proxyHost.empty(); }
+// "host:port" split at the first ':'; the port reads as atoi would, held within 0 to
+// MaxProxyPort. No ':' at all: no host and port 0.
+void SplitProxy(const std::string& proxyServer, std::string& host, int& port);
 
-    static constexpr int MaxProxyPort = 65535;
-
-    static ConnectionChoice Read(const SettingsStore& settings);
-    // "host:port" split at the first ':'; the port reads as atoi would, held within 0 to
-    // MaxProxyPort.
-    static void SplitProxy(const std::string& proxyServer, std::string& host, int& port);
-};
+} // namespace ConnectionChoice

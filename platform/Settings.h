@@ -25,8 +25,21 @@ inline constexpr IntSetting NumPages{"Settings\\General", "NumPages", 10, 1, Max
 inline constexpr IntSetting OutsideLinksChoice{"Settings\\General", "OutsideLinks", 0, 0, 2};
 // Off: images, scripts and style sheets of a page are not requested.
 inline constexpr IntSetting CheckResources{"Settings\\General", "CheckResources", 0, 0, 1};
-inline constexpr IntSetting AutoSaveMin{"Settings\\General", "AutoSaveMin", 5};
+// How often a crawl saves, from a minute to a day: a stored value outside (a hand-edited file, an
+// empty box saved while autosave was off) never means "continuously" and never overflows a timer.
+inline constexpr IntSetting AutoSaveMin{"Settings\\General", "AutoSaveMin", 5, 1, 1440};
 inline constexpr IntSetting AutoSaveEnabled{"Settings\\General", "AutoSaveEnabled", 1};
+
+// The "Polite crawling" group of the General page. Every item is off by default, which keeps the
+// crawl as it is without them.
+inline constexpr IntSetting RespectRobots{"Settings\\General", "RespectRobots", 0};
+// The least milliseconds between two requests to one host; the page and the command line accept up
+// to a minute.
+inline constexpr int MaxHostDelayMs = 60000;
+inline constexpr IntSetting HostDelayMs{"Settings\\General", "HostDelayMs", 0, 0, MaxHostDelayMs};
+inline constexpr IntSetting HonourRetryAfter{"Settings\\General", "HonourRetryAfter", 0};
+inline constexpr IntSetting IdentifyAsBrenvale{"Settings\\General", "IdentifyAsBrenvale", 0};
+inline constexpr StringSetting AgentInfo{"Settings\\General", "AgentInfo", ""};
 
 // The workers the settings page allows; brenvale-cli's --threads may ask for more, for one run.
 inline constexpr int MaxThreads = 50;
@@ -56,5 +69,20 @@ inline constexpr IntSetting OnlyOneFromDomain{"Settings\\Filter", "OnlyOneFromDo
 // the earlier switch "only failed" stored 1 for on, which reads as broken links.
 inline constexpr IntSetting ShownProblem{"Settings\\Filter", "OnlyFailedURL", 0, 0, 6};
 inline constexpr IntSetting IsUsed{"Settings\\Filter", "IsUsed", 0};
+
+// A list's column layout (views/ListColumnLayout), in its view's section: numbers by column,
+// comma-separated, so that a list that gains a column keeps the layout of the others.
+struct ColumnLayoutSettings {
+    StringSetting widths;
+    StringSetting order;
+    StringSetting hidden;
+    IntSetting sortColumn; // -1: not sorted
+    IntSetting sortOrder;  // 1: descending
+};
+inline constexpr ColumnLayoutSettings URLListColumns{{"CURLListView", "ColumnWidths", ""},
+                                                     {"CURLListView", "ColumnOrder", ""},
+                                                     {"CURLListView", "HiddenColumns", ""},
+                                                     {"CURLListView", "SortColumn", -1},
+                                                     {"CURLListView", "SortOrder", 0}};
 
 } // namespace Settings

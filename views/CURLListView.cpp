@@ -2,6 +2,7 @@
 
 #include "platform/CommandIds.h"
 #include "platform/Prompter.h"
+#include "platform/Settings.h"
 #include "platform/ui/CommandActions.h"
 #include "store/CBrenvaleDoc.h"
 #include "store/DocumentEdits.h"
@@ -230,12 +231,12 @@ void CURLListView::FitIDColumn(int64_t largestID, bool loaded)
 
 void CURLListView::RestoreColumns(const SettingsStore& settings)
 {
-    ListColumnLayout::Restore(*header(), settings, ColumnSection);
+    ListColumnLayout::Restore(*header(), settings, Settings::URLListColumns);
 }
 
 void CURLListView::StoreColumns(SettingsStore& settings) const
 {
-    ListColumnLayout::Store(*header(), settings, ColumnSection);
+    ListColumnLayout::Store(*header(), settings, Settings::URLListColumns);
 }
 
 void CURLListView::SetFindText(const QString& text)

@@ -50,7 +50,6 @@ public:
     // Column widths, order, shown columns and sort, kept between runs.
     void RestoreColumns(const SettingsStore& settings);
     void StoreColumns(SettingsStore& settings) const;
-    static constexpr const char* ColumnSection = "CURLListView";
 
 protected:
     void paintEvent(QPaintEvent* event) override;

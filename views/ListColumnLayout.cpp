@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -39,15 +39,15 @@ std::string Text(const std::vector<int>& numbers)
 namespace ListColumnLayout
 {
 
-void Restore(QHeaderView& header, const SettingsStore& settings, const char* section)
+void Restore(QHeaderView& header, const SettingsStore& settings, const Settings::ColumnLayoutSettings& layout)
 {
     const int count = header.count();
-    const std::vector<int> widths = Numbers(settings.GetProfileString(section, "ColumnWidths", ""));
+    const std::vector<int> widths = Numbers(settings.Get(layout.widths));
     for (int column = 0; column < count && column < int(widths.size()); ++column) {
         if (widths[size_t(column)] > 0)
             header.resizeSection(column, widths[size_t(column)]);
     }
-    const std::vector<int> order = Numbers(settings.GetProfileString(section, "ColumnOrder", ""));
+    const std::vector<int> order = Numbers(settings.Get(layout.order));
     std::vector<bool> placed(size_t(count), false);
     for (int visual = 0; visual < count && visual < int(order.size()); ++visual) {
         const int column = order[size_t(visual)];
@@ -56,7 +56,7 @@ void Restore(QHeaderView& header, const SettingsStore& settings, const char* sec
         placed[size_t(column)] = true;
         header.moveSection(header.visualIndex(column), visual);
     }
-    const std::vector<int> hidden = Numbers(settings.GetProfileString(section, "HiddenColumns", ""));
+    const std::vector<int> hidden = Numbers(settings.Get(layout.hidden));
     // A layout stored before a column existed has no width for it: such a column stays as the list
     // starts it (a new one hidden), the ones the layout knows are shown unless it hides them.
     for (int column = 0; column < count && column < int(widths.size()); ++column) {
@@ -70,15 +70,15 @@ void Restore(QHeaderView& header, const SettingsStore& settings, const char* sec
             --shown;
         }
     }
-    const int sortColumn = settings.GetProfileInt(section, "SortColumn", -1);
-    const bool descending = settings.GetProfileInt(section, "SortOrder", 0) != 0;
+    const int sortColumn = settings.Get(layout.sortColumn);
+    const bool descending = settings.Get(layout.sortOrder) != 0;
     if (sortColumn >= -1 && sortColumn < count)
         header.setSortIndicator(sortColumn, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void Store(const QHeaderView& header, SettingsStore& settings, const char* section)
+void Store(const QHeaderView& header, SettingsStore& settings, const Settings::ColumnLayoutSettings& layout)
 {
-    const std::vector<int> before = Numbers(settings.GetProfileString(section, "ColumnWidths", ""));
+    const std::vector<int> before = Numbers(settings.Get(layout.widths));
     std::vector<int> widths;
     std::vector<int> order;
     std::vector<int> hidden;
@@ -90,11 +90,11 @@ void Store(const QHeaderView& header, SettingsStore& settings, const char* secti
         if (header.isSectionHidden(column))
             hidden.push_back(column);
     }
-    settings.WriteProfileString(section, "ColumnWidths", Text(widths));
-    settings.WriteProfileString(section, "ColumnOrder", Text(order));
-    settings.WriteProfileString(section, "HiddenColumns", Text(hidden));
-    settings.WriteProfileInt(section, "SortColumn", header.sortIndicatorSection());
-    settings.WriteProfileInt(section, "SortOrder", header.sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+    settings.Set(layout.widths, Text(widths));
+    settings.Set(layout.order, Text(order));
+    settings.Set(layout.hidden, Text(hidden));
+    settings.Set(layout.sortColumn, header.sortIndicatorSection());
+    settings.Set(layout.sortOrder, header.sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
 }
 
 void FillColumnMenu(QMenu& menu, QHeaderView& header)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/Settings.h"
+
 class QHeaderView;
 class QMenu;
-class SettingsStore;
 
 // A list's column widths, order and shown or hidden columns, and the column it is sorted by, kept
 // in the settings store between runs. Values are lists of numbers by column, so a list that gains
@@ -10,8 +11,8 @@ class SettingsStore;
 namespace ListColumnLayout
 {
 
-void Restore(QHeaderView& header, const SettingsStore& settings, const char* section);
-void Store(const QHeaderView& header, SettingsStore& settings, const char* section);
+void Restore(QHeaderView& header, const SettingsStore& settings, const Settings::ColumnLayoutSettings& layout);
+void Store(const QHeaderView& header, SettingsStore& settings, const Settings::ColumnLayoutSettings& layout);
 
 // A menu with one check item per column that shows or hides it; the last shown column stays.
 void FillColumnMenu(QMenu& menu, QHeaderView& header);

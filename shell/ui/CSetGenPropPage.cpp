@@ -1,6 +1,5 @@
 #include "shell/ui/CSetGenPropPage.h"
 
-#include "platform/AutoSavePeriod.h"
 #include "platform/Settings.h"
 #include "records/OutsideLinks.h"
 #include "shell/ui/PoliteCrawlingGroup.h"
@@ -43,7 +42,7 @@ CSetGenPropPage::CSetGenPropPage(SettingsStore& settings, Prompter& prompter, QW
       m_threads(Named(new NumberSpinEdit(1, Settings::MaxThreads, 1, this), "threadsEdit")),
       m_pages(Named(new NumberSpinEdit(1, Settings::MaxPagesPerHost, 1, this), "pagesPerDomainEdit")),
       m_autoSave(new QCheckBox(tr("Autosave every (minutes):"), this)),
-      m_minutes(Named(new NumberSpinEdit(AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, 1, this),
+      m_minutes(Named(new NumberSpinEdit(Settings::AutoSaveMin.minimum, Settings::AutoSaveMin.maximum, 1, this),
                       "autoSaveMinutesEdit")),
       m_follow(Named(new QRadioButton(this), "followOutsideRadio")),
       m_check(Named(new QRadioButton(tr("Check them only"), this), "checkOutsideRadio")),
@@ -96,7 +95,7 @@ void CSetGenPropPage::Load()
 {
     m_nThreads = m_settings.Get(Settings::NumThreads);
     m_nPages = m_settings.Get(Settings::NumPages);
-    m_minutes->SetValue(AutoSavePeriod::Minutes(m_settings));
+    m_minutes->SetValue(m_settings.Get(Settings::AutoSaveMin));
     m_autoSave->setChecked(m_settings.Get(Settings::AutoSaveEnabled) != 0);
     m_threads->SetValue(m_nThreads);
     m_pages->SetValue(m_nPages);
@@ -132,7 +131,7 @@ bool CSetGenPropPage::Validate()
     // when read.
     int minutes = 0;
     return (!m_autoSave->isChecked() ||
-            data.IntInRange(m_minutes, AutoSavePeriod::MinMinutes, AutoSavePeriod::MaxMinutes, minutes)) &&
+            data.IntInRange(m_minutes, Settings::AutoSaveMin.minimum, Settings::AutoSaveMin.maximum, minutes)) &&
            m_polite->Validate(data);
 }
 

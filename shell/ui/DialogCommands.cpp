@@ -209,7 +209,7 @@ void DialogCommands::ApplyHttpsTurnedOn(int httpsBefore)
     if (m_context.settings.Get(Settings::AllowHTTPS) == httpsBefore)
         return;
     if (CCrawlController* controller = m_context.controller.get())
-        controller->ApplySettings();
+        controller->ReloadSettings();
 }
 
 void DialogCommands::Settings()
@@ -218,7 +218,7 @@ void DialogCommands::Settings()
     if (sheet.exec() != QDialog::Accepted)
         return;
     if (CCrawlController* controller = m_context.controller.get())
-        controller->ApplySettings();
+        controller->ReloadSettings();
 }
 
 void DialogCommands::EditFilter()

@@ -1,6 +1,7 @@
 #include "shell/ui/PoliteCrawlingGroup.h"
 
 #include "engine/PoliteSettings.h"
+#include "platform/Settings.h"
 #include "widgets/DataExchange.h"
 #include "widgets/Named.h"
 #include "widgets/NumberSpinEdit.h"
@@ -13,7 +14,7 @@
 PoliteCrawlingGroup::PoliteCrawlingGroup(QWidget* parent)
     : QGroupBox(tr("Polite crawling"), parent),
       m_robots(Named(new QCheckBox(tr("Respect robots.txt"), this), "respectRobotsCheck")),
-      m_delay(Named(new NumberSpinEdit(0, PoliteSettings::MaxHostDelayMs, 100, this), "hostDelayEdit")),
+      m_delay(Named(new NumberSpinEdit(0, Settings::MaxHostDelayMs, 100, this), "hostDelayEdit")),
       m_retryAfter(Named(new QCheckBox(tr("Wait when a server asks to (429 or 503 with Retry-After)"), this),
                          "retryAfterCheck")),
       m_identify(Named(new QCheckBox(tr("Identify as Brenvale"), this), "identifyCheck")),
@@ -56,7 +57,7 @@ void PoliteCrawlingGroup::UpdateEnabling()
 
 bool PoliteCrawlingGroup::Validate(DataExchange& data)
 {
-    return data.IntInRange(m_delay, 0, PoliteSettings::MaxHostDelayMs, m_nDelayMs);
+    return data.IntInRange(m_delay, 0, Settings::MaxHostDelayMs, m_nDelayMs);
 }
 
 void PoliteCrawlingGroup::Save(SettingsStore& settings) const

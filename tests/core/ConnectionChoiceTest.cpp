@@ -1,6 +1,4 @@
 #include "platform/ConnectionChoice.h"
-#include "SettingsFixture.h"
-#include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +33,6 @@ TEST(ConnectionChoiceTest, ProxyServerSplitsAtTheFirstColon)
         EXPECT_EQ(host, c.host) << c.text;
         EXPECT_EQ(port, c.port) << c.text;
     }
-}
-
-TEST_F(SettingsFixture, ConnectionChoiceFollowsTheSettings)
-{
-    EXPECT_TRUE(ConnectionChoice::Read(store).usePreconfig);
-    store.Set(Settings::UsePreconfigProxy, 0);
-    store.Set(Settings::ProxyServer, "proxy:3128");
-    ConnectionChoice choice = ConnectionChoice::Read(store);
-    EXPECT_FALSE(choice.Direct());
-    EXPECT_EQ(choice.proxyHost, "proxy");
-    EXPECT_EQ(choice.proxyPort, 3128);
-    store.Set(Settings::ProxyServer, ":3128");
-    EXPECT_TRUE(ConnectionChoice::Read(store).Direct());
 }
 
 } // namespace

@@ -20,7 +20,14 @@ protected:
     {
         files.document->AddSearch({"Rules", "http://start.example/", 2, 0, 0});
         search = files.document->GetActiveSearch();
-        controller.SetPagesPerDomain(10);
+        SetPagesPerDomain(10);
+    }
+
+    void SetPagesPerDomain(int32_t pages)
+    {
+        CrawlSettings settings = controller.AppliedSettings();
+        settings.pagesPerDomain = pages;
+        controller.ApplySettings(settings);
     }
 
     bool Add(const std::string& url, CURLItem* parent = nullptr)
@@ -132,9 +139,9 @@ TEST_F(CrawlRecordRulesTest, PerHostLimit)
     EXPECT_EQ(AddPages("http://third.example", 12), 10);
 
     // A limit of 0 or less still lets one record of each host in.
-    controller.SetPagesPerDomain(0);
+    SetPagesPerDomain(0);
     EXPECT_EQ(AddPages("http://fourth.example", 3), 1);
-    controller.SetPagesPerDomain(-5);
+    SetPagesPerDomain(-5);
     EXPECT_EQ(AddPages("http://fifth.example", 3), 1);
 }
 

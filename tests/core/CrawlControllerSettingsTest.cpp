@@ -3,7 +3,11 @@
 #include "engine/PoliteSettings.h"
 #include "platform/Settings.h"
 
+#include "engine/CMultiHttpThread.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -14,7 +18,6 @@ using CrawlControllerSettingsTest = CrawlFixture;
 TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
 {
     CreateController(1);
-    const CDownloadSettings before = controller->DownloadSettings();
 
     files.settings.Set(Settings::NumPages, 3);
     files.settings.Set(Settings::UsePreconfigProxy, 0);
@@ -28,14 +31,14 @@ TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
     files.folder.Write("InclURLList.txt", "http://Wanted/\r\n");
     files.folder.Write("ExclURLList.txt", "http://Unwanted/\r\n");
     const CPageParser::Configuration parserBefore = controller->Parser().GetConfiguration();
-    controller->ApplySettings();
+    controller->ReloadSettings();
 
     // A second program on the same settings, for comparison.
     CCrawlController fresh(document, host, files.prompter, files.settings, ListFilePaths::In(files.folder.Path()));
     fresh.SetUp(loop);
     for (const CCrawlController* applied : {controller.get(), &fresh}) {
-        const CDownloadSettings& download = applied->DownloadSettings();
-        EXPECT_EQ(applied->PagesPerDomain(), 3);
+        const FetchSettings& download = applied->AppliedSettings().fetch;
+        EXPECT_EQ(applied->AppliedSettings().pagesPerDomain, 3);
         EXPECT_FALSE(download.useSystemProxy);
         EXPECT_EQ(download.proxyHost, "proxy.example");
         EXPECT_EQ(download.proxyPort, 3128);
@@ -46,11 +49,6 @@ TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
         EXPECT_TRUE(download.userAgent.starts_with("Brenvale/")) << download.userAgent;
         EXPECT_FALSE(download.compressed);
     }
-    // What the settings do not hold stays as it was.
-    const CDownloadSettings& download = controller->DownloadSettings();
-    EXPECT_EQ(download.timeout, before.timeout);
-    EXPECT_EQ(download.notifyTarget, before.notifyTarget);
-    EXPECT_EQ(download.prompter, before.prompter);
     // The lists are read again; the skip rules and the extraction mask are kept.
     const CPageParser::Configuration parser = controller->Parser().GetConfiguration();
     EXPECT_NE(parser.IncludeText.find("http://wanted/"), std::string::npos) << parser.IncludeText;
@@ -60,9 +58,43 @@ TEST_F(CrawlControllerSettingsTest, TheSettingsSheetAppliesWhatStartUpReads)
 
     // Back to the system's connection: no named proxy is left behind.
     files.settings.Set(Settings::UsePreconfigProxy, 1);
-    controller->ApplySettings();
-    EXPECT_TRUE(controller->DownloadSettings().useSystemProxy);
-    EXPECT_EQ(controller->DownloadSettings().proxyHost, "");
+    controller->ReloadSettings();
+    EXPECT_TRUE(controller->AppliedSettings().fetch.useSystemProxy);
+    EXPECT_EQ(controller->AppliedSettings().fetch.proxyHost, "");
+}
+
+// One apply hands the pool every new value at once: the next crawl fetches with them, and the
+// rebuilt downloaders still report to the controller.
+TEST_F(CrawlControllerSettingsTest, OneApplyReachesTheNextCrawl)
+{
+    // "/a" is answered only once "/b" has been asked for: two downloaders fetch them side by side,
+    // on two connections, where one downloader keeps one.
+    TestSite::Page a{"<title>A</title>"};
+    a.answerAfter = "/b";
+    site.Add("/", "<a href=\"a\">a</a><a href=\"b\">b</a>");
+    site.Add("/a", a);
+    site.Add("/b", "<title>B</title>");
+    CreateController(1);
+    CrawlSettings settings = controller->AppliedSettings();
+    settings.poolSize = 2;
+    settings.fetch.userAgent = "AppliedAgent/1.0";
+    settings.fetch.compressed = false;
+    controller->ApplySettings(settings);
+    EXPECT_EQ(controller->AppliedSettings(), settings);
+
+    NewSearch("/");
+    ASSERT_TRUE(Crawl());
+    const std::vector<LocalHttpServer::Request> requests = site.server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    std::set<int> connections;
+    for (const LocalHttpServer::Request& request : requests) {
+        SCOPED_TRACE(request.path);
+        EXPECT_EQ(request.userAgent, "AppliedAgent/1.0");
+        EXPECT_EQ(request.acceptEncoding, "");
+        connections.insert(request.remotePort);
+    }
+    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(Records().size(), 3u);
 }
 
 } // namespace

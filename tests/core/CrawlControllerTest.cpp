@@ -284,7 +284,7 @@ TEST_F(CrawlControllerTest, HttpsTurnedOnDuringACrawlHoldsFromTheNextStart)
         loop, [this] { return host.MessageCount(WM_CRAWL_STARTED) > 0; }, 10s));
     ASSERT_TRUE(host.Execute(Command::Pause)); // the crawl runs on until Pause again
     files.settings.Set(Settings::AllowHTTPS, 1);
-    controller->ApplySettings();
+    controller->ReloadSettings();
     ASSERT_TRUE(host.Execute(Command::Pause));
     ASSERT_TRUE(WaitForFinish());
 
@@ -779,7 +779,7 @@ TEST_F(CrawlControllerTest, ACrawlStartedWhileTheFilterIsBuiltStillFilters)
         CreateController(2);
         if (afterSettings) {
             files.folder.Write("ExclURLList.txt", longList);
-            controller->ApplySettings();
+            controller->ReloadSettings();
         }
         NewSearch("/");
         ASSERT_TRUE(Crawl());
@@ -803,14 +803,14 @@ TEST_F(CrawlControllerTest, TheFetchTimeLimitComesFromTheSettingsInSeconds)
         if (c.stored)
             files.settings.Set(Settings::FetchTimeLimit, *c.stored);
         CreateController(1);
-        EXPECT_EQ(controller->DownloadSettings().fetchTimeLimit, c.milliseconds);
+        EXPECT_EQ(controller->AppliedSettings().fetch.fetchTimeLimit, c.milliseconds);
         controller.reset();
     }
     // The settings sheet's OK hands a new value to the running program.
     CreateController(1);
     files.settings.Set(Settings::FetchTimeLimit, 45);
-    controller->ApplySettings();
-    EXPECT_EQ(controller->DownloadSettings().fetchTimeLimit, 45000);
+    controller->ReloadSettings();
+    EXPECT_EQ(controller->AppliedSettings().fetch.fetchTimeLimit, 45000);
 }
 
 TEST_F(CrawlControllerTest, ALimitQuestionComesOnceWhileOtherFetchesReportDuringIt)
@@ -942,7 +942,7 @@ TEST_F(CrawlControllerTest, AutosaveRunsDuringACrawlWhenEnabled)
         host.SetMessageObserver(nullptr);
         // The sheet's OK starts it at once, with no crawl running, or stops it.
         host.StartTimer(CrawlTimer::AutoSave, 7min);
-        controller->ApplySettings();
+        controller->ReloadSettings();
         EXPECT_EQ(host.TimerInterval(CrawlTimer::AutoSave).count(), c.period.count()) << (c.stored ? *c.stored : -1);
         EXPECT_EQ(host.IsTimerRunning(CrawlTimer::AutoSave), c.enabled != 0);
         host.StopTimer(CrawlTimer::AutoSave);

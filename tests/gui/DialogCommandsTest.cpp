@@ -108,7 +108,7 @@ private Q_SLOTS:
     void httpsTurnedOnFromASearchDialogReachesTheCrawl()
     {
         CCrawlController& controller = *m_program->Frame().Controller();
-        QVERIFY(!controller.DownloadSettings().allowHttps);
+        QVERIFY(!controller.AppliedSettings().fetch.allowHttps);
         Prompts().Script(PromptAnswer::Yes);
         WhenModal([](QWidget* wizard) {
             QTest::keyClicks(Child<QLineEdit>(wizard, "nameEdit"), QStringLiteral("Secure"));
@@ -118,7 +118,7 @@ private Q_SLOTS:
         });
         QVERIFY(Actions().Execute(Command::NewSearch));
         QCOMPARE(Document().GetActiveSearch()->URL, std::string("https://example.org/"));
-        QVERIFY(controller.DownloadSettings().allowHttps);
+        QVERIFY(controller.AppliedSettings().fetch.allowHttps);
         QVERIFY(controller.Parser().GetConfiguration().HttpsPages);
     }
 
@@ -456,8 +456,8 @@ private Q_SLOTS:
     void politeCrawlingSettingsReachTheCrawl()
     {
         CCrawlController& controller = *m_program->Frame().Controller();
-        QVERIFY(!controller.DownloadSettings().politeness.AnyOn());
-        QCOMPARE(controller.DownloadSettings().userAgent, std::string());
+        QVERIFY(!controller.AppliedSettings().fetch.politeness.AnyOn());
+        QCOMPARE(controller.AppliedSettings().fetch.userAgent, std::string());
         WhenModal([](QWidget* sheet) {
             Child<QCheckBox>(sheet, "respectRobotsCheck")->click();
             Child<QCheckBox>(sheet, "retryAfterCheck")->click();
@@ -467,11 +467,11 @@ private Q_SLOTS:
             Child<QPushButton>(sheet, "okButton")->click();
         });
         QVERIFY(Actions().Execute(Command::Settings));
-        const CrawlPoliteness polite = controller.DownloadSettings().politeness;
+        const CrawlPoliteness polite = controller.AppliedSettings().fetch.politeness;
         QVERIFY(polite.respectRobots);
         QVERIFY(polite.honourRetryAfter);
         QCOMPARE(polite.hostDelayMs, 250);
-        QCOMPARE(controller.DownloadSettings().userAgent,
+        QCOMPARE(controller.AppliedSettings().fetch.userAgent,
                  std::string("Brenvale/") + BRENVALE_VERSION + " (+mailto:me@example.org)");
 
         // Unticked, the browser's agents come back.
@@ -480,7 +480,7 @@ private Q_SLOTS:
             Child<QPushButton>(sheet, "okButton")->click();
         });
         QVERIFY(Actions().Execute(Command::Settings));
-        QCOMPARE(controller.DownloadSettings().userAgent, std::string());
+        QCOMPARE(controller.AppliedSettings().fetch.userAgent, std::string());
     }
 
     void settingsReachTheRunningCrawl()
@@ -499,13 +499,13 @@ private Q_SLOTS:
             Child<QCheckBox>(sheet, "fetchHttpsCheck")->click();
             Child<QPushButton>(sheet, "okButton")->click();
         });
-        QVERIFY(!controller.DownloadSettings().allowHttps);
+        QVERIFY(!controller.AppliedSettings().fetch.allowHttps);
         QVERIFY(Actions().Execute(Command::Settings));
-        QVERIFY(controller.DownloadSettings().allowHttps);
-        QCOMPARE(controller.PagesPerDomain(), 33);
-        QVERIFY(!controller.DownloadSettings().useSystemProxy);
-        QCOMPARE(controller.DownloadSettings().proxyHost, std::string("proxy"));
-        QCOMPARE(controller.DownloadSettings().proxyPort, 3128);
+        QVERIFY(controller.AppliedSettings().fetch.allowHttps);
+        QCOMPARE(controller.AppliedSettings().pagesPerDomain, 33);
+        QVERIFY(!controller.AppliedSettings().fetch.useSystemProxy);
+        QCOMPARE(controller.AppliedSettings().fetch.proxyHost, std::string("proxy"));
+        QCOMPARE(controller.AppliedSettings().fetch.proxyPort, 3128);
         QCOMPARE(controller.Parser().GetConfiguration().IncludeText, std::string("example.org"));
         QVERIFY(!controller.Parser().AcceptLink("http://example.com/"));
         // Autosave runs from now on, crawl or not, at the stored period.
@@ -531,7 +531,7 @@ private Q_SLOTS:
         m_program->App().Settings().Set(Settings::NumPages, 44);
         WhenModal([](QWidget* sheet) { Child<QPushButton>(sheet, "cancelButton")->click(); });
         QVERIFY(Actions().Execute(Command::Settings));
-        QCOMPARE(controller.PagesPerDomain(), 33);
+        QCOMPARE(controller.AppliedSettings().pagesPerDomain, 33);
     }
 
     void aboutShowsTheAboutBox()

@@ -2,6 +2,7 @@
 #include "support/URLListSteps.h"
 
 #include "platform/CommandIds.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/CommandActions.h"
 #include "shell/ui/CMainFrame.h"
@@ -614,7 +615,7 @@ private Q_SLOTS:
         program.Document().SetModifiedFlag(false); // no question about saving
         QVERIFY(program.Close());
         SettingsStore& settings = program.App().Settings();
-        QVERIFY(settings.GetProfileString(CURLListView::ColumnSection, "ColumnOrder", "").starts_with("3,0,1,2,4,5,6"));
+        QVERIFY(settings.Get(Settings::URLListColumns.order).starts_with("3,0,1,2,4,5,6"));
 
         // Everything back to how a first start has it, then shown again from the store.
         header->resizeSection(URLListModel::ColumnURL, 200);
