@@ -196,7 +196,7 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
     }
     if (!check && OverHostLimit(*search, address)) {
         qCDebug(lcFilter, "dropped %s: per-host limit %lld", qUtf8Printable(SafeURL(address)),
-                static_cast<long long>(std::max<int64_t>(1, m_pagesPerDomain)));
+                static_cast<long long>(std::max<int64_t>(1, m_crawlSettings.pagesPerDomain)));
         return {};
     }
 

@@ -60,7 +60,7 @@ void CellSortKey::AppendText(std::string& keys, const std::string& bytes)
     }
     const size_t length = std::min(bytes.size(), size_t(CellTextLimit));
     const bool ascii = std::all_of(bytes.begin(), bytes.begin() + std::ptrdiff_t(length),
-                                   [](char c) { return (unsigned char)c < 0x80; });
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const char first = bytes.front();
     if (!ascii || (first >= '0' && first <= '9') || first == '-') {
         Append(keys, CellText(bytes));
