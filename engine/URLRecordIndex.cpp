@@ -26,6 +26,7 @@ void URLRecordIndex::Invalidate()
     m_search = nullptr;
     m_count = 0;
     m_byURL.clear();
+    m_byID.clear();
     m_hostCounts.clear();
     m_order.clear();
     m_nextOrder = 0;
@@ -47,6 +48,14 @@ std::optional<URLPosition> URLRecordIndex::Find(std::string_view url) const
     return found->second;
 }
 
+std::optional<URLPosition> URLRecordIndex::FindID(int32_t id) const
+{
+    const auto found = m_byID.find(id);
+    if (found == m_byID.end())
+        return std::nullopt;
+    return found->second;
+}
+
 int64_t URLRecordIndex::HostCount(std::string_view hostPrefix) const
 {
     const auto found = m_hostCounts.find(hostPrefix);
@@ -58,9 +67,14 @@ void URLRecordIndex::Appended(URLPosition position)
     Add(position);
 }
 
-void URLRecordIndex::MovedToEnd(const CURLItem& item)
+void URLRecordIndex::MovedToEnd(URLPosition position, int32_t oldID)
 {
+    const CURLItem& item = **position;
     m_order[&item] = m_nextOrder++;
+    // The old ID leaves the index only where it led to this record: a file may give two records one ID.
+    if (const auto old = m_byID.find(oldID); old != m_byID.end() && old->second == position)
+        m_byID.erase(old);
+    m_byID.emplace(item.ID, position);
 }
 
 bool URLRecordIndex::Precedes(const CURLItem& a, const CURLItem& b) const
@@ -95,6 +109,7 @@ void URLRecordIndex::Add(URLPosition position)
     ++m_count;
     m_order[&item] = m_nextOrder++;
     m_byURL.emplace(item.URL, position); // an earlier record with the same URL stays first
+    m_byID.emplace(item.ID, position);
     if (item.State != URLState::None)
         CountHost(item, +1);
     (item.Checked ? m_checked : m_visited) += item.State == URLState::Done;
