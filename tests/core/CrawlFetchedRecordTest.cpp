@@ -93,4 +93,31 @@ TEST_F(CrawlFetchedRecordTest, AnAnswerReachesItsOwnRecordOrNone)
     }
 }
 
+// A record found again through fewer links, from a record that stands after it, moves to the end of
+// the list with the next ID while its page is still loading; the answer, fetched under its old ID,
+// still reaches it. "/P" is four links away through "/B", "/C" and "/E"; "/D" answers only once
+// "/P" was asked for, so that "/A", which links to "/P" at three, is recorded after "/P".
+TEST_F(CrawlFetchedRecordTest, ARecordMovedWhileItLoadsGetsItsAnswer)
+{
+    site.Add("/", "<a href=\"B\">B</a><a href=\"D\">D</a>");
+    site.Add("/B", "<a href=\"C\">C</a>");
+    site.Add("/C", "<a href=\"E\">E</a>");
+    site.Add("/E", "<a href=\"P\">P</a>");
+    TestSite::Page d{"<a href=\"A\">A</a>"};
+    d.answerAfter = "/P";
+    site.Add("/D", d);
+    site.Add("/A", "<a href=\"P\">P</a>");
+    site.Add("/P", TestSite::Page{"<title>P</title>", "text/html", 200, false, 1500ms});
+    CreateController(4);
+    CQueryItem& search = NewSearch("/", 4);
+    ASSERT_TRUE(Crawl());
+
+    const CURLItem& last = *search.URLItems.back();
+    EXPECT_EQ(Path(last.URL), "/P");
+    EXPECT_EQ(last.ID, 7) << "moved behind \"/A\" with the next ID";
+    EXPECT_EQ(last.DepthLevel, 3);
+    EXPECT_EQ(last.State, URLState::Done);
+    EXPECT_EQ(last.Title, "P");
+}
+
 } // namespace
