@@ -27,6 +27,7 @@ void URLRecordIndex::Invalidate()
     m_count = 0;
     m_byURL.clear();
     m_byID.clear();
+    m_sharedIDs.clear();
     m_hostCounts.clear();
     m_order.clear();
     m_nextOrder = 0;
@@ -71,10 +72,19 @@ void URLRecordIndex::MovedToEnd(URLPosition position, int32_t oldID)
 {
     const CURLItem& item = **position;
     m_order[&item] = m_nextOrder++;
-    // The old ID leaves the index only where it led to this record: a file may give two records one ID.
-    if (const auto old = m_byID.find(oldID); old != m_byID.end() && old->second == position)
+    if (const auto old = m_byID.find(oldID); old != m_byID.end() && old->second == position) {
         m_byID.erase(old);
-    m_byID.emplace(item.ID, position);
+        // Only a damaged file gives two records one ID: then the next record with it is looked for.
+        if (m_sharedIDs.contains(oldID)) {
+            for (auto other = m_search->URLItems.begin(); other != m_search->URLItems.end(); ++other) {
+                if ((*other)->ID == oldID && other != position) {
+                    m_byID.emplace(oldID, other);
+                    break;
+                }
+            }
+        }
+    }
+    AddID(position);
 }
 
 bool URLRecordIndex::Precedes(const CURLItem& a, const CURLItem& b) const
@@ -109,11 +119,18 @@ void URLRecordIndex::Add(URLPosition position)
     ++m_count;
     m_order[&item] = m_nextOrder++;
     m_byURL.emplace(item.URL, position); // an earlier record with the same URL stays first
-    m_byID.emplace(item.ID, position);
+    AddID(position);
     if (item.State != URLState::None)
         CountHost(item, +1);
     (item.Checked ? m_checked : m_visited) += item.State == URLState::Done;
     m_bytes += item.Length;
+}
+
+void URLRecordIndex::AddID(URLPosition position)
+{
+    // An earlier record with the same ID stays first.
+    if (!m_byID.emplace((*position)->ID, position).second)
+        m_sharedIDs.insert((*position)->ID);
 }
 
 void URLRecordIndex::CountHost(const CURLItem& item, int64_t delta)

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 // The crawl's lookups over one search's records, kept beside the record list so that a link costs
 // the same whatever the number of records: the first record with a URL (letter case ignored), the
@@ -79,12 +80,14 @@ private:
     using RecordsByURL = std::unordered_map<std::string, URLPosition, NoCaseHash, NoCaseEqual>;
 
     void Add(URLPosition position);
+    void AddID(URLPosition position);
     void CountHost(const CURLItem& item, int64_t delta);
 
-    const CQueryItem* m_search = nullptr;
+    CQueryItem* m_search = nullptr;
     size_t m_count = 0;
     RecordsByURL m_byURL;                            // URL, letter case ignored -> first record
     std::unordered_map<int32_t, URLPosition> m_byID; // ID -> first record
+    std::unordered_set<int32_t> m_sharedIDs;         // IDs more than one record had (a damaged file)
     HostCounts m_hostCounts;
     std::unordered_map<const CURLItem*, uint64_t> m_order; // grows along the list
     uint64_t m_nextOrder = 0;
