@@ -567,7 +567,7 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
         return;
     const auto found = FetchedRecord(downloader.Target());
     if (!found)
-        return;
+        return; // its record is gone, or stands for another URL now
     const URLPosition position = *found;
     CURLItem& item = **position;
 

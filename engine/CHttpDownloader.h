@@ -41,7 +41,7 @@ public:
     CHttpDownloader& operator=(const CHttpDownloader&) = delete;
 
     // Waits until idle, then begins target's URL on the worker thread and returns at once; the
-    // reports name target's record (RecordID). mayRetryLater:
+    // reports name target's record (Target). mayRetryLater:
     // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
     // says how long to wait before the one more try. parser: the configuration the page is parsed
     // with, which no one changes any more (the worker parses with a copy that shares its filter);
