@@ -152,6 +152,20 @@ std::optional<URLPosition> CCrawlController::FindRecord(CQueryItem& search, std:
     return found;
 }
 
+std::optional<URLPosition> CCrawlController::FetchedRecord(const RecordURL& fetched) const
+{
+    const auto holdsURL = [&fetched](const std::optional<URLPosition>& found) {
+        return found && EqualNoCase((**found)->URL, fetched.url);
+    };
+    if (auto found = m_index.FindID(fetched.recordID); holdsURL(found))
+        return found;
+    if (const auto moved = m_movedIDs.find(fetched.recordID); moved != m_movedIDs.end()) {
+        if (auto found = m_index.FindID(moved->second); holdsURL(found))
+            return found;
+    }
+    return std::nullopt;
+}
+
 bool CCrawlController::OverHostLimit(const CQueryItem& search, std::string_view url) const
 {
     const std::string host = GetHostPrefix(std::string(url));
@@ -221,7 +235,7 @@ CCrawlController::LinkTarget CCrawlController::AddLinkRecord(const std::string& 
     // A refusal (the pool is still stopping) leaves the record waiting for the next Start.
     if (m_dispatcher) {
         ShareParserWithPool();
-        m_dispatcher->AddURL((*position)->URL, check);
+        m_dispatcher->AddURL({(*position)->URL, (*position)->ID}, check);
     }
     m_document.SetModifiedFlag();
     return {position, position->get()};
@@ -236,7 +250,7 @@ void CCrawlController::FollowChecked(CURLItem& item)
     m_index.SetState(item, URLState::Waiting);
     item.Checked = false;
     if (m_dispatcher)
-        m_dispatcher->AddURL(item.URL);
+        m_dispatcher->AddURL({item.URL, item.ID});
     m_document.SetModifiedFlag();
 }
 
@@ -260,7 +274,7 @@ void CCrawlController::TakeShorterPath(CQueryItem& search, URLPosition position,
         m_index.SetState(item, URLState::Waiting);
         // Refused while the pool stops: the next Start queues it.
         if (m_dispatcher)
-            m_dispatcher->AddURL(item.URL);
+            m_dispatcher->AddURL({item.URL, item.ID});
     }
     m_document.SetModifiedFlag();
     Announce(Hint::ItemChanged, position);
@@ -281,10 +295,17 @@ void CCrawlController::MoveBehindNewParents(CQueryItem& search)
         const std::optional<int32_t> id = search.NextURLID();
         if (!id)
             continue;
-        search.Links.Renumber(item.ID, *id);
+        const int32_t oldID = item.ID;
+        search.Links.Renumber(oldID, *id);
         item.ID = *id;
         search.URLItems.splice(search.URLItems.end(), search.URLItems, position);
-        m_index.MovedToEnd(item);
+        m_index.MovedToEnd(position, oldID);
+        // Its fetch may be queued or running under the old ID, or under one it had before that.
+        for (auto& [before, now] : m_movedIDs) {
+            if (now == oldID)
+                now = *id;
+        }
+        m_movedIDs[oldID] = *id;
         TakeShorterPath(search, position, *parent);
     }
 }
@@ -329,13 +350,16 @@ void CCrawlController::OnStart()
         return;
     // Records may have been edited between crawls, which no hint tells.
     m_index.Rebuild(search);
+    // No fetch is on its way under an ID a record had before it moved.
+    if (!IsCrawling())
+        m_movedIDs.clear();
     if (search->URLItems.empty()) {
         if (const auto position = AddURLRecord(search->URL, std::string(), nullptr))
             Announce(Hint::ItemsAppended, *position);
     } else if (m_dispatcher) {
         for (const auto& item : search->URLItems) {
             if (item->State == URLState::Waiting || (item->State == URLState::Done && item->Code != URLCode::Ok))
-                m_dispatcher->AddURL(item->URL, item->Checked);
+                m_dispatcher->AddURL({item->URL, item->ID}, item->Checked);
         }
     }
     m_document.SetModifiedFlag();
@@ -373,7 +397,7 @@ void CCrawlController::OnMessage(int message, CHttpDownloader* downloader)
         // Posted with no downloader; sent with one when the fetch waits for the limit check.
         ApplyBegunFetches();
         if (downloader)
-            OnDownloadBegin(downloader->URL());
+            OnDownloadBegin(downloader->Target());
         break;
     case WM_DOWNLOAD_DONE:
         // Its begin may still wait behind it: the record shows as loading first.
@@ -446,19 +470,19 @@ void CCrawlController::ApplyBegunFetches()
 {
     // One at a time: a limit question runs the message loop, whose handlers go on with the rest.
     while (m_beginNotices) {
-        const std::optional<std::string> url = m_beginNotices->TakeFirst();
-        if (!url)
+        const std::optional<RecordURL> begun = m_beginNotices->TakeFirst();
+        if (!begun)
             break;
-        OnDownloadBegin(*url);
+        OnDownloadBegin(*begun);
     }
 }
 
-void CCrawlController::OnDownloadBegin(const std::string& url)
+void CCrawlController::OnDownloadBegin(const RecordURL& fetched)
 {
     CQueryItem* search = IndexedSearch();
     if (!search)
         return;
-    const auto position = FindRecord(*search, url);
+    const auto position = FetchedRecord(fetched);
     if (!position)
         return;
     m_index.SetState(***position, URLState::Loading);
@@ -546,9 +570,9 @@ void CCrawlController::OnDownloadDone(CHttpDownloader& downloader)
     CQueryItem* search = IndexedSearch();
     if (!search)
         return;
-    const auto found = FindRecord(*search, downloader.URL());
+    const auto found = FetchedRecord(downloader.Target());
     if (!found)
-        return; // the search no longer holds this URL
+        return; // its record is gone, or stands for another URL now
     const URLPosition position = *found;
     CURLItem& item = **position;
 

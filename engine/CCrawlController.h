@@ -6,6 +6,7 @@
 #include "engine/CrawlClock.h"
 #include "engine/CrawlSettings.h"
 #include "engine/RecordAnnouncements.h"
+#include "engine/RecordURL.h"
 #include "engine/URLRecordIndex.h"
 #include "platform/CommandTarget.h"
 #include "platform/ListFilePaths.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -148,7 +150,7 @@ private:
     void OnCrawlFinished();
     // Applies the begins the downloaders posted, in the order they began.
     void ApplyBegunFetches();
-    void OnDownloadBegin(const std::string& url);
+    void OnDownloadBegin(const RecordURL& fetched);
     void OnDownloadDone(CHttpDownloader& downloader);
     void CheckLimits(CQueryItem& search);
     bool PagesLimitDue(const CQueryItem& search) const;
@@ -168,6 +170,10 @@ private:
     CQueryItem* IndexedSearch();
     // The first record of search whose URL equals url ignoring letter case.
     std::optional<URLPosition> FindRecord(CQueryItem& search, std::string_view url);
+    // The record of the active search a fetch was for: found by its ID (or the ID it was moved to
+    // since), and only while it still has the URL fetched. None when it was deleted, or its URL
+    // edited, meanwhile: the answer is then no one's.
+    std::optional<URLPosition> FetchedRecord(const RecordURL& fetched) const;
     bool OverHostLimit(const CQueryItem& search, std::string_view url) const;
     // A checked record found again as a link to follow: once checked, it is fetched as a page.
     void FollowChecked(CURLItem& item);
@@ -233,6 +239,10 @@ private:
     CountedSearch m_counted;
     // Records to move behind their new parent (record, parent), once the appended records are told.
     std::vector<std::pair<URLPosition, CURLItem*>> m_movesDue;
+    // The IDs records had before MoveBehindNewParents gave them the next ones, to the ones they have
+    // now: a fetch queued or running under the old ID still finds its record. Kept until a Start
+    // while nothing is pending.
+    std::unordered_map<int32_t, int32_t> m_movedIDs;
     bool m_addingLinks = false;                        // a page's links are being recorded
     std::shared_ptr<const CPageParser> m_poolParser;   // the copy the downloaders parse with
     std::unique_ptr<FetchBeginNotices> m_beginNotices; // outlives the downloaders that add to it

@@ -97,14 +97,15 @@ CHttpDownloader::~CHttpDownloader()
     curl_slist_free_all(m_requestHeaders);
 }
 
-void CHttpDownloader::Start(const std::string& url, bool mayRetryLater, std::shared_ptr<const CPageParser> parser,
+void CHttpDownloader::Start(const RecordURL& target, bool mayRetryLater, std::shared_ptr<const CPageParser> parser,
                             bool checkOnly)
 {
     m_idle.Wait();
     m_idle.Reset();
     {
         std::lock_guard lock(m_mutex);
-        m_url = url;
+        m_url = target.url;
+        m_recordID = target.recordID;
         m_mayRetryLater = mayRetryLater;
         m_checkOnly = checkOnly;
         m_parserGiven = std::move(parser);
@@ -160,7 +161,8 @@ bool CHttpDownloader::TakeNextFetch()
     if (!next)
         return false;
     std::lock_guard lock(m_mutex);
-    m_url = std::move(next->url);
+    m_url = std::move(next->target.url);
+    m_recordID = next->target.recordID;
     m_mayRetryLater = next->mayRetryLater;
     m_checkOnly = next->checkOnly;
     m_parserGiven = std::move(next->parser);
@@ -179,7 +181,7 @@ void CHttpDownloader::Fetch()
     // A fetch that may ask the go-online question waits until its record shows as loading, so that
     // the question never comes before it; without a connected-state layer the program is online.
     const bool mayAskOnline = m_settings.connectedState != nullptr;
-    if (mayAskOnline || !m_settings.beginNotices || !m_settings.beginNotices->Add(m_url))
+    if (mayAskOnline || !m_settings.beginNotices || !m_settings.beginNotices->Add(Target()))
         Report(WM_DOWNLOAD_BEGIN);
 
     m_body.clear();

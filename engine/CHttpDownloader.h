@@ -3,6 +3,7 @@
 #include "engine/CDownloadSettings.h"
 #include "engine/CPageParser.h"
 #include "engine/CPageResult.h"
+#include "engine/RecordURL.h"
 #include "engine/ResponseHeaders.h"
 #include "platform/Event.h"
 #include "records/CURLItem.h"
@@ -40,19 +41,20 @@ public:
     CHttpDownloader(const CHttpDownloader&) = delete;
     CHttpDownloader& operator=(const CHttpDownloader&) = delete;
 
-    // Waits until idle, then begins url on the worker thread and returns at once. mayRetryLater:
+    // Waits until idle, then begins target's URL on the worker thread and returns at once; the
+    // reports name target's record (Target). mayRetryLater:
     // an answer 429 or 503 with Retry-After ends the fetch with URLCode::RetryLater and RetryAfter
     // says how long to wait before the one more try. parser: the configuration the page is parsed
     // with, which no one changes any more (the worker parses with a copy that shares its filter);
     // none: Page() stays empty. checkOnly: the URL is only asked whether it answers, with HEAD, and
     // with GET when HEAD is refused (405, 501) or brings no status, whose body is not read; nothing
     // is kept or parsed.
-    void Start(const std::string& url, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr,
+    void Start(const RecordURL& target, bool mayRetryLater = false, std::shared_ptr<const CPageParser> parser = nullptr,
                bool checkOnly = false);
 
     // A fetch the worker begins by itself, with Start's meanings.
     struct NextFetch {
-        std::string url;
+        RecordURL target;
         bool mayRetryLater = false;
         bool checkOnly = false;
         std::shared_ptr<const CPageParser> parser;
@@ -66,6 +68,8 @@ public:
     // The current or last fetch. Read them while handling this downloader's WM_DOWNLOAD_BEGIN or
     // WM_DOWNLOAD_DONE, or once IdleEvent is set; the worker writes them in between.
     const std::string& URL() const { return m_url; }
+    // URL() with the ID of the record the fetch is for, as they were given.
+    RecordURL Target() const { return {m_url, m_recordID}; }
     const std::string& Body() const { return m_body; }
     int32_t Length() const { return m_length; }
     URLCode ErrorCode() const { return m_errorCode; }
@@ -131,6 +135,7 @@ private:
     curl_slist* m_requestHeaders = nullptr;
 
     std::string m_url;
+    int32_t m_recordID = RecordURL::NoRecord;
     std::string m_body;
     int32_t m_length = 0;
     URLCode m_errorCode = URLCode::Ok;

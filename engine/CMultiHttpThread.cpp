@@ -87,7 +87,7 @@ int CMultiHttpThread::PoolSize() const
     return m_poolSize;
 }
 
-bool CMultiHttpThread::AddURL(const std::string& url, bool checkOnly)
+bool CMultiHttpThread::AddURL(const RecordURL& target, bool checkOnly)
 {
     std::lock_guard lock(m_lock);
     if (m_quit.IsSet())
@@ -110,10 +110,10 @@ bool CMultiHttpThread::AddURL(const std::string& url, bool checkOnly)
         m_checks.clear();
     }
     if (checkOnly)
-        m_checks.insert(url);
+        m_checks.insert(target.url);
     else if (!m_checks.empty())
-        m_checks.erase(url);
-    m_queue.Add(url);
+        m_checks.erase(target.url);
+    m_queue.Add(target);
     return true;
 }
 
@@ -297,7 +297,7 @@ void CMultiHttpThread::NoteFinishedFetch(const CHttpDownloader& downloader)
     // Queued again in the same step as the downloader turns idle, so the run cannot seem over.
     if (downloader.ErrorCode() == URLCode::RetryLater && downloader.RetryAfter() && !m_stop.IsSet() &&
         !m_quit.IsSet()) {
-        m_schedule.Defer(downloader.URL(), now + *downloader.RetryAfter(), now);
+        m_schedule.Defer(downloader.Target(), now + *downloader.RetryAfter(), now);
         qCDebug(lcDispatch, "host %s waits %lld s: Retry-After of %s",
                 qUtf8Printable(DecisionLog::SafeURL(HostSchedule::HostOf(downloader.URL()))),
                 static_cast<long long>(downloader.RetryAfter()->count()),
@@ -311,8 +311,8 @@ std::optional<CHttpDownloader::NextFetch> CMultiHttpThread::TakeReadyLocked()
     if (!taken)
         return std::nullopt;
     CHttpDownloader::NextFetch next;
-    next.url = std::move(taken->url);
-    next.checkOnly = !m_checks.empty() && m_checks.contains(next.url);
+    next.target = std::move(taken->target);
+    next.checkOnly = !m_checks.empty() && m_checks.contains(next.target.url);
     next.mayRetryLater = m_settings.politeness.honourRetryAfter && !taken->retry;
     // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
     if (taken->retry && !m_stop.IsSet()) {
@@ -380,6 +380,6 @@ void CMultiHttpThread::DispatchQueuedURLs()
                 Stop();
         }
         // Also right after a Stop: the downloader then ends at once with URLCode::Cancelled.
-        downloader->Start(next->url, next->mayRetryLater, std::move(next->parser), next->checkOnly);
+        downloader->Start(next->target, next->mayRetryLater, std::move(next->parser), next->checkOnly);
     }
 }

@@ -20,7 +20,8 @@
 // downloader of its pool as soon as both exist (a busy downloader takes its next URL itself once it
 // has reported, and turns idle only when none may go now), and tells its notify target when a run begins
 // (WM_CRAWL_STARTED, with the run's first dispatch) and when it ends (WM_CRAWL_FINISHED, when the
-// last busy downloader turns idle with nothing queued). It knows nothing of records. Pause and stop are events that
+// last busy downloader turns idle with nothing queued). It knows nothing of records but the ID each
+// URL came with, which it hands on to the downloader. Pause and stop are events that
 // the downloaders read directly.
 //
 // The queue and the two downloader lists are shared by the user-interface thread and the
@@ -44,10 +45,10 @@ public:
     // (the saves, the window system). At least one.
     static int PoolSizeWithin(int poolSize, int64_t openFiles);
     int PoolSize() const;
-    // Queues a URL; the first while nothing is pending begins a run. Refuses while the pool is
-    // still stopping and after Shutdown. checkOnly: its downloader only asks whether it answers
-    // (CHttpDownloader::Start), for this run.
-    bool AddURL(const std::string& url, bool checkOnly = false);
+    // Queues a URL with the ID of its record, which the downloader's reports name; the first while
+    // nothing is pending begins a run. Refuses while the pool is still stopping and after Shutdown.
+    // checkOnly: its downloader only asks whether it answers (CHttpDownloader::Start), for this run.
+    bool AddURL(const RecordURL& target, bool checkOnly = false);
     // The parser the pages of the URLs dispatched from now on are parsed with, on the downloaders'
     // threads; no one may change it any more. None: pages are not parsed.
     void SetPageParser(std::shared_ptr<const CPageParser> parser);
@@ -114,7 +115,7 @@ private:
     bool m_endRunDue = false;
     CURLQueue m_queue;
     // The URLs of this run that are only checked; the queue, the host schedule and the retries carry
-    // URLs alone.
+    // URLs and record IDs alone.
     std::unordered_set<std::string> m_checks;
     Pool m_busy; // in dispatch order
     Pool m_idle;

@@ -1,20 +1,20 @@
 #include "engine/CURLQueue.h"
 
-void CURLQueue::Add(const std::string& url)
+void CURLQueue::Add(const RecordURL& target)
 {
-    m_urls.push_back(url);
+    m_urls.push_back(target);
     // Set once, when the queue fills: setting it again would wake its watchers for nothing.
     if (m_urls.size() == 1)
         m_notEmpty.Set();
 }
 
-std::string CURLQueue::TakeHead()
+RecordURL CURLQueue::TakeHead()
 {
-    std::string url = std::move(m_urls.front());
+    RecordURL target = std::move(m_urls.front());
     m_urls.pop_front();
     if (m_urls.empty())
         m_notEmpty.Reset();
-    return url;
+    return target;
 }
 
 void CURLQueue::Clear()

@@ -2,15 +2,15 @@
 
 #include "platform/NotifyTarget.h"
 
-bool FetchBeginNotices::Add(const std::string& url)
+bool FetchBeginNotices::Add(const RecordURL& target)
 {
     if (m_answerNeeded.load())
         return false;
     bool first = false;
     {
         std::lock_guard lock(m_mutex);
-        first = m_urls.empty();
-        m_urls.push_back(url);
+        first = m_begun.empty();
+        m_begun.push_back(target);
     }
     // A URL added while others wait is taken with them: their message is still to be handled.
     if (first)
@@ -18,12 +18,12 @@ bool FetchBeginNotices::Add(const std::string& url)
     return true;
 }
 
-std::optional<std::string> FetchBeginNotices::TakeFirst()
+std::optional<RecordURL> FetchBeginNotices::TakeFirst()
 {
     std::lock_guard lock(m_mutex);
-    if (m_urls.empty())
+    if (m_begun.empty())
         return std::nullopt;
-    std::string url = std::move(m_urls.front());
-    m_urls.pop_front();
-    return url;
+    RecordURL target = std::move(m_begun.front());
+    m_begun.pop_front();
+    return target;
 }

@@ -91,17 +91,17 @@ std::optional<HostSchedule::Taken> HostSchedule::TakeReady(CURLQueue& queue, Clo
         --m_parkedCount;
         ++host.inFlight;
         Schedule(key, host, now);
-        return Taken{std::move(next.url), next.retry};
+        return Taken{std::move(next.target), next.retry};
     }
     while (queue.Count() > 0) {
-        std::string url = queue.TakeHead();
-        const std::string key = HostOf(url);
+        RecordURL target = queue.TakeHead();
+        const std::string key = HostOf(target.url);
         Host& host = m_hosts[key];
         if (host.parked.empty() && CanGo(host, now)) {
             ++host.inFlight;
-            return Taken{std::move(url), false};
+            return Taken{std::move(target), false};
         }
-        host.parked.push_back({m_nextSequence++, std::move(url), false});
+        host.parked.push_back({m_nextSequence++, std::move(target), false});
         ++m_parkedCount;
         Schedule(key, host, now);
     }
@@ -138,14 +138,14 @@ void HostSchedule::Finished(const std::string& url, Clock::time_point now, int d
     Schedule(key, host, now);
 }
 
-void HostSchedule::Defer(const std::string& url, Clock::time_point until, Clock::time_point now)
+void HostSchedule::Defer(const RecordURL& target, Clock::time_point until, Clock::time_point now)
 {
-    const std::string key = HostOf(url);
+    const std::string key = HostOf(target.url);
     Host& host = m_hosts[key];
     host.readyAt = std::max(host.readyAt, until);
     Unlist(key, host);
     // Ahead of the host's other URLs: it was queued before them.
-    host.parked.push_front({0, url, true});
+    host.parked.push_front({0, target, true});
     ++m_parkedCount;
     Schedule(key, host, now);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/CURLQueue.h"
 #include "engine/CrawlPoliteness.h"
+#include "engine/RecordURL.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,7 +29,7 @@ class HostSchedule
 public:
     using Clock = std::chrono::steady_clock;
     struct Taken {
-        std::string url;
+        RecordURL target;
         bool retry = false; // the one more try after a Retry-After
     };
 
@@ -41,8 +42,8 @@ public:
     std::optional<Clock::time_point> NextReadyTime();
     // A fetch of url has ended; its host waits delayMs before its next request.
     void Finished(const std::string& url, Clock::time_point now, int delayMs);
-    // The server asked to wait: url is tried once more, and its host asked again, not before until.
-    void Defer(const std::string& url, Clock::time_point until, Clock::time_point now);
+    // The server asked to wait: target is tried once more, and its host asked again, not before until.
+    void Defer(const RecordURL& target, Clock::time_point until, Clock::time_point now);
     size_t ParkedCount() const { return m_parkedCount; }
     // Drops every parked URL (the crawl stops); running fetches still end through Finished.
     void ClearParked();
@@ -54,7 +55,7 @@ public:
 private:
     struct Parked {
         uint64_t sequence;
-        std::string url;
+        RecordURL target;
         bool retry;
     };
     struct Host {

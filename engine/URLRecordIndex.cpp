@@ -26,6 +26,8 @@ void URLRecordIndex::Invalidate()
     m_search = nullptr;
     m_count = 0;
     m_byURL.clear();
+    m_byID.clear();
+    m_sharedIDs.clear();
     m_hostCounts.clear();
     m_order.clear();
     m_nextOrder = 0;
@@ -47,6 +49,14 @@ std::optional<URLPosition> URLRecordIndex::Find(std::string_view url) const
     return found->second;
 }
 
+std::optional<URLPosition> URLRecordIndex::FindID(int32_t id) const
+{
+    const auto found = m_byID.find(id);
+    if (found == m_byID.end())
+        return std::nullopt;
+    return found->second;
+}
+
 int64_t URLRecordIndex::HostCount(std::string_view hostPrefix) const
 {
     const auto found = m_hostCounts.find(hostPrefix);
@@ -58,9 +68,23 @@ void URLRecordIndex::Appended(URLPosition position)
     Add(position);
 }
 
-void URLRecordIndex::MovedToEnd(const CURLItem& item)
+void URLRecordIndex::MovedToEnd(URLPosition position, int32_t oldID)
 {
+    const CURLItem& item = **position;
     m_order[&item] = m_nextOrder++;
+    if (const auto old = m_byID.find(oldID); old != m_byID.end() && old->second == position) {
+        m_byID.erase(old);
+        // Only a damaged file gives two records one ID: then the next record with it is looked for.
+        if (m_sharedIDs.contains(oldID)) {
+            for (auto other = m_search->URLItems.begin(); other != m_search->URLItems.end(); ++other) {
+                if ((*other)->ID == oldID && other != position) {
+                    m_byID.emplace(oldID, other);
+                    break;
+                }
+            }
+        }
+    }
+    AddID(position);
 }
 
 bool URLRecordIndex::Precedes(const CURLItem& a, const CURLItem& b) const
@@ -95,10 +119,18 @@ void URLRecordIndex::Add(URLPosition position)
     ++m_count;
     m_order[&item] = m_nextOrder++;
     m_byURL.emplace(item.URL, position); // an earlier record with the same URL stays first
+    AddID(position);
     if (item.State != URLState::None)
         CountHost(item, +1);
     (item.Checked ? m_checked : m_visited) += item.State == URLState::Done;
     m_bytes += item.Length;
+}
+
+void URLRecordIndex::AddID(URLPosition position)
+{
+    // An earlier record with the same ID stays first.
+    if (!m_byID.emplace((*position)->ID, position).second)
+        m_sharedIDs.insert((*position)->ID);
 }
 
 void URLRecordIndex::CountHost(const CURLItem& item, int64_t delta)

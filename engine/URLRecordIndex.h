@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 // The crawl's lookups over one search's records, kept beside the record list so that a link costs
 // the same whatever the number of records: the first record with a URL (letter case ignored), the
-// number of counted records of a host, and the pages-visited and downloaded-bytes figures.
+// first record with an ID, the number of counted records of a host, and the pages-visited and
+// downloaded-bytes figures.
 // The answers are exactly those of a walk over the list.
 //
 // Records are appended through Appended, moved to the end through MovedToEnd, and their State and
@@ -33,14 +35,17 @@ public:
 
     // The first record, in list order, whose URL equals url ignoring letter case.
     std::optional<URLPosition> Find(std::string_view url) const;
+    // The first record, in list order, with this ID.
+    std::optional<URLPosition> FindID(int32_t id) const;
     // Records with a State other than None whose URL begins with hostPrefix at a host boundary
     // (BeginsWithHostPrefix). hostPrefix is a GetHostPrefix result.
     int64_t HostCount(std::string_view hostPrefix) const;
 
     // The record at position was appended to the search's list.
     void Appended(URLPosition position);
-    // The record, already indexed, now stands at the end of the search's list.
-    void MovedToEnd(const CURLItem& item);
+    // The record at position, indexed under oldID, now stands at the end of the search's list with
+    // the ID it has now.
+    void MovedToEnd(URLPosition position, int32_t oldID);
     // Record a stands before record b in the list; false when either is not indexed.
     bool Precedes(const CURLItem& a, const CURLItem& b) const;
     // Change a record of the indexed search, keeping the figures in step.
@@ -75,11 +80,14 @@ private:
     using RecordsByURL = std::unordered_map<std::string, URLPosition, NoCaseHash, NoCaseEqual>;
 
     void Add(URLPosition position);
+    void AddID(URLPosition position);
     void CountHost(const CURLItem& item, int64_t delta);
 
-    const CQueryItem* m_search = nullptr;
+    CQueryItem* m_search = nullptr;
     size_t m_count = 0;
-    RecordsByURL m_byURL; // URL, letter case ignored -> first record
+    RecordsByURL m_byURL;                            // URL, letter case ignored -> first record
+    std::unordered_map<int32_t, URLPosition> m_byID; // ID -> first record
+    std::unordered_set<int32_t> m_sharedIDs;         // IDs more than one record had (a damaged file)
     HostCounts m_hostCounts;
     std::unordered_map<const CURLItem*, uint64_t> m_order; // grows along the list
     uint64_t m_nextOrder = 0;

@@ -12,7 +12,7 @@ using Clock = HostSchedule::Clock;
 std::string Take(HostSchedule& schedule, CURLQueue& queue, Clock::time_point now)
 {
     const auto taken = schedule.TakeReady(queue, now);
-    return taken ? taken->url : std::string("-");
+    return taken ? taken->target.url : std::string("-");
 }
 
 } // namespace
@@ -23,7 +23,7 @@ TEST(HostScheduleTest, OffItIsThePlainQueue)
     schedule.Configure(CrawlPoliteness{});
     CURLQueue queue;
     for (const char* url : {"http://a/1", "http://a/2", "http://b/1"})
-        queue.Add(url);
+        queue.Add({url});
     const Clock::time_point now{};
     EXPECT_EQ(Take(schedule, queue, now), "http://a/1");
     EXPECT_EQ(Take(schedule, queue, now), "http://a/2");
@@ -38,7 +38,7 @@ TEST(HostScheduleTest, AHostThatWaitsDoesNotHoldUpTheOthers)
     schedule.Configure(CrawlPoliteness{false, 500, false});
     CURLQueue queue;
     for (const char* url : {"http://a/1", "http://a/2", "http://A/3", "http://b/1", "http://b/2", "http://c/1"})
-        queue.Add(url);
+        queue.Add({url});
     const Clock::time_point t0{std::chrono::seconds(100)};
 
     // One request per host at a time: a/2 and A/3 (the same host) wait behind a/1.
@@ -69,24 +69,24 @@ TEST(HostScheduleTest, RetriesGoFirstAfterTheirWaitAndStopDropsParkedURLs)
     schedule.Configure(CrawlPoliteness{false, 0, true});
     CURLQueue queue;
     for (const char* url : {"http://a/1", "http://a/2", "http://b/1"})
-        queue.Add(url);
+        queue.Add({url});
     const Clock::time_point t0{std::chrono::seconds(100)};
     EXPECT_EQ(Take(schedule, queue, t0), "http://a/1");
     schedule.Finished("http://a/1", t0 + 10ms, 0);
-    schedule.Defer("http://a/1", t0 + 3s, t0 + 10ms);
+    schedule.Defer({"http://a/1"}, t0 + 3s, t0 + 10ms);
     // The whole host waits; other hosts go on.
     EXPECT_EQ(Take(schedule, queue, t0 + 20ms), "http://b/1");
     EXPECT_EQ(Take(schedule, queue, t0 + 20ms), "-");
     EXPECT_EQ(schedule.NextReadyTime(), t0 + 3s);
     const auto retry = schedule.TakeReady(queue, t0 + 3s);
     ASSERT_TRUE(retry);
-    EXPECT_EQ(retry->url, "http://a/1");
+    EXPECT_EQ(retry->target.url, "http://a/1");
     EXPECT_TRUE(retry->retry);
     EXPECT_EQ(Take(schedule, queue, t0 + 3s), "http://a/2");
 
-    queue.Add("http://b/2");
+    queue.Add({"http://b/2"});
     schedule.Finished("http://b/1", t0 + 4s, 0);
-    schedule.Defer("http://b/1", t0 + 10s, t0 + 4s);
+    schedule.Defer({"http://b/1"}, t0 + 10s, t0 + 4s);
     EXPECT_EQ(Take(schedule, queue, t0 + 4s), "-");
     EXPECT_EQ(schedule.ParkedCount(), 2u);
     schedule.ClearParked();
@@ -100,7 +100,7 @@ TEST(HostScheduleTest, WithRobotsTheFirstFetchOfAHostGoesAlone)
     schedule.Configure(CrawlPoliteness{true, 0, false});
     CURLQueue queue;
     for (const char* url : {"http://a/1", "http://a/2", "http://a/3"})
-        queue.Add(url);
+        queue.Add({url});
     const Clock::time_point t0{};
     EXPECT_EQ(Take(schedule, queue, t0), "http://a/1");
     EXPECT_EQ(Take(schedule, queue, t0), "-");

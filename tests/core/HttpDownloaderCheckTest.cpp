@@ -38,7 +38,7 @@ protected:
     {
         auto parser = std::make_shared<CPageParser>();
         parser->Configure("", "", "", CPageParser::CrawlMask);
-        downloader.Start(url, false, parser, true);
+        downloader.Start({url}, false, parser, true);
         ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
     }
 
@@ -145,7 +145,7 @@ TEST_F(HttpDownloaderCheckTest, APageFetchAfterACheckIsAGetAgain)
     Check(downloader, server.Url("/head-ok"));
     auto parser = std::make_shared<CPageParser>();
     parser->Configure("", "", "", CPageParser::CrawlMask);
-    downloader.Start(server.Url("/head-ok"), false, parser);
+    downloader.Start({server.Url("/head-ok")}, false, parser);
     ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s));
     EXPECT_EQ(Methods("/head-ok"), (std::vector<std::string>{"HEAD", "GET"}));
     EXPECT_EQ(downloader.Body(), PageWithLink);

@@ -44,7 +44,7 @@ protected:
 
     void Fetch(CHttpDownloader& downloader, const std::string& url)
     {
-        downloader.Start(url);
+        downloader.Start({url});
         ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
     }
 

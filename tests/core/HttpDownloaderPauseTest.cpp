@@ -55,7 +55,7 @@ TEST(DownloaderPauseTest, PagesArriveWholeWhateverMomentsThePauseComesAt)
     while (std::chrono::steady_clock::now() < end) {
         for (auto& downloader : pool) {
             if (downloader->IdleEvent().IsSet())
-                downloader->Start(server.Url("/page"));
+                downloader->Start({server.Url("/page")});
         }
         PumpFor(loop, std::chrono::milliseconds(random() % 8));
         if (pause.IsSet())

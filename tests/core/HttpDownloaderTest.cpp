@@ -63,7 +63,7 @@ protected:
     // Starts url and handles the messages until the downloader is idle again.
     void Fetch(CHttpDownloader& downloader, const std::string& url)
     {
-        downloader.Start(url);
+        downloader.Start({url});
         ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
     }
 
@@ -293,7 +293,7 @@ TEST_F(HttpDownloaderTest, ParsesThePageItFetchedBeforeReportingDone)
     // The links of a redirected page resolve against where it came from; a page that is not kept
     // has nothing, whatever the last page had; without a parser nothing is parsed.
     for (const std::string path : {"/redirect", "/missing"}) {
-        downloader.Start(server.Url(path), false, parser);
+        downloader.Start({server.Url(path)}, false, parser);
         ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << path;
     }
     Fetch(downloader, server.Url("/page"));
@@ -318,7 +318,7 @@ TEST_F(HttpDownloaderTest, APostedBeginLetsTheFetchGoOnWithoutWaitingForTheLoop)
         settings.beginNotices = &notices;
         CHttpDownloader downloader(settings);
         const size_t before = server.Requests().size();
-        downloader.Start(server.Url("/page"));
+        downloader.Start({server.Url("/page")});
         const auto deadline = std::chrono::steady_clock::now() + (answerNeeded ? 300ms : 10s);
         while (server.Requests().size() == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
@@ -327,7 +327,7 @@ TEST_F(HttpDownloaderTest, APostedBeginLetsTheFetchGoOnWithoutWaitingForTheLoop)
         ASSERT_EQ(log.Messages(), (std::vector<int>{WM_DOWNLOAD_BEGIN, WM_DOWNLOAD_DONE}));
         // A posted begin names no downloader: its URL waits in the notices.
         EXPECT_EQ(log.entries[0].url, answerNeeded ? server.Url("/page") : "");
-        EXPECT_EQ(notices.TakeFirst(), answerNeeded ? std::nullopt : std::optional(server.Url("/page")));
+        EXPECT_EQ(notices.TakeFirst(), answerNeeded ? std::nullopt : std::optional(RecordURL{server.Url("/page")}));
         EXPECT_EQ(notices.TakeFirst(), std::nullopt);
     }
 }
@@ -626,7 +626,7 @@ TEST_F(HttpDownloaderTest, PauseHoldsTheReadsAndResumeFinishesThePage)
     CDownloadSettings settings = UncompressedSettings();
     settings.timeout = 1000; // a pause longer than the time-out is not a time-out
     CHttpDownloader downloader(settings);
-    downloader.Start(server.Url("/slow"));
+    downloader.Start({server.Url("/slow")});
     // Let some of the page arrive, then pause.
     ASSERT_TRUE(PumpUntil(
         loop, [&] { return downloader.BytesRead() >= 64 * 10; }, 10s));
@@ -674,7 +674,7 @@ TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
     CDownloadSettings settings = UncompressedSettings();
     settings.fetchTimeLimit = 2500; // "/second" needs about one
     CHttpDownloader downloader(settings);
-    downloader.Start(server.Url("/second"));
+    downloader.Start({server.Url("/second")});
     ASSERT_TRUE(PumpUntil(
         loop, [&] { return downloader.BytesRead() >= 64; }, 10s));
     pause.Set();
@@ -688,7 +688,7 @@ TEST_F(HttpDownloaderTest, TimeWhilePausedDoesNotCountTowardTheTimeLimit)
 TEST_F(HttpDownloaderTest, StopWhilePausedEndsWith12017AndKeepsWhatWasRead)
 {
     CHttpDownloader downloader(UncompressedSettings());
-    downloader.Start(server.Url("/slow"));
+    downloader.Start({server.Url("/slow")});
     ASSERT_TRUE(PumpUntil(
         loop, [&] { return downloader.BytesRead() >= 64 * 10; }, 10s));
     pause.Set();
@@ -721,7 +721,7 @@ TEST_F(HttpDownloaderTest, StopEndsAFetchFromASilentServerWithinOneSecond)
         stop.Reset();
         log.entries.clear();
         CHttpDownloader downloader(Settings());
-        downloader.Start(url);
+        downloader.Start({url});
         // Give the request time to go out and settle into its wait.
         PumpFor(loop, 300ms);
         ASSERT_FALSE(downloader.IdleEvent().IsSet()) << url;
@@ -739,7 +739,7 @@ TEST_F(HttpDownloaderTest, NothingBeginsWhilePausedAndAStoppedPoolSendsNothing)
 {
     CHttpDownloader downloader(Settings());
     pause.Set();
-    downloader.Start(server.Url("/page"));
+    downloader.Start({server.Url("/page")});
     PumpFor(loop, 200ms);
     EXPECT_TRUE(log.entries.empty());
     pause.Reset();
@@ -892,7 +892,7 @@ protected:
 
     void Fetch(CHttpDownloader& downloader, const std::string& url)
     {
-        downloader.Start(url);
+        downloader.Start({url});
         ASSERT_TRUE(loop.WaitHandlingMessagesFor(downloader.IdleEvent(), 30s)) << url;
     }
 

@@ -60,7 +60,7 @@ protected:
 TEST_F(MultiHttpThreadTest, OneURLMakesOneRun)
 {
     Configure(3);
-    ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
+    ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
     PumpFor(loop, 50ms);
     EXPECT_EQ(log.Messages(),
@@ -73,7 +73,7 @@ TEST_F(MultiHttpThreadTest, URLsGoOutInQueueOrderWithinOneRun)
     Configure(1);
     std::vector<std::string> expected;
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(i))));
+        ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(i))}));
         expected.push_back(Path(i));
     }
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
@@ -90,11 +90,11 @@ TEST_F(MultiHttpThreadTest, URLsQueuedWhileHandlingAResultKeepTheRunGoing)
     Configure(2);
     log.reaction = [&](int message, CHttpDownloader* downloader) {
         if (message == WM_DOWNLOAD_DONE && downloader->URL() == server.Url(Path(0))) {
-            EXPECT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
-            EXPECT_TRUE(dispatcher.AddURL(server.Url(Path(2))));
+            EXPECT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
+            EXPECT_TRUE(dispatcher.AddURL({server.Url(Path(2))}));
         }
     };
-    ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(0))));
+    ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(0))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
     PumpFor(loop, 50ms);
     EXPECT_EQ(log.Count(WM_DOWNLOAD_DONE), 3);
@@ -113,7 +113,7 @@ TEST_F(MultiHttpThreadTest, RunsQueuedOneAfterAnotherEachBeginAndEndOnce)
     int queuedRuns = 1;
     const auto queueRun = [&] {
         for (int i = 0; i < URLsARun; ++i)
-            ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(i))));
+            ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(i))}));
     };
     log.reaction = [&](int message, CHttpDownloader*) {
         if (message == WM_CRAWL_FINISHED && queuedRuns < Runs) {
@@ -141,7 +141,7 @@ TEST_F(MultiHttpThreadTest, StopEmptiesTheQueueEndsBusyFetchesAndRefusesUntilIdl
 {
     Configure(3);
     for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(dispatcher.AddURL(silent.Url("/" + std::to_string(i))));
+        ASSERT_TRUE(dispatcher.AddURL({silent.Url("/" + std::to_string(i))}));
     ASSERT_TRUE(WaitForMessages(WM_DOWNLOAD_BEGIN, 3));
     EXPECT_EQ(dispatcher.PendingCount(), 100);
 
@@ -149,7 +149,7 @@ TEST_F(MultiHttpThreadTest, StopEmptiesTheQueueEndsBusyFetchesAndRefusesUntilIdl
     log.reaction = [&](int message, CHttpDownloader*) {
         if (message == WM_DOWNLOAD_DONE) {
             EXPECT_TRUE(dispatcher.IsStopping());
-            acceptedWhileStopping.push_back(dispatcher.AddURL(server.Url(Path(0))));
+            acceptedWhileStopping.push_back(dispatcher.AddURL({server.Url(Path(0))}));
         }
     };
     const auto stopped = std::chrono::steady_clock::now();
@@ -169,7 +169,7 @@ TEST_F(MultiHttpThreadTest, StopEmptiesTheQueueEndsBusyFetchesAndRefusesUntilIdl
     EXPECT_EQ(dispatcher.PendingCount(), 0);
 
     // The next URL begins a new run.
-    ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
+    ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 2));
     EXPECT_EQ(log.Count(WM_CRAWL_STARTED), 2);
     EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).back().errorCode, URLCode::Ok);
@@ -180,7 +180,7 @@ TEST_F(MultiHttpThreadTest, PauseStillHandsOutURLsButNothingBegins)
     Configure(3);
     dispatcher.SetPaused(true);
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(i))));
+        ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(i))}));
     PumpFor(loop, 300ms);
     EXPECT_EQ(log.Messages(), (std::vector<int>{WM_CRAWL_STARTED}));
     EXPECT_TRUE(dispatcher.IsPaused());
@@ -195,7 +195,7 @@ TEST_F(MultiHttpThreadTest, StopEndsAPause)
 {
     Configure(2);
     dispatcher.SetPaused(true);
-    ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
+    ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_STARTED, 1));
     dispatcher.Stop();
     EXPECT_FALSE(dispatcher.IsPaused());
@@ -207,7 +207,7 @@ TEST_F(MultiHttpThreadTest, StopEndsAPause)
 TEST_F(MultiHttpThreadTest, ConfigureRefusesWhileAFetchRuns)
 {
     Configure(1);
-    ASSERT_TRUE(dispatcher.AddURL(silent.Url()));
+    ASSERT_TRUE(dispatcher.AddURL({silent.Url()}));
     ASSERT_TRUE(WaitForMessages(WM_DOWNLOAD_BEGIN, 1));
     CDownloadSettings settings;
     EXPECT_FALSE(dispatcher.Configure(&loop, 4, settings));
@@ -219,7 +219,7 @@ TEST_F(MultiHttpThreadTest, ConfigureRefusesWhileAFetchRuns)
 TEST_F(MultiHttpThreadTest, APoolSizeBelowOneStillFetches)
 {
     Configure(0);
-    ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
+    ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
     EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).at(0).errorCode, URLCode::Ok);
 }
@@ -241,7 +241,7 @@ TEST_F(MultiHttpThreadTest, ShutdownReturnsOnlyAfterEveryBusyFetchHasReported)
 {
     Configure(3);
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(dispatcher.AddURL(silent.Url("/" + std::to_string(i))));
+        ASSERT_TRUE(dispatcher.AddURL({silent.Url("/" + std::to_string(i))}));
     ASSERT_TRUE(WaitForMessages(WM_DOWNLOAD_BEGIN, 3));
     const auto began = std::chrono::steady_clock::now();
     dispatcher.Shutdown();
@@ -251,7 +251,7 @@ TEST_F(MultiHttpThreadTest, ShutdownReturnsOnlyAfterEveryBusyFetchHasReported)
     for (const auto& entry : done)
         EXPECT_EQ(entry.errorCode, URLCode::Cancelled);
     EXPECT_EQ(log.Count(WM_CRAWL_FINISHED), 1);
-    EXPECT_FALSE(dispatcher.AddURL(server.Url(Path(1))));
+    EXPECT_FALSE(dispatcher.AddURL({server.Url(Path(1))}));
 }
 
 TEST_F(MultiHttpThreadTest, GoOnlineQuestionComesWithTheFirstDispatch)
@@ -269,7 +269,7 @@ TEST_F(MultiHttpThreadTest, GoOnlineQuestionComesWithTheFirstDispatch)
         log.entries.clear();
         Configure(2, &state, &prompter);
         const size_t before = server.Requests().size();
-        ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(1))));
+        ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(1))}));
         ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1));
         EXPECT_EQ(log.Of(WM_DOWNLOAD_DONE).at(0).errorCode, c.code);
         EXPECT_EQ(server.Requests().size() - before, c.requests);
@@ -284,7 +284,7 @@ TEST_F(MultiHttpThreadTest, URLsAreHandedOutWithoutWaitingBetweenFetches)
     constexpr int Count = 400;
     const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < Count; ++i)
-        ASSERT_TRUE(dispatcher.AddURL(server.Url(Path(i))));
+        ASSERT_TRUE(dispatcher.AddURL({server.Url(Path(i))}));
     ASSERT_TRUE(WaitForMessages(WM_CRAWL_FINISHED, 1, 60s));
     const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(log.Count(WM_DOWNLOAD_DONE), Count);

@@ -17,6 +17,15 @@ std::optional<const CURLItem*> WalkFind(const CQueryItem& search, const std::str
     return std::nullopt;
 }
 
+std::optional<const CURLItem*> WalkFindID(const CQueryItem& search, int32_t id)
+{
+    for (const auto& item : search.URLItems) {
+        if (item->ID == id)
+            return item.get();
+    }
+    return std::nullopt;
+}
+
 int64_t WalkHostCount(const CQueryItem& search, const std::string& hostPrefix)
 {
     int64_t count = 0;
@@ -58,7 +67,9 @@ TEST(URLRecordIndexTest, HostPrefixesEndAtAHostBoundary)
 }
 
 // Random lists built from pieces that meet at every awkward place: letter case, hosts that are
-// prefixes of each other, queries and fragments in the host part, missing "//", URLState::None.
+// prefixes of each other, queries and fragments in the host part, missing "//", URLState::None;
+// IDs that two records share, as a damaged file may give them, and records moved to the end with
+// another ID, as a shorter path found late moves them.
 TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
 {
     const std::vector<std::string> heads{
@@ -76,9 +87,12 @@ TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
             if (i % 2 == 0) { // half appended through the index, half there before a rebuild
                 CURLItem& item = Append(search, pick(heads) + pick(tails), state);
                 item.Length = int32_t(random() % 5000);
+                item.ID = int32_t(random() % 30);
                 index.Appended(std::prev(search.URLItems.end()));
             } else {
-                Append(search, pick(heads) + pick(tails), state).Length = int32_t(random() % 5000);
+                CURLItem& item = Append(search, pick(heads) + pick(tails), state);
+                item.Length = int32_t(random() % 5000);
+                item.ID = int32_t(random() % 30);
                 index.Rebuild(&search);
             }
         }
@@ -101,6 +115,23 @@ TEST(URLRecordIndexTest, AnswersAsTheWalkOverTheListDoes)
                 }
                 const std::string host = GetHostPrefix(url);
                 EXPECT_EQ(index.HostCount(host), WalkHostCount(search, host)) << host;
+            }
+        }
+        // Records move to the end with another ID. (The URL answers, asked above, assume each URL once, as
+        // in a crawl, where only such records move.)
+        for (int i = 0; i < 10; ++i) {
+            const auto position = std::next(search.URLItems.begin(), random() % search.URLItems.size());
+            const int32_t oldID = (*position)->ID;
+            (*position)->ID = int32_t(30 + random() % 10);
+            search.URLItems.splice(search.URLItems.end(), search.URLItems, position);
+            index.MovedToEnd(position, oldID);
+        }
+        for (int32_t id = -1; id <= 40; ++id) {
+            const auto found = index.FindID(id);
+            const auto walked = WalkFindID(search, id);
+            ASSERT_EQ(found.has_value(), walked.has_value()) << id;
+            if (found) {
+                EXPECT_EQ(found.value()->get(), *walked) << id;
             }
         }
     }
