@@ -317,7 +317,8 @@ std::optional<CHttpDownloader::NextFetch> CMultiHttpThread::TakeReadyLocked()
     // Counted when it is fetched again, not when put off: a Stop in between fetches nothing.
     if (taken->retry && !m_stop.IsSet()) {
         ++m_retriesAfterWait;
-        qCDebug(lcDispatch, "retry %s: its Retry-After wait is over", qUtf8Printable(DecisionLog::SafeURL(next.url)));
+        qCDebug(lcDispatch, "retry %s: its Retry-After wait is over",
+                qUtf8Printable(DecisionLog::SafeURL(next.target.url)));
     }
     next.parser = m_parser;
     return next;

@@ -56,7 +56,7 @@ protected:
     // Crawls a new search of the site one link deep; rules is QT_LOGGING_RULES, empty for none.
     CliResult Crawl(const std::string& name, bool verbose, const QString& rules = {})
     {
-        files.document->AddSearch(name, site.Url("/"), 1, 0, 0);
+        files.document->AddSearch({name, site.Url("/"), 1, 0, 0});
         EXPECT_TRUE(files.document->DoFileSave());
         QStringList args{QStringLiteral("--data-dir"), QString::fromStdString(files.folder.Path())};
         if (verbose)
