@@ -4,6 +4,7 @@
 #include "widgets/CellText.h"
 
 #include <QFont>
+#include <utility>
 
 namespace
 {
@@ -152,7 +153,7 @@ std::vector<CURLItem*> URLTreeModel::RemoveSubtree(const QModelIndex& index)
     std::vector<std::pair<int, size_t>> stack{{top, 0}};
     while (!stack.empty()) {
         auto& [node, next] = stack.back();
-        const std::vector<int>& children = ChildrenOf(node);
+        const std::vector<int>& children = std::as_const(*this).ChildrenOf(node); // a leaf gets no list
         if (next < children.size()) {
             const int child = children[next++];
             stack.emplace_back(child, 0);
